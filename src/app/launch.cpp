@@ -1,0 +1,72 @@
+#include "app/launch.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "engine/host/host.h"
+#include "engine/render/camera.h"
+#include "engine/util/log.h"
+
+namespace VexaEngine::App {
+
+std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args, std::string& error) {
+    LaunchOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            long n = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || p != v->data() + v->size() || n <= 0) {
+                error = "--frames needs a positive whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--data") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else {
+            error = "unknown argument '" + a + "' (try --headless, --frames N, --data DIR)";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.frames == 0) {
+        error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int runGame(const LaunchOptions& options) {
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        engine::Application::setPersistentDataPath(std::filesystem::absolute(options.dataDir).string());
+    }
+    engine::HostOptions host;
+    host.headless = options.headless;
+    host.frames = options.frames;
+    engine::Host h(host);
+    auto& scenes = h.runtime().scenes();
+    scenes.registerScene("Home", [](engine::Scene&) {
+        auto& cam = engine::SceneObject::create("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -10});
+        cam.addComponent<engine::Camera>();
+    });
+    scenes.load("Home");
+    return h.run();
+}
+
+}  // namespace VexaEngine::App

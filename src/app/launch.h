@@ -1,0 +1,21 @@
+// The kestrova command line and the start of a run.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VexaEngine::App {
+
+struct LaunchOptions {
+    bool headless = false;
+    long frames = 0;
+    std::string dataDir;
+};
+
+/// Parses the arguments after the program name. On a bad argument gives none and sets `error`.
+std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args, std::string& error);
+
+/// Runs the game with the options; returns the process exit code.
+int runGame(const LaunchOptions& options);
+
+}  // namespace VexaEngine::App

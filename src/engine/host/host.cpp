@@ -1,0 +1,72 @@
+#include "engine/host/host.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/util/log.h"
+
+namespace engine {
+
+Host::Host(HostOptions options) : options_(std::move(options)) {
+    Screen::setSize(options_.width, options_.height);
+    if (options_.headless) return;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        std::string err = SDL_GetError();
+        SDL_Quit();
+        throw std::runtime_error("cannot open the window: " + err);
+    }
+}
+
+Host::~Host() {
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+}
+
+bool Host::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.sendFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.sendFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::setSize(e.window.data1, e.window.data2);
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return false;
+        Input::handleEvent(e, Screen::width(), Screen::height());
+    }
+    return true;
+}
+
+int Host::run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (long frame = 0; !quit_ && (options_.frames == 0 || frame < options_.frames); ++frame) {
+        if (options_.headless) {
+            runtime_.step(options_.fixedFrameTime);
+            continue;
+        }
+        if (!pumpEvents()) break;
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        runtime_.step(dt);
+        int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
+        auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+        std::this_thread::sleep_until(frameEnd);
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Runs the runtime: in an SDL2 window at the target frame rate, or headless with a fixed frame time.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/runtime/runtime.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct HostOptions {
+    bool headless = false;
+    /// Frames to run; 0 runs until the window closes (headless needs a count).
+    long frames = 0;
+    /// Frame time of a headless frame.
+    float fixedFrameTime = 1.0f / 60;
+    int width = 540;
+    int height = 960;
+    std::string title = "Kestrova";
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+
+    Runtime& runtime() { return runtime_; }
+    /// Runs frames until the count is reached, the window closes or Escape is pressed. Returns the exit code.
+    int run();
+    /// Asks the loop to end after the current frame.
+    void quit() { quit_ = true; }
+    bool hasWindow() const { return window_ != nullptr; }
+
+private:
+    bool pumpEvents();
+
+    HostOptions options_;
+    Runtime runtime_;
+    SDL_Window* window_ = nullptr;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,349 @@
+// Scene objects: a transform, a layer, a tag, active flags, children and components.
+// Components carry the behaviour; the runtime calls their lifecycle callbacks.
+#pragma once
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object/object.h"
+#include "engine/util/quaternion.h"
+#include "engine/util/vector.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+class Scene;
+class Collider;
+struct Collision;
+class RoutineEntry;
+class Routine;
+
+/// Position, rotation and scale relative to the parent; the parent/child tree of scene objects.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+
+    SceneObject& sceneObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    /// Moves the object under `parent` (null: the scene's root). With `worldPositionStays` the world pose is kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+
+    std::size_t childCount() const;
+    Transform* child(std::size_t index) const;
+    /// Direct child by name, or a "/"-separated path of names below this one.
+    Transform* find(std::string_view path) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    bool isChildOf(const Transform& other) const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return localRotation_; }
+    void setLocalRotation(Quaternion q);
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::euler(deg)); }
+
+    /// World position.
+    Vector3 position() const;
+    void setPosition(Vector3 p);
+    Quaternion rotation() const;
+    void setRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg)); }
+    /// World scale, ignoring rotation of the parents.
+    Vector3 lossyScale() const;
+
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+    Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+
+    void translate(Vector3 by) { setPosition(position() + by); }
+    /// Turns about the view axis by `deg` degrees.
+    void rotateZ(float deg) { setLocalRotation(localRotation_ * Quaternion::euler(0, 0, deg)); }
+
+    /// Set whenever this transform or a parent moves; cleared by whoever reads it.
+    bool hasChanged() const { return hasChanged_; }
+    void setHasChanged(bool v) { hasChanged_ = v; }
+
+private:
+    friend class SceneObject;
+    friend SceneObject& instantiate(const SceneObject&, Transform*, bool);
+    void markChanged();
+
+    SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    bool hasChanged_ = true;
+};
+
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+/// A node of a scene: owns its children and its components.
+class SceneObject final : public Object {
+public:
+    explicit SceneObject(std::string name = "New Object");
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+
+    /// Makes a root object in `scene` (default: the active scene).
+    static SceneObject& create(std::string name = "New Object", Scene* scene = nullptr);
+    /// Makes an object under `parent`.
+    static SceneObject& create(std::string name, Transform& parent);
+    /// Looks up an active object by name in the loaded scenes.
+    static SceneObject* find(std::string_view name);
+    /// First active object with the tag.
+    static SceneObject* findWithTag(std::string_view tag);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene* scene() const;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer & 31; }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    /// Adds a component; its creation callback (and enable) runs at once when the object is active.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        registerClone<T>();
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component& addComponent(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    /// Searches this object, then its children depth first.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    /// Searches this object, then its parents.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parentObject())
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Records how components of `T` are copied when a tree is instantiated.
+    template <class T>
+    static void registerClone();
+    static void registerCloneFn(const std::type_info& type, std::unique_ptr<Component> (*fn)(const Component&));
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    SceneObject* parentObject() const;
+
+    /// Calls the method `method` on every component of this object that has it (through reflection).
+    void sendMessage(std::string_view method, std::any argument = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    /// As `sendMessage`, on this object and every active descendant.
+    void broadcastMessage(std::string_view method, std::any argument = {},
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+
+protected:
+    void destroyNow() override;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Scenes;
+    friend class Component;
+    friend class Runtime;
+    friend SceneObject& instantiate(const SceneObject&, Transform*, bool);
+
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
+
+    Component& attach(std::unique_ptr<Component> component);
+    void updateActiveInHierarchy(bool parentActive);
+    bool sendMessageHere(std::string_view method, const std::any& argument);
+    /// Moves ownership of `child` into this object (or into `scene_`'s roots when null).
+    std::unique_ptr<SceneObject> detachFromOwner();
+    void setSceneRecursive(Scene* scene);
+    void destroyTree();
+
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    Scene* scene_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+};
+
+/// A piece of behaviour attached to a scene object. Every callback is called only by the runtime.
+class Component : public Object {
+public:
+    Component() = default;
+    /// A copy is unattached and not yet created; used when instantiating templates.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& sceneObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabledState_; }
+
+    template <class T>
+    T* getComponent() const { return owner_->getComponent<T>(); }
+    template <class T>
+    std::vector<T*> getComponents() const { return owner_->getComponents<T>(); }
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        return owner_->getComponentInChildren<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        return owner_->getComponentsInChildren<T>(includeInactive);
+    }
+    template <class T>
+    T* getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+
+    /// Runs `routine` on this component until it ends, is stopped, or the object is deactivated or destroyed.
+    /// Returns 0 (and runs nothing) when the object is inactive.
+    std::uint64_t startRoutine(Routine routine);
+    void stopRoutine(std::uint64_t handle);
+    void stopAllRoutines();
+
+    /// Calls the reflected method `method` after `delay` seconds of scaled time.
+    void invoke(std::string method, float delay);
+    /// As `invoke`, then again every `repeatRate` seconds.
+    void invokeRepeating(std::string method, float delay, float repeatRate);
+    void cancelInvoke();
+    void cancelInvoke(std::string_view method);
+    bool isInvoking(std::string_view method) const;
+
+protected:
+    friend class SceneObject;
+    friend class Runtime;
+    friend class Physics;
+
+    /// Creation: runs once, when the component first exists on an active object.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    /// Runs once before the component's first frame.
+    virtual void start() {}
+    /// Every frame.
+    virtual void update() { noUpdate_ = true; }
+    /// Every frame, after every component's `update` and the routines.
+    virtual void lateUpdate() { noLateUpdate_ = true; }
+    /// Every fixed physics step.
+    virtual void fixedUpdate() { noFixedUpdate_ = true; }
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    virtual void onApplicationFocus(bool) {}
+    virtual void onApplicationPause(bool) {}
+
+    void destroyNow() override;
+
+private:
+    void refreshEnabledState();
+    void runAwake();
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool enabledState_ = false;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
+    bool noFixedUpdate_ = false;
+    int updateSlot_ = -1;
+    int lateUpdateSlot_ = -1;
+    int fixedUpdateSlot_ = -1;
+};
+
+/// Copies a scene-object tree with its components under `parent` (null: a root of the active scene).
+SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+/// Copies the tree of `component`'s object and gives the copy's matching component.
+template <class T>
+T& instantiate(const T& component, Transform* parent = nullptr) {
+    const SceneObject& src = component.sceneObject();
+    SceneObject& copy = instantiate(src, parent, false);
+    std::size_t index = 0;
+    for (auto& c : src.components()) {
+        if (c.get() == &component) break;
+        ++index;
+    }
+    return *static_cast<T*>(copy.components()[index].get());
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+    for (auto& ch : children_) ch->template collectInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+void SceneObject::registerClone() {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        static bool done = [] {
+            registerCloneFn(typeid(T), [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            });
+            return true;
+        }();
+        (void)done;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "engine/object/scene.h"
+#include "engine/reflect/reflect.h"
+#include "engine/runtime/runtime.h"
+#include "support/world.h"
+
+using namespace engine;
+
+namespace {
+struct Recorder : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void say(const char* what) {
+        if (log) log->push_back(tag + ":" + what);
+    }
+    void awake() override { say("awake"); }
+    void onEnable() override { say("enable"); }
+    void start() override { say("start"); }
+    void update() override { say("update"); }
+    void lateUpdate() override { say("late"); }
+    void onDisable() override { say("disable"); }
+    void onDestroy() override { say("destroy"); }
+};
+
+struct Plain : Component {
+    int value = 0;
+};
+}  // namespace
+
+TEST(Objects, LifecycleRunsInOrderAcrossFrames) {
+    std::vector<std::string> log;  // outlives the world, which reports its teardown
+    engine::testing::World world;
+    auto& obj = SceneObject::create("a");
+    auto& r = obj.addComponent<Recorder>();
+    r.log = &log;  // awake and enable already ran
+    log.clear();
+    world.step();
+    EXPECT_EQ(log, (std::vector<std::string>{":start", ":update", ":late"}));
+    log.clear();
+    Object::destroy(&obj);
+    EXPECT_TRUE(obj.alive());  // deferred to the end of the frame
+    world.step();
+    EXPECT_EQ(log, (std::vector<std::string>{":update", ":late", ":disable", ":destroy"}));
+}
+
+TEST(Objects, RefIsAbsentOnceDestroyed) {
+    engine::testing::World world;
+    auto& obj = SceneObject::create("a");
+    auto& c = obj.addComponent<Plain>();
+    Ref<Plain> ref = &c;
+    Ref<SceneObject> objRef = &obj;
+    EXPECT_TRUE(ref);
+    Object::destroy(&obj);
+    world.step();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_TRUE(ref == nullptr);
+    // A new object in the same slot does not revive the old handle.
+    auto& again = SceneObject::create("b");
+    (void)again;
+    EXPECT_FALSE(objRef);
+}
+
+TEST(Objects, DeactivatingDisablesChildrenAndReactivatingEnables) {
+    std::vector<std::string> log;  // outlives the world, which reports its teardown
+    engine::testing::World world;
+    auto& parent = SceneObject::create("p");
+    auto& child = SceneObject::create("c", parent.transform());
+    auto& r = child.addComponent<Recorder>();
+    r.log = &log;
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{":disable", ":enable"}));
+}
+
+TEST(Objects, AwakeWaitsUntilTheObjectIsFirstActive) {
+    std::vector<std::string> log;  // outlives the world, which reports its teardown
+    engine::testing::World world;
+    auto& obj = SceneObject::create("a");
+    obj.setActive(false);
+    auto& r = obj.addComponent<Recorder>();
+    r.log = &log;
+    EXPECT_TRUE(log.empty());
+    obj.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{":awake", ":enable"}));
+}
+
+TEST(Objects, ComponentLookupsOnObjectChildrenAndParents) {
+    engine::testing::World world;
+    auto& root = SceneObject::create("root");
+    auto& mid = SceneObject::create("mid", root.transform());
+    auto& leaf = SceneObject::create("leaf", mid.transform());
+    auto& p = leaf.addComponent<Plain>();
+    auto& r = root.addComponent<Recorder>();
+    EXPECT_EQ(root.getComponentInChildren<Plain>(), &p);
+    EXPECT_EQ(leaf.getComponentInParent<Recorder>(), &r);
+    EXPECT_EQ(root.getComponent<Plain>(), nullptr);
+    mid.setActive(false);
+    EXPECT_EQ(root.getComponentInChildren<Plain>(), nullptr);
+    EXPECT_EQ(root.getComponentInChildren<Plain>(true), &p);
+    EXPECT_EQ(root.transform().find("mid/leaf"), &leaf.transform());
+}
+
+TEST(Objects, TransformsComposeWithTheirParents) {
+    engine::testing::World world;
+    auto& parent = SceneObject::create("p");
+    auto& child = SceneObject::create("c", parent.transform());
+    parent.transform().setPosition({1, 2, 0});
+    parent.transform().setLocalRotation(Quaternion::euler(0, 0, 90));
+    child.transform().setLocalPosition({1, 0, 0});
+    Vector3 w = child.transform().position();
+    EXPECT_NEAR(w.x, 1, 1e-5);
+    EXPECT_NEAR(w.y, 3, 1e-5);
+    child.transform().setPosition({5, 5, 0});
+    EXPECT_NEAR(child.transform().position().x, 5, 1e-5);
+    // Moving to the root with world position kept.
+    child.transform().setParent(nullptr, true);
+    EXPECT_NEAR(child.transform().position().y, 5, 1e-5);
+    EXPECT_EQ(child.transform().parent(), nullptr);
+}
+
+TEST(Objects, SurvivorsOfASceneLoadLiveInThePersistentScene) {
+    engine::testing::World world;
+    auto& scenes = world.runtime().scenes();
+    scenes.registerScene("Next", [](Scene&) { SceneObject::create("fresh"); });
+    auto& keep = SceneObject::create("keep");
+    auto& lose = SceneObject::create("lose");
+    Ref<SceneObject> keepRef = &keep, loseRef = &lose;
+    Object::dontDestroyOnLoad(&keep);
+    ASSERT_NE(scenes.load("Next"), nullptr);
+    world.step();
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(loseRef);
+    EXPECT_NE(SceneObject::find("fresh"), nullptr);
+    EXPECT_EQ(scenes.load("Missing"), nullptr);
+}
+
+namespace {
+struct Gun : Component {
+    Ref<SceneObject> muzzle;
+    int shots = 0;
+    int lastArg = 0;
+    void fire() { ++shots; }
+    void fireWith(int n) { lastArg = n; }
+};
+struct GunTypes {
+    GunTypes() {
+        reflect::define<Gun>("Test::Gun")
+            .field("muzzle", &Gun::muzzle)
+            .field("shots", &Gun::shots)
+            .method("fire", &Gun::fire)
+            .method("fireWith", &Gun::fireWith);
+    }
+};
+}  // namespace
+
+TEST(Objects, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
+    engine::testing::World world;
+    static GunTypes types;
+    auto& src = SceneObject::create("ship");
+    auto& muzzle = SceneObject::create("muzzle", src.transform());
+    auto& gun = src.addComponent<Gun>();
+    gun.muzzle = &muzzle;
+    gun.shots = 3;
+    auto& copy = instantiate(src);
+    auto* g = copy.getComponent<Gun>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->shots, 3);
+    EXPECT_EQ(g->muzzle.get(), copy.transform().find("muzzle") ? &copy.transform().find("muzzle")->sceneObject() : nullptr);
+    EXPECT_NE(g->muzzle.get(), &muzzle);
+}
+
+TEST(Objects, MessagesAndDelayedCallsReachMethodsByName) {
+    engine::testing::World world;
+    static GunTypes types;
+    auto& gun = world.add<Gun>("gun");
+    gun.sceneObject().sendMessage("fire");
+    gun.sceneObject().sendMessage("fireWith", 7);
+    gun.sceneObject().sendMessage("nothing", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(gun.shots, 1);
+    EXPECT_EQ(gun.lastArg, 7);
+    gun.invoke("fire", 0.1f);
+    EXPECT_TRUE(gun.isInvoking("fire"));
+    world.step(0.05f);
+    EXPECT_EQ(gun.shots, 1);
+    world.step(0.06f);
+    EXPECT_EQ(gun.shots, 2);
+    EXPECT_FALSE(gun.isInvoking("fire"));
+}
