@@ -1,0 +1,260 @@
+#include "engine/resources/resources.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/runtime/runtime.h"
+#include "engine/serial/json_reader.h"
+#include "engine/util/errors.h"
+#include "engine/util/log.h"
+
+#ifndef KESTROVA_CONTENT_DIR
+#define KESTROVA_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+struct Entry {
+    std::unique_ptr<Object> main;
+    std::vector<std::unique_ptr<Object>> parts;
+    std::size_t order = 0;
+};
+
+/// The loads of one top-level request: committed together, or dropped together when any of them fails.
+struct Transaction {
+    std::unordered_map<std::string, Entry> staged;
+    std::unordered_map<std::string, Object*> inProgress;
+};
+
+struct Store {
+    std::filesystem::path root = KESTROVA_CONTENT_DIR;
+    std::vector<std::pair<std::string, Resources::Loader>> loaders;
+    std::unordered_map<std::string, Entry> cache;
+    std::size_t nextOrder = 0;
+    Transaction* txn = nullptr;
+    std::vector<std::shared_ptr<ResourceRequest>> requests;
+    Runtime* attached = nullptr;
+    std::weak_ptr<int> hookToken;
+    std::vector<AssetBundle*> bundles;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+/// "a//b/" → "a/b"; empty when the path leaves the root (absolute, or with a ".." part).
+std::string normalize(std::string_view path) {
+    std::string out;
+    std::size_t i = 0;
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return {};
+    while (i < path.size()) {
+        std::size_t j = path.find_first_of("/\\", i);
+        if (j == std::string_view::npos) j = path.size();
+        std::string_view part = path.substr(i, j - i);
+        if (part == "..") return {};
+        if (!part.empty() && part != ".") {
+            if (!out.empty()) out += '/';
+            out += part;
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+LoadedAsset readFile(const std::filesystem::path& file, const std::string& path) {
+    std::string ext = file.extension().string();
+    if (ext == ".json") return serial::readContentFile(file, path);
+    for (auto& [e, loader] : store().loaders)
+        if (e == ext) return loader(file, path);
+    return {};
+}
+
+Object* firstObject(const Entry& e) { return e.main.get(); }
+
+}  // namespace
+
+const std::filesystem::path& Resources::root() { return store().root; }
+
+void Resources::setRoot(std::filesystem::path root) { store().root = std::move(root); }
+
+void Resources::addLoader(std::string extension, Loader loader) {
+    store().loaders.emplace_back(std::move(extension), std::move(loader));
+}
+
+std::filesystem::path Resources::fileFor(std::string_view path) {
+    std::string norm = normalize(path);
+    if (norm.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path base = store().root / norm;
+    std::filesystem::path json = base;
+    json += ".json";
+    if (std::filesystem::is_regular_file(json, ec)) return json;
+    for (auto& [ext, loader] : store().loaders) {
+        std::filesystem::path f = base;
+        f += ext;
+        if (std::filesystem::is_regular_file(f, ec)) return f;
+    }
+    return {};
+}
+
+void Resources::noteInProgress(const std::string& path, Object* object) {
+    if (Transaction* t = store().txn) t->inProgress[path] = object;
+}
+
+Object* Resources::load(std::string_view path) {
+    Store& s = store();
+    std::string norm = normalize(path);
+    if (norm.empty()) {
+        if (!path.empty()) Log::warning("Resources: '" + std::string(path) + "' is outside the content folder");
+        return nullptr;
+    }
+    if (auto it = s.cache.find(norm); it != s.cache.end()) return firstObject(it->second);
+    if (Transaction* t = s.txn) {
+        if (auto it = t->staged.find(norm); it != t->staged.end()) return firstObject(it->second);
+        if (auto it = t->inProgress.find(norm); it != t->inProgress.end()) return it->second;
+    }
+    std::filesystem::path file = fileFor(norm);
+    if (file.empty()) return nullptr;
+
+    // The outermost load owns the transaction; nested loads (references) stage into it.
+    Transaction own;
+    bool outer = s.txn == nullptr;
+    if (outer) s.txn = &own;
+    Transaction& t = *s.txn;
+    try {
+        LoadedAsset loaded = readFile(file, norm);
+        t.inProgress.erase(norm);
+        Entry e;
+        e.main = std::move(loaded.main);
+        e.parts = std::move(loaded.parts);
+        if (auto* a = dynamic_cast<DataAsset*>(e.main.get())) a->resourcePath_ = norm;
+        Object* result = e.main.get();
+        t.staged.emplace(norm, std::move(e));
+        if (outer) {
+            s.txn = nullptr;
+            for (auto& [p, entry] : own.staged) {
+                entry.order = s.nextOrder++;
+                s.cache.emplace(p, std::move(entry));
+            }
+        }
+        return result;
+    } catch (...) {
+        if (outer) s.txn = nullptr;  // `own` drops everything staged with it
+        throw;
+    }
+}
+
+std::vector<Object*> Resources::loadAll(std::string_view path) {
+    std::vector<Object*> out;
+    std::string norm = normalize(path);
+    if (norm.empty() && !path.empty()) return out;
+    std::error_code ec;
+    std::filesystem::path dir = store().root / norm;
+    auto addFile = [&](const std::string& p) {
+        Object* main = load(p);
+        auto it = store().cache.find(p);
+        if (it == store().cache.end()) return;
+        if (main) out.push_back(main);
+        for (auto& part : it->second.parts) out.push_back(part.get());
+    };
+    if (!norm.empty() && !fileFor(norm).empty()) {
+        addFile(norm);
+        return out;
+    }
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    std::vector<std::string> paths;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string ext = it->path().extension().string();
+        bool known = ext == ".json" || std::any_of(store().loaders.begin(), store().loaders.end(),
+                                                   [&](auto& l) { return l.first == ext; });
+        if (!known) continue;
+        std::filesystem::path rel = std::filesystem::relative(it->path(), store().root, ec);
+        rel.replace_extension();
+        paths.push_back(rel.generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (auto& p : paths) addFile(p);
+    return out;
+}
+
+bool Resources::isLoaded(std::string_view path) { return store().cache.count(normalize(path)) != 0; }
+
+void Resources::forEachLoaded(const std::function<bool(Object&)>& fn) {
+    std::vector<const Entry*> entries;
+    for (auto& [p, e] : store().cache) entries.push_back(&e);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->order < b->order; });
+    for (const Entry* e : entries) {
+        if (e->main && fn(*e->main)) return;
+        for (auto& part : e->parts)
+            if (fn(*part)) return;
+    }
+}
+
+void Resources::unloadAll() { store().cache.clear(); }
+
+std::size_t Resources::loadedCount() { return store().cache.size(); }
+
+std::shared_ptr<ResourceRequest> Resources::loadAsync(std::string path, std::function<Object*(Object*)> view) {
+    auto r = std::make_shared<ResourceRequest>();
+    r->path = std::move(path);
+    r->view_ = std::move(view);
+    if (Runtime* rt = Runtime::instance()) attach(*rt);
+    store().requests.push_back(r);
+    return r;
+}
+
+void Resources::attach(Runtime& runtime) {
+    Store& s = store();
+    if (s.attached == &runtime && !s.hookToken.expired()) return;
+    // The token dies with the runtime's hook list, so a new runtime at the same address is noticed.
+    auto token = std::make_shared<int>(0);
+    s.hookToken = token;
+    s.attached = &runtime;
+    runtime.addHook(FramePhase::AfterUpdate, [token] { Resources::advance(); });
+}
+
+void Resources::advance() {
+    Store& s = store();
+    auto requests = std::move(s.requests);
+    s.requests.clear();
+    for (auto& r : requests) {
+        if (r->stage_ == 0) {
+            // First frame: find the file; the asset is built in the next one.
+            r->stage_ = 1;
+            r->progress = 0.5f;
+            s.requests.push_back(r);
+            continue;
+        }
+        try {
+            Object* o = load(r->path);
+            if (r->view_) o = r->view_(o);
+            r->asset_.reset(o);
+        } catch (const std::exception& e) {
+            r->error = e.what();
+            Log::error(std::string("Resources: ") + e.what());
+        }
+        r->progress = 1;
+        r->isDone = true;
+        for (auto& cb : r->completed) cb(*r);
+    }
+}
+
+// ---- AssetBundle -----------------------------------------------------------------------------------------
+
+AssetBundle::AssetBundle() { store().bundles.push_back(this); }
+
+AssetBundle::~AssetBundle() {
+    auto& b = store().bundles;
+    b.erase(std::remove(b.begin(), b.end(), this), b.end());
+}
+
+std::vector<AssetBundle*> AssetBundle::getAllLoadedAssetBundles() { return store().bundles; }
+
+}  // namespace engine
