@@ -58,13 +58,12 @@ TEST(ObservableList, ABatchSortsOnceAndNotifiesEachKindOnce) {
 }
 
 TEST(ObservableList, BatchWithAnItemChangeRaisesAllThreeInOrder) {
-    Entry e(1);
+    Entry e(1), f(2);  // items outlive the list that observes them
     ObservableList<Entry*> list;
     list.Add(&e);
     Counter c;
     c.watch(list);
     list.BeginUpdate();
-    Entry f(2);
     list.Add(&f);
     e.set(5);
     list.EndUpdate();
