@@ -122,7 +122,9 @@ void Localization::reload() {
     std::string current = s.current;
     s = State{};
     s.root = Resources::root();
-    s.current = current;
+    // The chosen language stays chosen while the new content still has its table.
+    std::error_code ec;
+    if (std::filesystem::exists(Resources::root() / Folder / (current + ".json"), ec)) s.current = current;
 }
 
 }  // namespace engine

@@ -83,6 +83,8 @@ struct Codec {
 };
 
 void addCodec(std::type_index type, Codec codec);
+/// Whether the type has a codec already (built in or described).
+bool hasCodec(std::type_index type);
 const Codec* findCodec(std::type_index type);
 /// The codec of a registered type name, through the reflection registry.
 const Codec* findCodec(std::string_view qualifiedName);
@@ -165,6 +167,7 @@ void enumeration(std::vector<std::pair<std::string, E>> names) {
 template <class T>
 void describe() {
     static bool done = [] {
+        if (hasCodec(typeid(T))) return true;
         Codec codec;
         codec.typeName = detail::typeNameOf<T>();
         if constexpr (std::is_enum_v<T>) {

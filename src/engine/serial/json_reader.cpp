@@ -343,7 +343,33 @@ LoadedAsset readDataAsset(ReadContext& c, const Json& j, const std::filesystem::
 
 void addCodec(std::type_index type, Codec codec) { table().codecs[type] = std::move(codec); }
 
+bool hasCodec(std::type_index type) { return table().codecs.count(type) != 0; }
+
 const Codec* findCodec(std::type_index type) {
+    // Types that components registered with plain reflection commonly hold.
+    static bool common = [] {
+        describe<Ref<Object>>();
+        describe<Ref<SceneObject>>();
+        describe<Ref<Component>>();
+        describe<Ref<DataAsset>>();
+        describe<std::vector<int>>();
+        describe<std::vector<float>>();
+        describe<std::vector<double>>();
+        describe<std::vector<bool>>();
+        describe<std::vector<std::string>>();
+        describe<std::vector<Vector2>>();
+        describe<std::vector<Vector3>>();
+        describe<std::vector<Color>>();
+        describe<std::vector<Ref<SceneObject>>>();
+        describe<std::vector<Ref<Object>>>();
+        describe<std::map<std::string, int>>();
+        describe<std::map<std::string, float>>();
+        describe<std::map<std::string, std::string>>();
+        describe<std::map<std::string, AnyValue>>();
+        describe<std::vector<AnyValue>>();
+        return true;
+    }();
+    (void)common;
     auto& c = table().codecs;
     auto it = c.find(type);
     return it == c.end() ? nullptr : &it->second;
