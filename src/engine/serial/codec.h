@@ -307,10 +307,12 @@ public:
         builder_.template base<B>();
         return *this;
     }
-    template <class M>
-    Define& field(std::string name, M T::*member) {
+    /// A field of `T` or of one of its (non-virtual) bases.
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    Define& field(std::string name, M C::*member) {
         describe<M>();
-        builder_.field(std::move(name), member);
+        builder_.field(std::move(name), static_cast<M T::*>(member));
         return *this;
     }
     template <class G, class S = std::nullptr_t>
