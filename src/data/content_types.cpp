@@ -46,6 +46,16 @@ void registerContentTypes() {
             .field("percent", &SubAssetInfo::percent)
             .field("subAssets", &SubAssetInfo::subAssets)
             .field("currentPercent", &SubAssetInfo::currentPercent);
+        define<TriggerLoadAsset>(S + "TriggerLoadAsset")
+            .field("name", &TriggerLoadAsset::name)
+            .field("percent", &TriggerLoadAsset::percent);
+        define<EnableJob>(T + "EnableJob")
+            .field("idJob", &EnableJob::idJob)
+            .field("countItemPreloadPerFrame", &EnableJob::countItemPreloadPerFrame)
+            .field("objectEnable", &EnableJob::objectEnable);
+        define<ListenJob>(T + "ListenJob").field("JobID", &ListenJob::JobID).field("objectEnable", &ListenJob::objectEnable);
+        define<EnableListenJob>(T + "EnableListenJob").field("jobs", &EnableListenJob::jobs);
+        define<TriggerLoadJob>(T + "TriggerLoadJob").field("trigger", &TriggerLoadJob::trigger);
         define<AssetLoaderManager>(T + "AssetLoaderManager")
             .field("replaceNew", &AssetLoaderManager::replaceNew)
             .field("subAssets", &AssetLoaderManager::subAssets);
