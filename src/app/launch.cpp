@@ -3,7 +3,9 @@
 #include <charconv>
 #include <filesystem>
 
+#include "core/load_assets.h"
 #include "engine/host/host.h"
+#include "engine/serial/json_reader.h"
 #include "engine/render/camera.h"
 #include "engine/util/log.h"
 
@@ -59,6 +61,10 @@ int runGame(const LaunchOptions& options) {
     host.frames = options.frames;
     engine::Host h(host);
     auto& scenes = h.runtime().scenes();
+    // Scene files under content/ load by name; the built-in scenes below are asked first.
+    VexaEngine::Tools::registerContentTypes();
+    engine::serial::addSceneProvider(scenes);
+    engine::Resources::attach(h.runtime());
     scenes.registerScene("Home", [](engine::Scene&) {
         auto& cam = engine::SceneObject::create("Main Camera");
         cam.setTag("MainCamera");

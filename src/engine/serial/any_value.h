@@ -51,8 +51,18 @@ public:
         if (holder_->type() == typeid(T)) return static_cast<T*>(holder_->data());
         const reflect::Type* stored = reflect::Registry::find(holder_->type());
         const reflect::Type* target = reflect::Registry::of<T>();
-        if (!stored || !target) return nullptr;
-        return static_cast<T*>(stored->castTo(holder_->data(), *target));
+        if (stored && target)
+            if (void* p = stored->castTo(holder_->data(), *target)) return static_cast<T*>(p);
+        if constexpr (std::is_class_v<T>) {
+            // Without reflection the language's own conversion of a thrown pointer finds public bases.
+            try {
+                holder_->throwPointer();
+            } catch (T* base) {
+                return base;
+            } catch (...) {
+            }
+        }
+        return nullptr;
     }
     /// Untyped storage, for the content reader.
     void* data() const { return holder_ ? holder_->data() : nullptr; }
@@ -67,6 +77,7 @@ private:
         virtual std::type_index type() const = 0;
         virtual void* data() = 0;
         virtual std::string text() const = 0;
+        [[noreturn]] virtual void throwPointer() = 0;
     };
     template <class T>
     struct Holder final : HolderBase {
@@ -74,6 +85,7 @@ private:
         std::unique_ptr<HolderBase> clone() const override { return std::make_unique<Holder>(value); }
         std::type_index type() const override { return typeid(T); }
         void* data() override { return &value; }
+        [[noreturn]] void throwPointer() override { throw &value; }
         std::string text() const override {
             if constexpr (std::is_same_v<T, bool>)
                 return value ? "True" : "False";
