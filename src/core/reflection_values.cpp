@@ -27,8 +27,8 @@ bool namesType(const reflect::Type& type, std::string_view name) {
 engine::Component* findComponent(const engine::SceneObject& object, std::string_view typeName) {
     for (auto& c : object.components()) {
         if (!c->alive()) continue;
-        const reflect::Type* type = reflect::Registry::typeOf(*c);
-        if (type && namesType(*type, typeName)) return c.get();
+        for (const reflect::Type* t = reflect::Registry::typeOf(*c); t; t = t->base())
+            if (namesType(*t, typeName)) return c.get();
     }
     return nullptr;
 }

@@ -21,7 +21,8 @@ enum class TypeReflection { None = 0, Method = 1, Field = 2, Properties = 3 };
 
 namespace reflection_detail {
 
-/// The component of `object` whose registered type has this full or simple name; null when none.
+/// The first component of `object` whose registered type, or one of its bases, has this full or simple
+/// name; null when none.
 engine::Component* findComponent(const engine::SceneObject& object, std::string_view typeName);
 /// Reads a property or field, or calls a method without arguments, of `target` by name. Empty when the
 /// member does not exist or gives nothing; `found` tells the two apart.

@@ -34,6 +34,12 @@ bool readBool(const pugi::xml_node& node, const std::string& where) {
     throw engine::FormatError(where, "Xml", "not a boolean: \"" + t + "\"");
 }
 
+/// An element holding the text; an empty text gives an empty element ("<name />").
+void addText(pugi::xml_node parent, const char* name, const std::string& text) {
+    auto e = parent.append_child(name);
+    if (!text.empty()) e.text() = text.c_str();
+}
+
 }  // namespace
 
 std::string VexaStringXml::vx_str() {
@@ -102,12 +108,12 @@ std::string VexaStringContainer::toXml() {
     auto list = rootNode.append_child("vexaStrings");
     for (auto& s : vexaStrings) {
         auto e = list.append_child("VexaStringXml");
-        e.append_child("_tag").text() = s._tag.c_str();
-        e.append_child("_stringDefault").text() = s._stringDefault.c_str();
-        e.append_child("_stringXml").text() = s._stringXml.c_str();
+        addText(e, "_tag", s._tag);
+        addText(e, "_stringDefault", s._stringDefault);
+        addText(e, "_stringXml", s._stringXml);
         // Written through its getter, as the serializer reads every public member.
-        e.append_child("vx_str").text() = s.vx_str().c_str();
-        e.append_child("Xml").text() = s.Xml() ? "true" : "false";
+        addText(e, "vx_str", s.vx_str());
+        addText(e, "Xml", s.Xml() ? "true" : "false");
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
