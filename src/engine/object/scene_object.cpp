@@ -370,6 +370,62 @@ void SceneObject::destroyNow() {
 
 // ---- Component -------------------------------------------------------------------------------------------
 
+namespace {
+/// Free lists per 16-byte size class over 64 KiB slabs; main thread only, as everything here.
+class SlabAllocator {
+public:
+    void* allocate(std::size_t size) {
+        std::size_t cls = (size + 15) / 16;
+        if (cls >= Classes) return ::operator new(size);
+        Node*& head = free_[cls];
+        if (!head) refill(cls);
+        Node* n = head;
+        head = n->next;
+        return n;
+    }
+    void release(void* p, std::size_t size) {
+        std::size_t cls = (size + 15) / 16;
+        if (cls >= Classes) {
+            ::operator delete(p);
+            return;
+        }
+        auto* n = static_cast<Node*>(p);
+        n->next = free_[cls];
+        free_[cls] = n;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    static constexpr std::size_t Classes = 64;  // up to 1 KiB; larger components use the heap
+    static constexpr std::size_t SlabBytes = 64 * 1024;
+
+    void refill(std::size_t cls) {
+        std::size_t bytes = cls * 16;
+        char* slab = static_cast<char*>(::operator new(SlabBytes));
+        std::size_t count = SlabBytes / bytes;
+        // Link so that allocation order follows address order.
+        for (std::size_t i = count; i-- > 0;) {
+            auto* n = reinterpret_cast<Node*>(slab + i * bytes);
+            n->next = free_[cls];
+            free_[cls] = n;
+        }
+        // Slabs live for the whole process: components come and go with scenes all run long.
+    }
+
+    Node* free_[Classes] = {};
+};
+
+SlabAllocator& slabs() {
+    static auto* a = new SlabAllocator();
+    return *a;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) { return slabs().allocate(size); }
+void Component::operator delete(void* p, std::size_t size) { slabs().release(p, size); }
+
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() {

@@ -214,6 +214,10 @@ public:
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
+    // Components of one size come from shared slabs, so the frame loop walks memory in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const { return owner_->transform(); }
     bool enabled() const { return enabled_; }
@@ -260,11 +264,11 @@ protected:
     /// Runs once before the component's first frame.
     virtual void start() {}
     /// Every frame.
-    virtual void update() { noUpdate_ = true; }
+    virtual void update() { noteUnused(noUpdate_); }
     /// Every frame, after every component's `update` and the routines.
-    virtual void lateUpdate() { noLateUpdate_ = true; }
+    virtual void lateUpdate() { noteUnused(noLateUpdate_); }
     /// Every fixed physics step.
-    virtual void fixedUpdate() { noFixedUpdate_ = true; }
+    virtual void fixedUpdate() { noteUnused(noFixedUpdate_); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
@@ -280,6 +284,12 @@ protected:
 private:
     void refreshEnabledState();
     void runAwake();
+    /// The base callback ran, so the type does not use that loop; the runtime drops it from there.
+    static void noteUnused(bool& flag) {
+        flag = true;
+        ++unusedCallbacks_;
+    }
+    static inline std::uint64_t unusedCallbacks_ = 0;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

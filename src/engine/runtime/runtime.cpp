@@ -58,18 +58,12 @@ void Runtime::step(float unscaledDelta) {
     runStarts();
     runHooks(FramePhase::BeforeUpdate);
     runFixedSteps();
-    runLoop(updates_, &Component::updateSlot_, [](Component* c) {
-        c->update();
-        return c->noUpdate_;
-    });
+    runLoop(updates_, &Component::updateSlot_, [](Component* c) { c->update(); });
     compact(updates_, &Component::updateSlot_);
     runRoutines(WaitKind::NextFrame);
     runInvokes();
     runHooks(FramePhase::AfterUpdate);
-    runLoop(lateUpdates_, &Component::lateUpdateSlot_, [](Component* c) {
-        c->lateUpdate();
-        return c->noLateUpdate_;
-    });
+    runLoop(lateUpdates_, &Component::lateUpdateSlot_, [](Component* c) { c->lateUpdate(); });
     compact(lateUpdates_, &Component::lateUpdateSlot_);
     runHooks(FramePhase::Render);
     runRoutines(WaitKind::EndOfFrame);
@@ -99,10 +93,7 @@ void Runtime::runFixedSteps() {
     while (fixedAccumulator_ >= fixedDeltaTime_ - 1e-7 && guard++ < 8) {
         fixedAccumulator_ -= fixedDeltaTime_;
         inFixedStep_ = true;
-        runLoop(fixedUpdates_, &Component::fixedUpdateSlot_, [](Component* c) {
-            c->fixedUpdate();
-            return c->noFixedUpdate_;
-        });
+        runLoop(fixedUpdates_, &Component::fixedUpdateSlot_, [](Component* c) { c->fixedUpdate(); });
         compact(fixedUpdates_, &Component::fixedUpdateSlot_);
         runHooks(FramePhase::Physics);
         inFixedStep_ = false;
@@ -117,8 +108,12 @@ void Runtime::runLoop(std::vector<Component*>& list, int Component::*slot, Fn ca
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
+        // The callbacks are indirect calls the processor cannot look past: fetch a few components ahead.
+        if (i + 16 < n && list[i + 16]) __builtin_prefetch(list[i + 16]);
         if (!c) continue;
-        if (call(c) && list[i] == c) {
+        const std::uint64_t before = Component::unusedCallbacks_;
+        call(c);
+        if (Component::unusedCallbacks_ != before && list[i] == c) {
             // The base callback ran: the type does not use this loop.
             list[i] = nullptr;
             c->*slot = -1;
@@ -128,7 +123,9 @@ void Runtime::runLoop(std::vector<Component*>& list, int Component::*slot, Fn ca
 
 void Runtime::compact(std::vector<Component*>& list, int Component::*slot) {
     std::size_t w = 0;
-    for (std::size_t r = 0; r < list.size(); ++r) {
+    while (w < list.size() && list[w]) ++w;  // nothing to do up to the first hole
+    if (w == list.size()) return;
+    for (std::size_t r = w; r < list.size(); ++r) {
         if (!list[r]) continue;
         list[w] = list[r];
         list[w]->*slot = static_cast<int>(w);

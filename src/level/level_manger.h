@@ -1,0 +1,18 @@
+// The level scene's manager. Only the match flags that the core toolkit reads live here so far.
+#pragma once
+#include "core/singleton.h"
+
+namespace VexaEngine::Space {
+
+class LevelManger : public Tools::Singleton<LevelManger> {
+public:
+    /// Set when the start delay has run out and the match begins.
+    bool isPlaying = false;
+    /// True while a match runs; false after a win or loss and while paused.
+    bool isMatching = false;
+
+    bool IsMatching() const { return isMatching; }
+    void IsMatching(bool value) { isMatching = value; }
+};
+
+}  // namespace VexaEngine::Space
