@@ -24,4 +24,6 @@ std::int32_t ArrayExtension::ClosestTo(std::span<const std::int32_t> sequence, s
     return best;
 }
 
-Pos CacheBehaviorExtension::ConvetPos(engine::Vector2 v) { return VectorExtension::ConvetPos(v); }
+Pos CacheBehaviorExtension::ConvetPos(engine::Vector2 v) {
+    return VectorExtension::ConvetPos(v);
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ranges>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/observable_list.h"
 #include "core/pos.h"
 #include "engine/object/object.h"
 #include "engine/util/log.h"
@@ -107,7 +109,7 @@ public:
 
     /// Index of the first entry that is the same object; -1 when none.
     template <std::ranges::random_access_range R, class T = collections_detail::Elem<R>>
-        requires collections_detail::Reference<T>
+    requires collections_detail::Reference<T>
     static int findIndex(const R& array, const std::type_identity_t<T>& element) {
         for (std::size_t i = 0; i < array.size(); ++i)
             if (collections_detail::identity(array[i]) == collections_detail::identity(element))
@@ -126,6 +128,13 @@ public:
 
     /// The element nearest the target (the first on a tie); 2147483647 for an empty sequence.
     static std::int32_t ClosestTo(std::span<const std::int32_t> sequence, std::int32_t target);
+
+    /// A new observable list holding the sequence, observing its items when asked.
+    template <std::ranges::input_range R, class T = collections_detail::Elem<R>>
+    static std::unique_ptr<VexaEngine::Tools::ObservableList<T>> ToObservableList(const R& sequence,
+                                                                                  bool observeItems) {
+        return std::make_unique<VexaEngine::Tools::ObservableList<T>>(sequence, observeItems);
+    }
 };
 
 class ListTools {
@@ -145,7 +154,7 @@ class ActionCustomExtends {
 public:
     /// True when an entry is the same object as `element`.
     template <std::ranges::input_range R, class T = collections_detail::Elem<R>>
-        requires collections_detail::Reference<T>
+    requires collections_detail::Reference<T>
     static bool checkExist(const R& array, const std::type_identity_t<T>& element) {
         for (auto& e : array)
             if (collections_detail::identity(e) == collections_detail::identity(element)) return true;
@@ -229,7 +238,8 @@ public:
 
     template <collections_detail::CacheArray R>
     static int LengthObject(const R& array) {
-        return static_cast<int>(std::ranges::count_if(array, [](const auto& e) { return collections_detail::occupied(e); }));
+        return static_cast<int>(
+            std::ranges::count_if(array, [](const auto& e) { return collections_detail::occupied(e); }));
     }
 
     /// Total length of the inner arrays, empty slots included.

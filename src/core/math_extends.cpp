@@ -74,13 +74,15 @@ float VectorExtension::FindDegree(engine::Vector2 direction) {
     return deg >= 360.0f ? 0.0f : deg;
 }
 
-engine::Vector2 VectorExtension::Rotate2DAround(engine::Vector2, engine::Vector2 pivot, float radius, float angle) {
+engine::Vector2 VectorExtension::Rotate2DAround(engine::Vector2, engine::Vector2 pivot, float radius,
+                                                float angle) {
     double a = static_cast<double>(angle) * std::numbers::pi / 180.0;
     engine::Vector2 unit{static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a))};
     return pivot + unit * radius;
 }
 
-engine::Vector3 VectorExtension::changeDestinationByDirection(engine::Vector3 v, engine::Vector3 target, float distance) {
+engine::Vector3 VectorExtension::changeDestinationByDirection(engine::Vector3 v, engine::Vector3 target,
+                                                              float distance) {
     engine::Vector3 d = target - v;
     float length = d.magnitude();
     // No direction to move along: staying put beats filling a path with non-finite points.
@@ -88,10 +90,12 @@ engine::Vector3 VectorExtension::changeDestinationByDirection(engine::Vector3 v,
     return v + d * (distance / length);
 }
 
-Pos VectorExtension::ConvetPos(engine::Vector2 v) { return {truncated(v.x), truncated(v.y)}; }
+Pos VectorExtension::ConvetPos(engine::Vector2 v) {
+    return {truncated(v.x), truncated(v.y)};
+}
 
 std::vector<engine::Vector2>& MathExtends::convertAfterRotation(std::vector<engine::Vector2>& points,
-                                                               engine::Vector2 pivot, float degrees) {
+                                                                engine::Vector2 pivot, float degrees) {
     for (auto& p : points) p = pivot + VectorExtension::Rotate(p - pivot, -degrees);
     return points;
 }
@@ -102,8 +106,8 @@ std::vector<std::vector<engine::Vector2>>& MathExtends::convertAfterRotation(
     return points;
 }
 
-bool MathExtends::LineIntersection(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3, engine::Vector2 p4,
-                                   engine::Vector2& intersection) {
+bool MathExtends::LineIntersection(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3,
+                                   engine::Vector2 p4, engine::Vector2& intersection) {
     float ax = p2.x - p1.x, bx = p3.x - p4.x;
     float lo = std::min(p1.x, p2.x), hi = std::max(p1.x, p2.x);
     if (bx > 0) {
@@ -136,7 +140,8 @@ bool MathExtends::LineIntersection(engine::Vector2 p1, engine::Vector2 p2, engin
     return true;
 }
 
-engine::Vector2 MathExtends::getPointFromIndex(const std::vector<std::vector<engine::Vector2>>& points, int index) {
+engine::Vector2 MathExtends::getPointFromIndex(const std::vector<std::vector<engine::Vector2>>& points,
+                                               int index) {
     if (index < 0) return engine::Vector2::zero();
     auto left = static_cast<std::size_t>(index);
     for (auto& inner : points) {
@@ -188,10 +193,12 @@ void TranformExtension::RotationLocalDirect(engine::Transform& transform, engine
     transform.setLocalRotation(lookRotation({direction.x, direction.y, 0}));
 }
 
-void TranformExtension::TranposeAroundLocal2D(engine::Transform& transform, engine::Vector2 pivot, float angle) {
+void TranformExtension::TranposeAroundLocal2D(engine::Transform& transform, engine::Vector2 pivot,
+                                              float angle) {
     engine::Vector3 local = transform.localPosition();
     engine::Vector2 p = local.xy();
-    engine::Vector2 moved = VectorExtension::Rotate2DAround(p, pivot, engine::Vector2::distance(p, pivot), angle);
+    engine::Vector2 moved =
+        VectorExtension::Rotate2DAround(p, pivot, engine::Vector2::distance(p, pivot), angle);
     transform.setLocalPosition({moved.x, moved.y, local.z});
 }
 
@@ -222,7 +229,9 @@ void TranformExtension::setParent(engine::Transform& transform, engine::Transfor
     transform.setLocalPosition(engine::Vector3::zero());
 }
 
-void TranformExtension::detachFromParent(engine::Transform& transform) { transform.setParent(nullptr); }
+void TranformExtension::detachFromParent(engine::Transform& transform) {
+    transform.setParent(nullptr);
+}
 
 engine::Camera* CameraExtension::getCameraByName(std::string_view name) {
     engine::Runtime* rt = engine::Runtime::instance();

@@ -23,9 +23,12 @@ public:
     static float FindDegree(engine::Vector2 direction);
     /// pivot + (sin a, cos a) × radius: the point at bearing `angle` on the circle about the pivot.
     /// `v` does not enter the result.
-    static engine::Vector2 Rotate2DAround(engine::Vector2 v, engine::Vector2 pivot, float radius, float angle);
-    /// The point `distance` away from `v` towards `target` (also beyond it); `v` itself when the target is `v`.
-    static engine::Vector3 changeDestinationByDirection(engine::Vector3 v, engine::Vector3 target, float distance);
+    static engine::Vector2 Rotate2DAround(engine::Vector2 v, engine::Vector2 pivot, float radius,
+                                          float angle);
+    /// The point `distance` away from `v` towards `target` (also beyond it); `v` itself when the target is
+    /// `v`.
+    static engine::Vector3 changeDestinationByDirection(engine::Vector3 v, engine::Vector3 target,
+                                                        float distance);
     /// (p.x, p.y, v.z).
     static constexpr engine::Vector3 insert(engine::Vector3 v, engine::Vector2 p) { return {p.x, p.y, v.z}; }
     /// Both components cut towards zero.
@@ -41,12 +44,13 @@ public:
         std::vector<std::vector<engine::Vector2>>& points, engine::Vector2 pivot, float degrees);
     /// Whether the closed segments p1–p2 and p3–p4 meet, and where. Parallel and collinear segments
     /// never meet; `intersection` is left alone when they do not.
-    static bool LineIntersection(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3, engine::Vector2 p4,
-                                 engine::Vector2& intersection);
+    static bool LineIntersection(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3,
+                                 engine::Vector2 p4, engine::Vector2& intersection);
     /// a × b ≥ 0 (zero counts as either sign).
     static constexpr bool same_sign(float a, float b) { return a * b >= 0; }
     /// The index-th point counting through the inner lists in order; zero when out of range.
-    static engine::Vector2 getPointFromIndex(const std::vector<std::vector<engine::Vector2>>& points, int index);
+    static engine::Vector2 getPointFromIndex(const std::vector<std::vector<engine::Vector2>>& points,
+                                             int index);
     /// The point at `t` of an arc from start to end raised by `height` at its middle.
     static engine::Vector3 paraboldDraw(engine::Vector3 start, engine::Vector3 end, float height, float t);
     static constexpr float LerpWithOutClamp(float a, float b, float t) { return (b - a) * t + a; }
@@ -64,7 +68,8 @@ public:
     enum class FacingDirection { RIGHT = 0, DOWN = 90, LEFT = 180, UP = 270 };
 
     /// Turns the object about the view axis to face `direction`, keeping its x and y angles.
-    static void RotationDirect2D(engine::Transform& transform, engine::Vector2 direction, FacingDirection facing);
+    static void RotationDirect2D(engine::Transform& transform, engine::Vector2 direction,
+                                 FacingDirection facing);
     static engine::Quaternion ConvertToQuaternion(engine::Vector2 direction, FacingDirection facing);
     /// World rotation looking along (direction.x, direction.y, 0) with +Y as up.
     static void RotationDirect(engine::Transform& transform, engine::Vector3 direction);
@@ -86,7 +91,9 @@ public:
     static constexpr engine::Color setAlpha(engine::Color c, float a) { return {c.r, c.g, c.b, a}; }
     static constexpr engine::Color converFloatToColorA(float v) { return {0, 0, 0, v}; }
     static constexpr engine::Vector3 convertColortoVector3(engine::Color c) { return {c.r, c.g, c.b}; }
-    static constexpr engine::Color coppyFromVector3(engine::Color c, engine::Vector3 v) { return {v.x, v.y, v.z, c.a}; }
+    static constexpr engine::Color coppyFromVector3(engine::Color c, engine::Vector3 v) {
+        return {v.x, v.y, v.z, c.a};
+    }
 };
 
 class CameraExtension {

@@ -49,7 +49,11 @@ std::string format(F value) {
 
 }  // namespace
 
-std::string of(double value) { return format(value); }
-std::string of(float value) { return format(value); }
+std::string of(double value) {
+    return format(value);
+}
+std::string of(float value) {
+    return format(value);
+}
 
 }  // namespace number_text

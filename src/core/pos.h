@@ -39,4 +39,6 @@ private:
 inline constexpr Pos Pos::Zero{0, 0};
 inline constexpr Pos Pos::None{-1, -1};
 
-constexpr Pos operator*(std::int32_t k, Pos p) { return p * k; }
+constexpr Pos operator*(std::int32_t k, Pos p) {
+    return p * k;
+}

@@ -137,7 +137,8 @@ bool writeNumber(const reflect::Field& f, void* self, float number) {
     return writeInteger<int>(f, self, number) || writeInteger<long>(f, self, number) ||
            writeInteger<long long>(f, self, number) || writeInteger<short>(f, self, number) ||
            writeInteger<signed char>(f, self, number) || writeInteger<unsigned>(f, self, number) ||
-           writeInteger<unsigned long>(f, self, number) || writeInteger<unsigned long long>(f, self, number) ||
+           writeInteger<unsigned long>(f, self, number) ||
+           writeInteger<unsigned long long>(f, self, number) ||
            writeInteger<unsigned short>(f, self, number) || writeInteger<unsigned char>(f, self, number);
 }
 
@@ -179,7 +180,8 @@ void VexaVariableConfig::setValue(engine::SceneObject* pTarget) {
         } else {
             written = writeNumber(*f, self, value);
         }
-        if (!written) engine::Log::warning("VexaVariableConfig: field " + component + " cannot take the value");
+        if (!written)
+            engine::Log::warning("VexaVariableConfig: field " + component + " cannot take the value");
     } catch (const reflect::ReflectError& e) {
         engine::Log::warning("VexaVariableConfig: " + component + ": " + e.what());
     }
@@ -194,7 +196,9 @@ const reflect::Type* TypeExtension::getType(std::string_view strType) {
     return reflect::Registry::find(strType);
 }
 
-std::string TypeExtension::assemblyName(const reflect::Type&) { return "Kestrova"; }
+std::string TypeExtension::assemblyName(const reflect::Type&) {
+    return "Kestrova";
+}
 
 const reflect::Type* TypeExtension::convertToType(const VexaType* pType) {
     if (!pType || pType->assembly.empty() || pType->mainType.empty()) return nullptr;
@@ -227,7 +231,7 @@ VexaMethodInfo entry(TypeReflection kind, const reflect::Type& declaring, const 
 }  // namespace
 
 std::vector<const reflect::Method*> MethodExtension::methodsReturning(const engine::SceneObject& object,
-                                                                     std::type_index type) {
+                                                                      std::type_index type) {
     std::vector<const reflect::Method*> out;
     eachComponentType(object, [&](const reflect::Type& t) {
         for (auto& m : t.ownMethods())
@@ -237,7 +241,7 @@ std::vector<const reflect::Method*> MethodExtension::methodsReturning(const engi
 }
 
 std::vector<VexaMethodInfo> MethodExtension::getAllVxMethodReturnType(const engine::SceneObject& object,
-                                                                     std::type_index type) {
+                                                                      std::type_index type) {
     std::vector<VexaMethodInfo> out;
     for (const reflect::Method* m : methodsReturning(object, type))
         out.push_back(entry(TypeReflection::Method, *m->declaringType, m->name, object));
@@ -265,11 +269,13 @@ std::vector<VexaMethodInfo> MethodExtension::getAllVxPropertyreturnType(const en
 }
 
 std::string MethodExtension::convertToStringMethod(const reflect::Method& method) {
-    std::string owner = method.declaringType ? std::string(method.declaringType->simpleName()) : std::string();
+    std::string owner =
+        method.declaringType ? std::string(method.declaringType->simpleName()) : std::string();
     return owner + "." + method.name + "()";
 }
 
-std::vector<std::string> MethodExtension::convertToStringMethods(const std::vector<const reflect::Method*>& methods) {
+std::vector<std::string> MethodExtension::convertToStringMethods(
+    const std::vector<const reflect::Method*>& methods) {
     std::vector<std::string> out;
     out.reserve(methods.size());
     for (const reflect::Method* m : methods) out.push_back(convertToStringMethod(*m));

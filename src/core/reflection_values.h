@@ -26,17 +26,18 @@ namespace reflection_detail {
 engine::Component* findComponent(const engine::SceneObject& object, std::string_view typeName);
 /// Reads a property or field, or calls a method without arguments, of `target` by name. Empty when the
 /// member does not exist or gives nothing; `found` tells the two apart.
-std::any readMember(engine::Object& target, TypeReflection kind, std::string_view name, bool* found = nullptr);
+std::any readMember(engine::Object& target, TypeReflection kind, std::string_view name,
+                    bool* found = nullptr);
 
 template <class T>
 struct ObjectPointer : std::false_type {};
 template <class U>
-    requires std::is_base_of_v<engine::Object, U>
+requires std::is_base_of_v<engine::Object, U>
 struct ObjectPointer<U*> : std::true_type {
     using Pointee = U;
 };
 template <class U>
-    requires std::is_base_of_v<engine::Object, U>
+requires std::is_base_of_v<engine::Object, U>
 struct ObjectPointer<engine::Ref<U>> : std::true_type {
     using Pointee = U;
 };
@@ -143,20 +144,24 @@ T VexaGetValue<T>::Value() const {
         return value;
     engine::Component* c = target ? reflection_detail::findComponent(*target, componentString) : nullptr;
     bool found = false;
-    std::any result = c ? reflection_detail::readMember(*c, typeReflection, methodString, &found) : std::any{};
+    std::any result =
+        c ? reflection_detail::readMember(*c, typeReflection, methodString, &found) : std::any{};
     if (!found) return value;
     if constexpr (reflection_detail::ObjectPointer<T>::value) {
         using U = typename reflection_detail::ObjectPointer<T>::Pointee;
         if (!result.has_value()) return T{};
         auto o = reflection_detail::objectIn<U>(result);
-        if (!o) throw engine::reflect::ReflectError(componentString + "." + methodString + " is not an object");
+        if (!o)
+            throw engine::reflect::ReflectError(componentString + "." + methodString + " is not an object");
         if (!*o) return T{};
         if (!dynamic_cast<U*>(*o))
-            throw engine::reflect::ReflectError(componentString + "." + methodString + " holds another object type");
+            throw engine::reflect::ReflectError(componentString + "." + methodString +
+                                                " holds another object type");
         return reflection_detail::fromObject<T>(*o);
     } else {
         auto* p = std::any_cast<T>(&result);
-        if (!p) throw engine::reflect::ReflectError(componentString + "." + methodString + " holds another type");
+        if (!p)
+            throw engine::reflect::ReflectError(componentString + "." + methodString + " holds another type");
         return *p;
     }
 }
@@ -234,21 +239,24 @@ public:
     static std::vector<VexaMethodInfo> getAllVxMethodReturnType(const engine::SceneObject& object,
                                                                 std::type_index type);
     template <class T>
-    static std::vector<const engine::reflect::Method*> getAllMethodReturnType(const engine::SceneObject& object) {
+    static std::vector<const engine::reflect::Method*> getAllMethodReturnType(
+        const engine::SceneObject& object) {
         return methodsReturning(object, typeid(T));
     }
     static std::vector<VexaMethodInfo> getAllVxFieldreturnType(const engine::SceneObject& object,
-                                                                std::type_index type);
+                                                               std::type_index type);
     static std::vector<VexaMethodInfo> getAllVxPropertyreturnType(const engine::SceneObject& object,
-                                                                   std::type_index type);
+                                                                  std::type_index type);
 
     /// "Type.name()".
     static std::string convertToStringMethod(const engine::reflect::Method& method);
-    static std::vector<std::string> convertToStringMethods(const std::vector<const engine::reflect::Method*>& methods);
+    static std::vector<std::string> convertToStringMethods(
+        const std::vector<const engine::reflect::Method*>& methods);
     /// "Component.member" followed by "()" for a method, ":" for a field and "?" otherwise.
     static std::string convertToStringMethod(const VexaMethodInfo& info);
     /// Null for a null list.
-    static std::optional<std::vector<std::string>> convertToStringMethods(const std::vector<VexaMethodInfo>* infos);
+    static std::optional<std::vector<std::string>> convertToStringMethods(
+        const std::vector<VexaMethodInfo>* infos);
 
 private:
     static std::vector<const engine::reflect::Method*> methodsReturning(const engine::SceneObject& object,

@@ -104,6 +104,7 @@ struct SingleLayer {
     }
     /// The layer's bit as a signed 32-bit mask (layer 31 gives the lowest negative value).
     std::int32_t Mask() const {
-        return static_cast<std::int32_t>(std::uint32_t{1} << (static_cast<std::uint32_t>(m_LayerIndex) & 31u));
+        return static_cast<std::int32_t>(std::uint32_t{1}
+                                         << (static_cast<std::uint32_t>(m_LayerIndex) & 31u));
     }
 };

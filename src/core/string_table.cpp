@@ -1,10 +1,9 @@
 #include "core/string_table.h"
 
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <system_error>
-
-#include <pugixml.hpp>
 
 #include "engine/util/errors.h"
 #include "engine/util/log.h"
@@ -56,8 +55,12 @@ void VexaStringXml::vx_str(std::string value) {
         _stringDefault = std::move(value);
 }
 
-const std::filesystem::path& VexaStringContainer::contentRoot() { return root(); }
-void VexaStringContainer::setContentRoot(std::filesystem::path r) { root() = std::move(r); }
+const std::filesystem::path& VexaStringContainer::contentRoot() {
+    return root();
+}
+void VexaStringContainer::setContentRoot(std::filesystem::path r) {
+    root() = std::move(r);
+}
 
 VexaStringContainer* VexaStringContainer::getInstance() {
     if (!xmlString) {
@@ -126,14 +129,17 @@ void VexaStringContainer::Save(const std::filesystem::path& path) {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::filesystem::filesystem_error("cannot write", temp, std::make_error_code(std::errc::io_error));
+        if (!out)
+            throw std::filesystem::filesystem_error("cannot write", temp,
+                                                    std::make_error_code(std::errc::io_error));
         out << text;
         out.flush();
         if (!out) {
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            throw std::filesystem::filesystem_error("cannot write", temp, std::make_error_code(std::errc::io_error));
+            throw std::filesystem::filesystem_error("cannot write", temp,
+                                                    std::make_error_code(std::errc::io_error));
         }
     }
     std::filesystem::rename(temp, path);

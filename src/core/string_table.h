@@ -35,7 +35,8 @@ public:
     /// The entries; the first with a given tag wins.
     std::vector<VexaStringXml> vexaStrings;
 
-    /// The table, loading "vexastring" on first use; null while it cannot be loaded (the next call tries again).
+    /// The table, loading "vexastring" on first use; null while it cannot be loaded (the next call tries
+    /// again).
     static VexaStringContainer* getInstance();
     /// Reads the table stored at `path` (resource path, no extension) under the content folder; null
     /// when there is none. Throws `engine::FormatError` for a damaged file.

@@ -20,7 +20,9 @@ std::string grouped(std::string_view digits) {
     return out;
 }
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -93,7 +95,9 @@ std::int32_t StringUtils::convertToInt(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -v : v);
 }
 
-std::int32_t StringUtils::convertStringDotToInt(std::string_view text) { return convertToInt(clearDot(text)); }
+std::int32_t StringUtils::convertStringDotToInt(std::string_view text) {
+    return convertToInt(clearDot(text));
+}
 
 std::string StringUtils::clearWhiteSpace(std::string_view text) {
     std::string out;
@@ -114,9 +118,13 @@ std::string StringUtils::insertWhiteSpaceEvery(std::string_view text, int pCount
     return out;
 }
 
-bool StringUtils::isHaveWhiteSpace(std::string_view text) { return text.find(' ') != std::string_view::npos; }
+bool StringUtils::isHaveWhiteSpace(std::string_view text) {
+    return text.find(' ') != std::string_view::npos;
+}
 
-bool StringUtils::startWithNumberic(std::string_view text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+bool StringUtils::startWithNumberic(std::string_view text) {
+    return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
 
 std::string StringUtils::FormartString(std::string_view format, const std::vector<std::string>& values) {
     std::string out;
@@ -134,7 +142,8 @@ std::string StringUtils::FormartString(std::string_view format, const std::vecto
                 close == std::string_view::npos ? std::string_view() : format.substr(i + 1, close - i - 1);
             std::size_t index = 0;
             auto [end, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), index);
-            if (!inside.empty() && ec == std::errc() && end == inside.data() + inside.size() && index < values.size()) {
+            if (!inside.empty() && ec == std::errc() && end == inside.data() + inside.size() &&
+                index < values.size()) {
                 out += values[index];
                 i = close;
                 continue;

@@ -32,4 +32,6 @@ void VexaType::OnBeforeSerialize() {
     if (cache) Type(cache);
 }
 
-void VexaType::OnAfterDeserialize() { cache = TypeExtension::convertToType(this); }
+void VexaType::OnAfterDeserialize() {
+    cache = TypeExtension::convertToType(this);
+}

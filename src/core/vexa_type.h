@@ -15,7 +15,8 @@ public:
 
     VexaType() = default;
 
-    /// The cached type, else the one the names resolve to (null when either name is empty or nothing matches).
+    /// The cached type, else the one the names resolve to (null when either name is empty or nothing
+    /// matches).
     const engine::reflect::Type* Type();
     /// Caches the type and, when there is one, takes both names from it.
     void Type(const engine::reflect::Type* value);

@@ -155,7 +155,8 @@ TEST(CacheBehaviorExtension, RemoveAtIndexAndResort) {
         EXPECT_FALSE(CacheBehaviorExtension::removeAtIndex(cache, 3, true));
         EXPECT_FALSE(CacheBehaviorExtension::removeAtIndex(cache, -1, false));
         EXPECT_EQ(cache, (std::array<Item*, 3>{&a, &b, nullptr}));
-        EXPECT_EQ(log.lines, (std::vector<std::string>{"Out Of Range  removeAtIndex", "Out Of Range  removeAtIndex"}));
+        EXPECT_EQ(log.lines,
+                  (std::vector<std::string>{"Out Of Range  removeAtIndex", "Out Of Range  removeAtIndex"}));
     }
 
     std::vector<Item*> gaps{nullptr, &a, nullptr, &b};
@@ -200,4 +201,33 @@ TEST(CacheBehaviorExtension, DestroyedObjectsLeaveEmptySlots) {
     EXPECT_TRUE(CacheBehaviorExtension::removeAtIndex(cache, 0, true));
     EXPECT_EQ(cache[0].get(), &x);
     EXPECT_FALSE(cache[1]);
+}
+
+namespace {
+struct Watched : VexaEngine::Tools::IObservable {
+    VexaEngine::Tools::OnChange changed;
+    VexaEngine::Tools::OnChange& OnChangeEvent() override { return changed; }
+};
+}  // namespace
+
+TEST(ArrayExtension, ToObservableListHoldsTheSequenceAndObservesWhenAsked) {
+    std::vector<int> numbers{3, 1, 2};
+    auto list = ArrayExtension::ToObservableList(numbers, false);
+    EXPECT_EQ(list->ToArray(), numbers);
+
+    Watched a, b;
+    std::vector<Watched*> items{&a, &b};
+    int observedChanges = 0, ignoredChanges = 0;
+    {
+        auto observed = ArrayExtension::ToObservableList(items, true);
+        auto ignored = ArrayExtension::ToObservableList(items, false);
+        observed->OnCollectionItemChange().add(&observedChanges, [&] { ++observedChanges; });
+        ignored->OnCollectionItemChange().add(&ignoredChanges, [&] { ++ignoredChanges; });
+        EXPECT_EQ(observed->Count(), 2);
+        b.changed();
+    }
+    EXPECT_EQ(observedChanges, 1);
+    EXPECT_EQ(ignoredChanges, 0);
+    b.changed();  // the lists are gone and have stopped observing
+    EXPECT_EQ(observedChanges, 1);
 }

@@ -34,8 +34,8 @@ TEST(VectorExtension, FindDegreeGivesBearingsFromUp) {
     struct Case {
         Vector2 direction;
         float degrees;
-    } cases[] = {{{0, 1}, 0},    {{1, 0}, 90},  {{0, -1}, 180}, {{-1, 0}, 270},
-                 {{1, 1}, 45},   {{-1, 1}, 315}, {{-0.0f, -1}, 180}, {{-1e-7f, 1}, 0}};
+    } cases[] = {{{0, 1}, 0},  {{1, 0}, 90},   {{0, -1}, 180},     {{-1, 0}, 270},
+                 {{1, 1}, 45}, {{-1, 1}, 315}, {{-0.0f, -1}, 180}, {{-1e-7f, 1}, 0}};
     for (auto c : cases) {
         float d = VectorExtension::FindDegree(c.direction);
         EXPECT_NEAR(d, c.degrees, 1e-4f) << c.direction.x << "," << c.direction.y;
@@ -86,15 +86,15 @@ TEST(MathExtends, LineIntersection) {
         bool meet;
         Vector2 at;
     } cases[] = {
-        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true, {1, 1}},        // crossing diagonals
-        {{0, 0}, {1, 1}, {1, 1}, {2, 0}, true, {1, 1}},        // touching at an end point
-        {{0, 0}, {4, 0}, {2, -1}, {2, 3}, true, {2, 0}},       // T at the middle
-        {{0, 0}, {4, 0}, {4, 0}, {4, 5}, true, {4, 0}},        // corner
-        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, false, {}},           // parallel
-        {{0, 0}, {2, 0}, {1, 0}, {3, 0}, false, {}},           // collinear and overlapping
-        {{0, 0}, {1, 1}, {3, 0}, {2, 1}, false, {}},           // boxes apart
-        {{0, 0}, {2, 2}, {2, 0}, {1.5f, 0.4f}, false, {}},     // boxes overlap, segments do not
-        {{0, 0}, {0, 4}, {-1, 2}, {1, 2}, true, {0, 2}},       // vertical against horizontal
+        {{0, 0}, {2, 2}, {0, 2}, {2, 0}, true, {1, 1}},     // crossing diagonals
+        {{0, 0}, {1, 1}, {1, 1}, {2, 0}, true, {1, 1}},     // touching at an end point
+        {{0, 0}, {4, 0}, {2, -1}, {2, 3}, true, {2, 0}},    // T at the middle
+        {{0, 0}, {4, 0}, {4, 0}, {4, 5}, true, {4, 0}},     // corner
+        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, false, {}},        // parallel
+        {{0, 0}, {2, 0}, {1, 0}, {3, 0}, false, {}},        // collinear and overlapping
+        {{0, 0}, {1, 1}, {3, 0}, {2, 1}, false, {}},        // boxes apart
+        {{0, 0}, {2, 2}, {2, 0}, {1.5f, 0.4f}, false, {}},  // boxes overlap, segments do not
+        {{0, 0}, {0, 4}, {-1, 2}, {1, 2}, true, {0, 2}},    // vertical against horizontal
     };
     for (auto& c : cases) {
         Vector2 at{-99, -99};
@@ -144,8 +144,8 @@ TEST(MathExtends, LerpAndInverseLerpWithOutClamp) {
     EXPECT_FLOAT_EQ(MathExtends::LerpWithOutClamp(2, 4, -1), 0);
     struct Case {
         float a, b, t, result;
-    } cases[] = {{0, 10, 5, 0.5f}, {10, 0, 5, 0.5f}, {10, 0, 0, 1}, {0, 10, 20, 2}, {0, 10, -5, -0.5f},
-                 {3, 3, 7, 1},     {-2, 2, 0, 0.5f}};
+    } cases[] = {{0, 10, 5, 0.5f},   {10, 0, 5, 0.5f}, {10, 0, 0, 1},   {0, 10, 20, 2},
+                 {0, 10, -5, -0.5f}, {3, 3, 7, 1},     {-2, 2, 0, 0.5f}};
     for (auto c : cases) {
         float v = MathExtends::InverseLerpWithOutClamp(c.a, c.b, c.t);
         EXPECT_FLOAT_EQ(v, c.result) << c.a << " " << c.b << " " << c.t;
@@ -169,8 +169,8 @@ TEST(TranformExtension, RotationDirect2DFacesTheDirection) {
         Vector2 direction;
         Facing facing;
         float z;
-    } cases[] = {{{0, 1}, Facing::DOWN, 0},   {{0, 1}, Facing::UP, 180},   {{1, 0}, Facing::RIGHT, 0},
-                 {{0, 1}, Facing::RIGHT, 90}, {{-1, 0}, Facing::LEFT, 0},  {{0, -1}, Facing::RIGHT, 270}};
+    } cases[] = {{{0, 1}, Facing::DOWN, 0},   {{0, 1}, Facing::UP, 180},  {{1, 0}, Facing::RIGHT, 0},
+                 {{0, 1}, Facing::RIGHT, 90}, {{-1, 0}, Facing::LEFT, 0}, {{0, -1}, Facing::RIGHT, 270}};
     for (auto c : cases) {
         auto& o = engine::SceneObject::create("ship");
         o.transform().setEulerAngles({0, 0, 33});
@@ -202,7 +202,8 @@ TEST(TranformExtension, RotationDirectLooksAlongTheDirection) {
         TranformExtension::RotationDirect(o.transform(), d);
         expectNear(o.transform().rotation() * Vector3::forward(), Vector3{d.x, d.y, 0}.normalized(), 1e-4f);
         TranformExtension::RotationLocalDirect(o.transform(), d);
-        expectNear(o.transform().localRotation() * Vector3::forward(), Vector3{d.x, d.y, 0}.normalized(), 1e-4f);
+        expectNear(o.transform().localRotation() * Vector3::forward(), Vector3{d.x, d.y, 0}.normalized(),
+                   1e-4f);
     }
     TranformExtension::RotationDirect(o.transform(), {1, 0, 0});
     expectNear(o.transform().rotation() * Vector3::up(), Vector3::up(), 1e-4f);

@@ -62,11 +62,15 @@ struct Types {
             .method("getAim", &Turret::getAim)
             .method("reload", &Turret::reload);
         reflect::define<HeavyTurret>("ReflectTest::HeavyTurret").base<Turret>();
-        reflect::define<Clock>("ReflectTest::Clock").method("now", &Clock::now).method("ticks", &Clock::ticks);
+        reflect::define<Clock>("ReflectTest::Clock")
+            .method("now", &Clock::now)
+            .method("ticks", &Clock::ticks);
     }
 };
 
-void registerTypes() { static Types types; }
+void registerTypes() {
+    static Types types;
+}
 
 VexaMethodInfo binding(SceneObject& target, TypeReflection kind, std::string component, std::string member) {
     VexaMethodInfo info;
@@ -96,17 +100,18 @@ TEST(VexaMethodInfo, ReadsMembersOfExactlyTheAskedType) {
         {TypeReflection::Field, "ReflectTest::Turret", "power", true, 2.5f},
         {TypeReflection::Properties, "Turret", "range", true, 7},
         {TypeReflection::Method, "Turret", "getPower", true, 2.5f},
-        {TypeReflection::Method, "Turret", "getAmmo", false, 0},      // an int is not a float
-        {TypeReflection::Field, "Turret", "ammo", false, 0},          // no number conversion
-        {TypeReflection::Properties, "Turret", "power", false, 0},    // a field is not a property
-        {TypeReflection::Method, "Turret", "reload", false, 0},       // gives nothing
+        {TypeReflection::Method, "Turret", "getAmmo", false, 0},    // an int is not a float
+        {TypeReflection::Field, "Turret", "ammo", false, 0},        // no number conversion
+        {TypeReflection::Properties, "Turret", "power", false, 0},  // a field is not a property
+        {TypeReflection::Method, "Turret", "reload", false, 0},     // gives nothing
         {TypeReflection::None, "Turret", "power", false, 0},
         {TypeReflection::Field, "Cannon", "power", false, 0},
         {TypeReflection::Field, "Turret", "missing", false, 0},
     };
     for (auto& c : floats) {
         float v = -1;
-        EXPECT_EQ(binding(o, c.kind, c.component, c.member).getValue(v), c.found) << c.component << "." << c.member;
+        EXPECT_EQ(binding(o, c.kind, c.component, c.member).getValue(v), c.found)
+            << c.component << "." << c.member;
         EXPECT_FLOAT_EQ(v, c.found ? c.value : -1) << c.member;
     }
 
@@ -234,9 +239,9 @@ TEST(VexaVariableConfig, WritesTheNumberConvertedToTheField) {
         {"Turret.armed", 0, 3, 2.5f, 0, 0, 0, 0},
         {"Turret.clips", 40.4f, 3, 2.5f, 0, 0, 40, 0},
         {"Turret.level", 255, 3, 2.5f, 0, 0, 0, 255},
-        {"Turret.level", 256, 3, 2.5f, 0, 0, 0, 0},       // out of range: nothing written
+        {"Turret.level", 256, 3, 2.5f, 0, 0, 0, 0},  // out of range: nothing written
         {"Turret.ammo", 1e10f, 3, 2.5f, 0, 0, 0, 0},
-        {"Turret.label", 5, 3, 2.5f, 0, 0, 0, 0},         // takes no number
+        {"Turret.label", 5, 3, 2.5f, 0, 0, 0, 0},  // takes no number
         {"Turret.missing", 5, 3, 2.5f, 0, 0, 0, 0},
         {"Cannon.ammo", 5, 3, 2.5f, 0, 0, 0, 0},
         {"Turret", 5, 3, 2.5f, 0, 0, 0, 0},

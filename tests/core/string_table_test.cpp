@@ -32,7 +32,9 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 /// A content folder of its own and no table loaded, for every test.
 class StringTable : public ::testing::Test {
@@ -146,10 +148,10 @@ TEST_F(StringTable, SaveWritesTheXmlFormAndReadsItBack) {
     table.Save(path);
 
     std::string xml = readFile(path);
-    for (const char* piece : {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<VexaStringContainer",
-                              "<vexaStrings>", "<VexaStringXml>", "<_tag>a</_tag>",
-                              "<_stringXml>Alpha &amp; &lt;Omega&gt;</_stringXml>", "<vx_str>bee</vx_str>",
-                              "<Xml>false</Xml>", "<_stringXml />"})
+    for (const char* piece :
+         {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<VexaStringContainer", "<vexaStrings>",
+          "<VexaStringXml>", "<_tag>a</_tag>", "<_stringXml>Alpha &amp; &lt;Omega&gt;</_stringXml>",
+          "<vx_str>bee</vx_str>", "<Xml>false</Xml>", "<_stringXml />"})
         EXPECT_NE(xml.find(piece), std::string::npos) << piece;
     EXPECT_EQ(xml.find("old contents"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
@@ -189,7 +191,8 @@ TEST_F(StringTable, LoadFromTextFailures) {
     auto empty = VexaStringContainer::LoadFromText("<VexaStringContainer/>");
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->vexaStrings.empty());
-    EXPECT_THROW(VexaStringContainer::LoadFromText("<VexaStringContainer><vexaStrings>"), engine::FormatError);
+    EXPECT_THROW(VexaStringContainer::LoadFromText("<VexaStringContainer><vexaStrings>"),
+                 engine::FormatError);
     EXPECT_THROW(VexaStringContainer::LoadFromText(""), engine::FormatError);
     EXPECT_THROW(VexaStringContainer::LoadFromText(
                      "<VexaStringContainer><vexaStrings><VexaStringXml><Xml>maybe</Xml></VexaStringXml>"

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-/// Content that does not fit what the game expects (an unknown type, a field of the wrong type, a broken reference).
+/// Content that does not fit what the game expects (an unknown type, a field of the wrong type, a broken
+/// reference).
 class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
