@@ -16,14 +16,18 @@ struct Item {
     bool operator==(const Item& o) const { return id == o.id; }
 };
 
-/// Collects every log line written while it lives.
+/// Collects every log line written while it lives, with logging switched on.
 struct LogCapture {
     std::vector<std::string> lines;
+    bool wasEnabled = engine::Log::enabled();
     LogCapture() {
         engine::Log::setEnabled(true);
         engine::Log::setSink([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
     }
-    ~LogCapture() { engine::Log::setSink(nullptr); }
+    ~LogCapture() {
+        engine::Log::setSink(nullptr);
+        engine::Log::setEnabled(wasEnabled);
+    }
 };
 }  // namespace
 

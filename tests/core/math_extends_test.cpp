@@ -260,12 +260,14 @@ TEST(CameraExtension, FindsEnabledCamerasByExactName) {
 TEST(DebugTools, DebugLogTimeWrapsTheLineInItsColour) {
     std::vector<std::string> lines;
     engine::testing::World world;
+    bool wasEnabled = engine::Log::enabled();
     engine::Log::setEnabled(true);
     engine::Log::setSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     world.step(0.5f);
     DebugTools::DebugLogTime("boss", "red");
     DebugTools::DebugLogTime("plain", "");
     engine::Log::setSink(nullptr);
+    engine::Log::setEnabled(wasEnabled);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("<color=red>", 0), 0u);
     EXPECT_NE(lines[0].find(" boss</color>"), std::string::npos);
