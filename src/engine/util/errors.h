@@ -1,0 +1,36 @@
+// Errors of content and files. Callers at the edge (start-up, save load) catch them and fall back.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+/// A content file is missing, unreadable or refers to something that does not exist.
+class ContentError : public std::runtime_error {
+public:
+    /// The message reads "file: detail".
+    ContentError(std::string file, const std::string& detail)
+        : std::runtime_error(file + ": " + detail), file_(std::move(file)) {}
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
+/// A file's bytes do not have the expected format; `where` names the field or offset.
+class FormatError : public std::runtime_error {
+public:
+    /// The message reads "file (where): detail", or "file: detail" when `where` is empty.
+    FormatError(std::string file, std::string where, const std::string& detail)
+        : std::runtime_error(file + (where.empty() ? "" : " (" + where + ")") + ": " + detail),
+          file_(std::move(file)),
+          where_(std::move(where)) {}
+    const std::string& file() const { return file_; }
+    const std::string& where() const { return where_; }
+
+private:
+    std::string file_;
+    std::string where_;
+};
+
+}  // namespace engine
