@@ -23,14 +23,14 @@ bool isResourcePath(const std::filesystem::path& p) {
     return true;
 }
 
-bool readBool(const pugi::xml_node& node, const std::string& where) {
+bool readBool(const pugi::xml_node& node, const std::string& source, const std::string& where) {
     std::string t = node.text().get();
     auto first = t.find_first_not_of(" \t\r\n");
     auto last = t.find_last_not_of(" \t\r\n");
     t = first == std::string::npos ? std::string() : t.substr(first, last - first + 1);
     if (t == "true" || t == "1") return true;
     if (t == "false" || t == "0") return false;
-    throw engine::FormatError(where, "Xml", "not a boolean: \"" + t + "\"");
+    throw engine::FormatError(source, where, "not a boolean: \"" + t + "\"");
 }
 
 /// An element holding the text; an empty text gives an empty element ("<name />").
@@ -82,11 +82,7 @@ std::unique_ptr<VexaStringContainer> VexaStringContainer::Load(std::string_view 
     if (!in) return nullptr;
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-        return LoadFromText(text.str());
-    } catch (const engine::FormatError& e) {
-        throw engine::FormatError(file.string() + ": " + e.what());
-    }
+    return parse(text.str(), file.string());
 }
 
 std::string VexaStringContainer::getStringByTag(std::string_view pTag) const {
@@ -146,10 +142,14 @@ void VexaStringContainer::Save(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<VexaStringContainer> VexaStringContainer::LoadFromText(std::string_view text) {
+    return parse(text, "string table");
+}
+
+std::unique_ptr<VexaStringContainer> VexaStringContainer::parse(std::string_view text,
+                                                                const std::string& source) {
     pugi::xml_document doc;
     pugi::xml_parse_result ok = doc.load_buffer(text.data(), text.size());
-    if (!ok)
-        throw engine::FormatError("string table", "offset " + std::to_string(ok.offset), ok.description());
+    if (!ok) throw engine::FormatError(source, "offset " + std::to_string(ok.offset), ok.description());
     pugi::xml_node rootNode = doc.document_element();
     if (std::string_view(rootNode.name()) != "VexaStringContainer") return nullptr;
 
@@ -170,7 +170,8 @@ std::unique_ptr<VexaStringContainer> VexaStringContainer::LoadFromText(std::stri
                 else if (name == "vx_str")
                     s.vx_str(m.text().get());
                 else if (name == "Xml")
-                    s.Xml(readBool(m, "entry " + std::to_string(table->vexaStrings.size())));
+                    s.Xml(
+                        readBool(m, source, "entry " + std::to_string(table->vexaStrings.size()) + ", Xml"));
             }
             table->vexaStrings.push_back(std::move(s));
         }

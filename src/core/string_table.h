@@ -56,4 +56,6 @@ public:
 
 private:
     std::string toXml();
+    /// Reads the XML form; `source` names the text in errors.
+    static std::unique_ptr<VexaStringContainer> parse(std::string_view text, const std::string& source);
 };

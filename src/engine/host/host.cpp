@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/util/log.h"
@@ -14,7 +15,10 @@ namespace engine {
 
 Host::Host(HostOptions options) : options_(std::move(options)) {
     Screen::setSize(options_.width, options_.height);
-    if (options_.headless) return;
+    if (options_.headless) {
+        AudioDevice::setForceSilent(true);
+        return;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,

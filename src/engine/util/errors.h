@@ -1,25 +1,36 @@
-// Errors for bad content and damaged files. The message names the file and the field or offset.
+// Errors of content and files. Callers at the edge (start-up, save load) catch them and fall back.
 #pragma once
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
-/// Content that does not fit what the game expects (an unknown type, a field of the wrong type, a broken
-/// reference).
+/// A content file is missing, unreadable or refers to something that does not exist.
 class ContentError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    ContentError(const std::string& file, const std::string& field, const std::string& problem)
-        : std::runtime_error(file + ": " + field + ": " + problem) {}
+    /// The message reads "file: detail".
+    ContentError(std::string file, const std::string& detail)
+        : std::runtime_error(file + ": " + detail), file_(std::move(file)) {}
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
 };
 
-/// A file or text whose bytes do not follow its format.
+/// A file's bytes do not have the expected format; `where` names the field or offset.
 class FormatError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    FormatError(const std::string& file, const std::string& where, const std::string& problem)
-        : std::runtime_error(file + ": " + where + ": " + problem) {}
+    /// The message reads "file (where): detail", or "file: detail" when `where` is empty.
+    FormatError(std::string file, std::string where, const std::string& detail)
+        : std::runtime_error(file + (where.empty() ? "" : " (" + where + ")") + ": " + detail),
+          file_(std::move(file)),
+          where_(std::move(where)) {}
+    const std::string& file() const { return file_; }
+    const std::string& where() const { return where_; }
+
+private:
+    std::string file_;
+    std::string where_;
 };
 
 }  // namespace engine
