@@ -148,11 +148,11 @@ TEST_F(StringTable, SaveWritesTheXmlFormAndReadsItBack) {
     table.Save(path);
 
     std::string xml = readFile(path);
-    for (const char* piece :
+    for (const char* fragment :
          {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<VexaStringContainer", "<vexaStrings>",
           "<VexaStringXml>", "<_tag>a</_tag>", "<_stringXml>Alpha &amp; &lt;Omega&gt;</_stringXml>",
           "<vx_str>bee</vx_str>", "<Xml>false</Xml>", "<_stringXml />"})
-        EXPECT_NE(xml.find(piece), std::string::npos) << piece;
+        EXPECT_NE(xml.find(fragment), std::string::npos) << fragment;
     EXPECT_EQ(xml.find("old contents"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
