@@ -6,11 +6,12 @@ using VexaEngine::App::parseArguments;
 
 TEST(Launch, ReadsTheCommandLine) {
     std::string error;
-    auto o = parseArguments({"--headless", "--frames", "12", "--data", "/tmp/x"}, error);
+    auto o = parseArguments({"--headless", "--frames", "12", "--data", "/tmp/x", "--screenshot", "shot.png"}, error);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 12);
     EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->screenshot, "shot.png");
     EXPECT_TRUE(parseArguments({}, error));
 }
 
@@ -23,6 +24,8 @@ TEST(Launch, RejectsBadArgumentsWithOneLine) {
                                            {{"--frames", "abc"}, "positive whole number"},
                                            {{"--frames", "-3"}, "positive whole number"},
                                            {{"--headless"}, "--frames"},
+                                           {{"--screenshot"}, "needs a PNG file name"},
+                                           {{"--screenshot", ""}, "needs a PNG file name"},
                                            {{"--fly"}, "unknown argument"}}) {
         std::string error;
         EXPECT_FALSE(parseArguments(c.args, error)) << c.fragment;
