@@ -6,6 +6,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/lines.h"
 #include "engine/render/sprite.h"
+#include "engine/render/types.h"
+#include "engine/reflect/reflect.h"
 #include "engine/util/errors.h"
 #include "support/world.h"
 
@@ -325,4 +327,67 @@ TEST(Render, ScreenSizeComesBackWhenTheGraphicsEnd) {
     }
     EXPECT_EQ(Screen::width(), w);
     EXPECT_EQ(Screen::height(), h);
+}
+
+TEST(Render, ContentReachesRendererFieldsByName) {
+    registerRenderTypes();
+    engine::testing::World world;
+    auto& r = addSprite("Ship", Red, {0, 0, 0});
+    EXPECT_TRUE(reflect::setMember(r, "sortingOrder", 7));
+    EXPECT_TRUE(reflect::setMember(r, "flipX", true));
+    EXPECT_TRUE(reflect::setMember(r, "color", Color::green()));
+    EXPECT_EQ(r.sortingOrder, 7);
+    EXPECT_TRUE(r.flipX);
+    EXPECT_EQ(r.color, Color::green());
+    auto& cam = addCamera();
+    EXPECT_TRUE(reflect::setMember(cam, "clearFlags", std::string("Nothing")));
+    EXPECT_EQ(cam.clearFlags, CameraClearFlags::Nothing);
+    EXPECT_THROW(reflect::setMember(cam, "clearFlags", std::string("Sky")), ContentError);
+    auto& trail = SceneObject::create("Trail").addComponent<TrailRenderer>();
+    EXPECT_TRUE(reflect::setMember(trail, "time", 2.0f));
+    EXPECT_EQ(trail.time, 2.0f);
+}
+
+TEST(Render, AnInstantiatedRendererGetsItsOwnCopyOfAnOwnMaterial) {
+    engine::testing::World world;
+    auto& r = addSprite("Ship", Red, {0, 0, 0});
+    r.material().setFloat("_FillPhase", 0.5f);
+    r.sortingOrder = 3;
+    auto& copy = instantiate(r);
+    EXPECT_EQ(copy.sortingOrder, 3);
+    EXPECT_EQ(copy.sprite, r.sprite);
+    ASSERT_TRUE(copy.hasOwnMaterial());
+    EXPECT_NE(&copy.material(), &r.material());
+    EXPECT_EQ(copy.material().getFloat("_FillPhase"), 0.5f);
+    copy.material().setFloat("_FillPhase", 1);
+    EXPECT_EQ(r.material().getFloat("_FillPhase"), 0.5f);
+    EXPECT_EQ(Renderer::all().size(), 2u);
+}
+
+TEST(Render, MaterialsKeepNamedPropertiesOfEachKind) {
+    Material m("Custom/Cropped");
+    EXPECT_EQ(m.shader(), "Custom/Cropped");
+    EXPECT_EQ(m.renderQueue(), Material::TransparentQueue);
+    EXPECT_FALSE(m.hasProperty("_FillAmount"));
+    EXPECT_EQ(m.getFloat("_FillAmount"), 0);  // unset properties read as nothing
+    EXPECT_EQ(m.getColor("_FillColor"), Color::clear());
+    EXPECT_EQ(m.color(), Color::white());
+    EXPECT_FALSE(m.mainTexture());
+    auto picture = solid(2, 2, Red);
+    m.setFloat("_FillAmount", 0.4f);
+    m.setFloat("_FillAmount", 0.6f);
+    m.setColor("_FillColor", Color::red());
+    m.setVector("_MidPoint", {0.5f, 1, 0, 0});
+    m.setMainTexture(picture);
+    m.setRenderQueue(3005);
+    EXPECT_EQ(m.getFloat("_FillAmount"), 0.6f);
+    EXPECT_EQ(m.getColor("_FillColor"), Color::red());
+    EXPECT_EQ(m.getVector("_MidPoint"), (Vector4{0.5f, 1, 0, 0}));
+    EXPECT_EQ(m.mainTexture(), picture);
+    EXPECT_EQ(m.getFloat("_FillColor"), 0);  // a colour is not a float
+    Material copy(m);
+    copy.setFloat("_FillAmount", 1);
+    EXPECT_EQ(copy.renderQueue(), 3005);
+    EXPECT_EQ(copy.getColor("_FillColor"), Color::red());
+    EXPECT_EQ(m.getFloat("_FillAmount"), 0.6f);
 }

@@ -9,11 +9,15 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/types.h"
+#include "engine/ui/types.h"
 #include "engine/util/log.h"
 
 namespace engine {
 
 Host::Host(HostOptions options) : options_(std::move(options)) {
+    registerRenderTypes();
+    registerUiTypes();
     Screen::setSize(options_.width, options_.height);
     if (options_.headless) {
         graphics_ = &Graphics::offscreen(runtime_, options_.width, options_.height);

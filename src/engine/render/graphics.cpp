@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+std::uint64_t gNextSerial = 1;
 }  // namespace
 
 Graphics& Graphics::offscreen(Runtime& runtime, int width, int height) {
@@ -33,7 +34,11 @@ Graphics* Graphics::instance() {
 }
 
 Graphics::Graphics(Runtime& runtime, SDL_Window* window, int width, int height)
-    : runtime_(runtime), window_(window), width_(std::max(1, width)), height_(std::max(1, height)) {
+    : runtime_(runtime),
+      window_(window),
+      width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      serial_(gNextSerial++) {
     savedScreenWidth_ = Screen::width();
     savedScreenHeight_ = Screen::height();
     if (window_) {

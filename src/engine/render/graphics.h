@@ -36,6 +36,8 @@ public:
     Graphics(const Graphics&) = delete;
 
     bool headless() const { return window_ == nullptr; }
+    /// Different for every graphics made in this process (tells a replaced one from its successor).
+    std::uint64_t serial() const { return serial_; }
     /// Size of what is drawn, in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -92,6 +94,7 @@ private:
     int width_ = 0, height_ = 0;
     int savedScreenWidth_ = 0, savedScreenHeight_ = 0;
     int hook_ = 0;
+    std::uint64_t serial_ = 0;
     std::int64_t frames_ = 0;
     int drawCalls_ = 0;
     std::unique_ptr<Texture> white_;
