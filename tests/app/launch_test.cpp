@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/launch.h"
+#include "engine/render/texture.h"
+#include "engine/util/errors.h"
+#include "support/world.h"
 
 using VexaEngine::App::parseArguments;
 
@@ -32,4 +35,25 @@ TEST(Launch, RejectsBadArgumentsWithOneLine) {
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(Launch, WritesAScreenshotAfterTheLastFrameHeadlessOrInAWindow) {
+    engine::testing::TempDir dir;
+    for (bool headless : {true, false}) {  // the window runs on SDL's dummy video driver here
+        VexaEngine::App::LaunchOptions o;
+        o.headless = headless;
+        o.frames = 3;
+        o.dataDir = dir.file("data");
+        o.screenshot = dir.file(headless ? "headless.png" : "window.png");
+        EXPECT_EQ(VexaEngine::App::runGame(o), 0);
+        auto shot = engine::Texture::load(o.screenshot);
+        EXPECT_EQ(shot->width(), 540);
+        EXPECT_EQ(shot->height(), 960);
+        EXPECT_EQ(shot->getPixel(270, 480), (engine::Color32{0, 0, 0, 255}));  // the start scene's camera clears to black
+    }
+    VexaEngine::App::LaunchOptions bad;
+    bad.headless = true;
+    bad.frames = 1;
+    bad.screenshot = dir.file("no/such/folder/shot.png");
+    EXPECT_THROW(VexaEngine::App::runGame(bad), engine::ContentError);
 }

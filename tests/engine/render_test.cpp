@@ -2,12 +2,12 @@
 
 #include <fstream>
 
+#include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/lines.h"
 #include "engine/render/sprite.h"
 #include "engine/render/types.h"
-#include "engine/reflect/reflect.h"
 #include "engine/util/errors.h"
 #include "support/world.h"
 
@@ -136,7 +136,7 @@ TEST(Render, FlipMirrorsThePictureAboutThePivot) {
     flipped.flipX = true;
     upside.flipY = true;
     world.step();
-    EXPECT_EQ(g.readPixel(45, 100), Red);   // left half red
+    EXPECT_EQ(g.readPixel(45, 100), Red);    // left half red
     EXPECT_EQ(g.readPixel(55, 105), Green);  // top right green (image rows count from the top)
     EXPECT_EQ(g.readPixel(55, 95), Blue);
     EXPECT_EQ(g.readPixel(155, 100), Red);  // mirrored: red on the right
@@ -227,7 +227,9 @@ TEST(Render, TrailFollowsTheObjectFadesOutAndClears) {
 }
 
 namespace {
-void writeText(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
+void writeText(const std::string& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 }  // namespace
 
 TEST(Render, AtlasSpritesDrawTheirOwnPartOfThePicture) {
@@ -279,9 +281,11 @@ TEST(Render, BadAtlasFilesNameTheFileAndTheField) {
              {R"({"texture": "A.png", "sprites": [{"name": "a"}]})", "sprites[0].rect"},
              {R"({"texture": "A.png", "sprites": [{"name": "a", "rect": [4, 0, 8, 8]}]})", "outside"},
              {R"({"texture": "A.png", "sprites": [{"name": "a", "rect": [0, 0, 8]}]})", "4 numbers"},
-             {R"({"texture": "A.png", "sprites": [{"name": "a", "rect": [0, 0, 2, 2], "pivot": "x"}]})", "pivot"},
+             {R"({"texture": "A.png", "sprites": [{"name": "a", "rect": [0, 0, 2, 2], "pivot": "x"}]})",
+              "pivot"},
              {R"({"texture": "A.png", "sprites": [{"name": "a", "rect": [0, 0, 2, 2]},
-                  {"name": "a", "rect": [2, 0, 2, 2]}]})", "twice"},
+                  {"name": "a", "rect": [2, 0, 2, 2]}]})",
+              "twice"},
              {R"({"texture": "A.png", "pixelsPerUnit": 0, "sprites": []})", "pixelsPerUnit"},
          }) {
         writeText(dir.file("Bad.json"), c.json);
@@ -390,4 +394,16 @@ TEST(Render, MaterialsKeepNamedPropertiesOfEachKind) {
     EXPECT_EQ(copy.renderQueue(), 3005);
     EXPECT_EQ(copy.getColor("_FillColor"), Color::red());
     EXPECT_EQ(m.getFloat("_FillAmount"), 0.6f);
+}
+
+TEST(Render, TheCommonAtlasOfTheContentPackLoads) {
+    auto atlas = SpriteAtlas::load(std::filesystem::path(KESTROVA_CONTENT_DIR) / "Atlases/Common.json");
+    auto white = atlas->sprite("white");
+    auto bar = atlas->sprite("bar");
+    ASSERT_TRUE(white);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(atlas->texture()->getPixel(3, 3), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(bar->rect(), Rect(16, 0, 128, 24));
+    EXPECT_EQ(atlas->texture()->getPixel(16 + 64, 12).a, 255);  // the middle of the bar is solid
+    EXPECT_EQ(atlas->texture()->getPixel(16, 0).a, 0);          // its rounded corners are clear
 }

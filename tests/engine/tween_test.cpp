@@ -1,8 +1,9 @@
+#include "engine/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/tween/tween.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -28,13 +29,27 @@ TEST(Easing, EveryCurveStartsAtZeroEndsAtOneAndBendsAsNamed) {
         float half;
     };
     for (const Case& c : std::vector<Case>{
-             {Ease::Linear, 0.5f},        {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
-             {Ease::InOutQuad, 0.5f},     {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
-             {Ease::InOutCubic, 0.5f},    {Ease::InSine, 1 - std::sqrt(0.5f)}, {Ease::OutSine, std::sqrt(0.5f)},
-             {Ease::InOutSine, 0.5f},     {Ease::InExpo, 0.03125f},    {Ease::OutExpo, 0.96875f},
-             {Ease::InOutExpo, 0.5f},     {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
-             {Ease::InOutBack, 0.5f},     {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f},
-             {Ease::InOutElastic, 0.5f},  {Ease::InBounce, 0.234375f}, {Ease::OutBounce, 0.765625f},
+             {Ease::Linear, 0.5f},
+             {Ease::InQuad, 0.25f},
+             {Ease::OutQuad, 0.75f},
+             {Ease::InOutQuad, 0.5f},
+             {Ease::InCubic, 0.125f},
+             {Ease::OutCubic, 0.875f},
+             {Ease::InOutCubic, 0.5f},
+             {Ease::InSine, 1 - std::sqrt(0.5f)},
+             {Ease::OutSine, std::sqrt(0.5f)},
+             {Ease::InOutSine, 0.5f},
+             {Ease::InExpo, 0.03125f},
+             {Ease::OutExpo, 0.96875f},
+             {Ease::InOutExpo, 0.5f},
+             {Ease::InBack, -0.0876975f},
+             {Ease::OutBack, 1.0876975f},
+             {Ease::InOutBack, 0.5f},
+             {Ease::InElastic, -0.015625f},
+             {Ease::OutElastic, 1.015625f},
+             {Ease::InOutElastic, 0.5f},
+             {Ease::InBounce, 0.234375f},
+             {Ease::OutBounce, 0.765625f},
              {Ease::InOutBounce, 0.5f},
          }) {
         EXPECT_EQ(easeValue(c.ease, 0), 0.0f) << static_cast<int>(c.ease);
@@ -94,9 +109,11 @@ TEST(Tweens, VectorAndColourTweensMoveEveryChannel) {
     Vector2 size{10, 10};
     Color tint = Color::black();
     engine::testing::World world;
-    Tweens::to([&] { return position; }, [&](Vector3 v) { position = v; }, Vector3{3, 6, -1}, 1).setEase(Ease::Linear);
+    Tweens::to([&] { return position; }, [&](Vector3 v) { position = v; }, Vector3{3, 6, -1}, 1)
+        .setEase(Ease::Linear);
     Tweens::to([&] { return size; }, [&](Vector2 v) { size = v; }, Vector2{20, 0}, 1).setEase(Ease::Linear);
-    Tweens::to([&] { return tint; }, [&](Color c) { tint = c; }, Color(1, 0.5f, 0, 0), 1).setEase(Ease::Linear);
+    Tweens::to([&] { return tint; }, [&](Color c) { tint = c; }, Color(1, 0.5f, 0, 0), 1)
+        .setEase(Ease::Linear);
     world.step(0.25f, 2);
     EXPECT_NEAR(position.x, 2, 1e-5f);
     EXPECT_NEAR(position.y, 4, 1e-5f);
@@ -116,7 +133,9 @@ TEST(Tweens, ADelayWaitsAndTheStartValueIsReadWhenTheTweenBegins) {
     std::vector<std::string> log;
     Value v;
     engine::testing::World world;
-    Tweens::to(v.get(), v.set(), 1, 0.5f).setEase(Ease::Linear).setDelay(0.3f).onStart([&] { log.push_back("start"); });
+    Tweens::to(v.get(), v.set(), 1, 0.5f).setEase(Ease::Linear).setDelay(0.3f).onStart([&] {
+        log.push_back("start");
+    });
     world.step(0.1f, 2);
     EXPECT_EQ(v.v, 0);
     EXPECT_TRUE(log.empty());
@@ -136,11 +155,14 @@ TEST(Tweens, SequenceRunsTweensIntervalsAndCallbacksCarryingLeftoverTime) {
     engine::testing::World world;
     Sequence& s = Tweens::sequence();
     Ref<Sequence> seq = &s;
-    s.append(Tweens::to(x.get(), x.set(), 1, 0.25f).setEase(Ease::Linear).onComplete([&] { log.push_back("x"); }))
+    s.append(
+         Tweens::to(x.get(), x.set(), 1, 0.25f).setEase(Ease::Linear).onComplete([&] { log.push_back("x"); }))
         .join(Tweens::to(z.get(), z.set(), 2, 0.5f).setEase(Ease::Linear))
         .appendInterval(0.25f)
         .appendCallback([&] { log.push_back("callback"); })
-        .append(Tweens::to(y.get(), y.set(), 1, 0.25f).setEase(Ease::Linear).onComplete([&] { log.push_back("y"); }));
+        .append(Tweens::to(y.get(), y.set(), 1, 0.25f).setEase(Ease::Linear).onComplete([&] {
+            log.push_back("y");
+        }));
     s.onComplete([&] { log.push_back("sequence"); });
     EXPECT_EQ(Tweens::activeCount(), 1);  // the sequence holds its tweens
     EXPECT_FLOAT_EQ(s.duration(), 1.0f);
@@ -325,4 +347,6 @@ TEST(Tweens, ASequenceTakesOnlyFreshTweensAndKeepsItsOwn) {
     EXPECT_FLOAT_EQ(s.duration(), 1);
 }
 
-TEST(Tweens, NeedARunningRuntime) { EXPECT_THROW(Tweens::get(), std::logic_error); }
+TEST(Tweens, NeedARunningRuntime) {
+    EXPECT_THROW(Tweens::get(), std::logic_error);
+}

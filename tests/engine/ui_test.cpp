@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/label.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/system.h"
 #include "engine/ui/tweens.h"
 #include "engine/ui/types.h"
-#include "engine/reflect/reflect.h"
 #include "engine/util/errors.h"
 #include "engine/util/log.h"
 #include "support/world.h"
@@ -25,8 +25,9 @@ std::shared_ptr<SpriteAtlas> whiteAtlas() {
         for (int x = 0; x < 48; ++x) t->setPixel(x, y, {255, 255, 255, 255});
     return std::make_shared<SpriteAtlas>(
         "Common", t,
-        std::vector<std::shared_ptr<Sprite>>{std::make_shared<Sprite>(t, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 100, "white"),
-                                             std::make_shared<Sprite>(t, Rect{8, 0, 40, 8}, Vector2{0.5f, 0.5f}, 100, "bar")});
+        std::vector<std::shared_ptr<Sprite>>{
+            std::make_shared<Sprite>(t, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 100, "white"),
+            std::make_shared<Sprite>(t, Rect{8, 0, 40, 8}, Vector2{0.5f, 0.5f}, 100, "bar")});
 }
 
 // A 200 × 200 screen with a black camera and a pixel-perfect UI root: UI (0, 0) is screen pixel (100, 100).
@@ -91,7 +92,8 @@ TEST(Widgets, AlphaMultipliesDownThroughPanelsAndWidgets) {
     struct Case {
         float panelAlpha, parentAlpha, ownAlpha;
     };
-    for (const Case& c : std::vector<Case>{{1, 1, 1}, {0.5f, 1, 1}, {0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {0, 1, 1}}) {
+    for (const Case& c :
+         std::vector<Case>{{1, 1, 1}, {0.5f, 1, 1}, {0.5f, 0.5f, 1}, {1, 0.5f, 0.5f}, {0, 1, 1}}) {
         Screen200 s;
         auto& panel = s.panel("Panel", s.root.transform(), 0);
         panel.setAlpha(c.panelAlpha);

@@ -13,8 +13,12 @@
 
 namespace engine {
 namespace {
-std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+std::uint8_t channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color sdlColor(Color c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 std::uint64_t gNextSerial = 1;
 }  // namespace
 
@@ -47,11 +51,13 @@ Graphics::Graphics(Runtime& runtime, SDL_Window* window, int width, int height)
             Log::warning(std::string("no accelerated drawing, drawing in software: ") + SDL_GetError());
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!renderer_) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+        if (!renderer_)
+            throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     } else {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!surface_) throw std::runtime_error(std::string("cannot make the off-screen surface: ") + SDL_GetError());
+        if (!surface_)
+            throw std::runtime_error(std::string("cannot make the off-screen surface: ") + SDL_GetError());
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) {
             SDL_FreeSurface(surface_);
@@ -89,10 +95,12 @@ void Graphics::render() {
 void Graphics::drawFrame() {
     drawCalls_ = 0;
     auto cameras = Camera::allCameras();
-    if (cameras.empty()) clearRect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Color::black());
+    if (cameras.empty())
+        clearRect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Color::black());
     for (Camera* c : cameras) drawCamera(*c);
     setClip(std::nullopt);
-    std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     for (std::size_t i = 0; i < overlays_.size(); ++i) {
         auto pass = overlays_[i].pass;  // a pass may add or remove passes
         if (pass) pass(*this);
@@ -116,8 +124,8 @@ void Graphics::drawCamera(const Camera& camera) {
     std::vector<Entry> list;
     for (Renderer* r : Renderer::all()) {
         if (!camera.seesLayer(r->sceneObject().layer())) continue;
-        list.push_back({r, r->drawMaterial().renderQueue(), SortingLayer::value(r->sortingLayerId()), r->sortingOrder,
-                        r->transform().position().z, r->enableSequence()});
+        list.push_back({r, r->drawMaterial().renderQueue(), SortingLayer::value(r->sortingLayerId()),
+                        r->sortingOrder, r->transform().position().z, r->enableSequence()});
     }
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -144,9 +152,11 @@ SDL_Texture* Graphics::upload(const Texture& texture) {
         }
     }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+        entry.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
         if (!entry.texture) {
-            Log::warning(std::string("cannot upload the texture '") + texture.name() + "': " + SDL_GetError());
+            Log::warning(std::string("cannot upload the texture '") + texture.name() +
+                         "': " + SDL_GetError());
             textures_.erase(texture.instanceId());
             return nullptr;
         }
@@ -169,7 +179,8 @@ void Graphics::dropStaleTextures() {
     }
 }
 
-void Graphics::drawTriangles(const Texture* texture, std::span<const DrawVertex> vertices, std::span<const int> indices) {
+void Graphics::drawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
+                             std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) return;
     SDL_Texture* t = upload(texture ? *texture : *white_);
     if (!t) return;
@@ -181,7 +192,8 @@ void Graphics::drawTriangles(const Texture* texture, std::span<const DrawVertex>
         v[i].color = sdlColor(d.color);
         v[i].tex_coord = texture ? SDL_FPoint{d.uv.x, d.uv.y} : SDL_FPoint{0.5f, 0.5f};
     }
-    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
     ++drawCalls_;
 }
 
@@ -196,7 +208,8 @@ void Graphics::clearRect(const Rect& pixels, Color color) {
     SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect r{pixels.x, static_cast<float>(height_) - pixels.y - pixels.height, pixels.width, pixels.height};
+    SDL_FRect r{pixels.x, static_cast<float>(height_) - pixels.y - pixels.height, pixels.width,
+                pixels.height};
     SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -223,10 +236,12 @@ void Graphics::removeOverlay(int id) {
 
 SDL_Surface* Graphics::capture() {
     if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
-    // A window's back buffer is undefined once shown, so the frame is drawn again and read before it is shown.
+    // A window's back buffer is undefined once shown, so the frame is drawn again and read before it is
+    // shown.
     drawFrame();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-    if (out && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
+    if (out &&
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
         SDL_FreeSurface(out);
         out = nullptr;
     }

@@ -51,7 +51,8 @@ public:
 
     // Primitives for renderers and overlay passes. Positions in screen pixels, origin bottom left.
     /// Draws triangles blended over what is there; a null texture draws plain colour.
-    void drawTriangles(const Texture* texture, std::span<const DrawVertex> vertices, std::span<const int> indices);
+    void drawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
+                       std::span<const int> indices);
     /// Draws one textured quad: corners bottom-left, top-left, top-right, bottom-right.
     void drawQuad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color);
     /// Overwrites a rectangle with a colour (no blending).

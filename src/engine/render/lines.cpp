@@ -8,8 +8,8 @@
 
 namespace engine {
 
-void drawStrip(const RenderContext& context, const std::vector<Vector3>& points, const std::vector<float>& widths,
-               const std::vector<Color>& colors, const Texture* texture) {
+void drawStrip(const RenderContext& context, const std::vector<Vector3>& points,
+               const std::vector<float>& widths, const std::vector<Color>& colors, const Texture* texture) {
     const std::size_t n = points.size();
     if (n < 2) return;
     std::vector<Vector2> screen(n);
@@ -37,7 +37,9 @@ void drawStrip(const RenderContext& context, const std::vector<Vector3>& points,
 
 // ---- LineRenderer -----------------------------------------------------------------------------------------
 
-void LineRenderer::setPositionCount(int count) { points_.resize(static_cast<std::size_t>(std::max(0, count))); }
+void LineRenderer::setPositionCount(int count) {
+    points_.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void LineRenderer::setPosition(int index, Vector3 position) {
     if (index >= 0 && index < positionCount()) points_[static_cast<std::size_t>(index)] = position;
@@ -68,10 +70,13 @@ void LineRenderer::draw(const RenderContext& context) {
 
 // ---- TrailRenderer ----------------------------------------------------------------------------------------
 
-void TrailRenderer::clear() { points_.clear(); }
+void TrailRenderer::clear() {
+    points_.clear();
+}
 
 Vector3 TrailRenderer::getPosition(int index) const {
-    return index >= 0 && index < positionCount() ? points_[static_cast<std::size_t>(index)].position : Vector3{};
+    return index >= 0 && index < positionCount() ? points_[static_cast<std::size_t>(index)].position
+                                                 : Vector3{};
 }
 
 void TrailRenderer::lateUpdate() {

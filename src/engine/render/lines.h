@@ -67,8 +67,9 @@ private:
     std::deque<Point> points_;
 };
 
-/// Builds a strip through `points` (world space) into triangles; width in world units. Shared by lines and trails.
-void drawStrip(const RenderContext& context, const std::vector<Vector3>& points, const std::vector<float>& widths,
-               const std::vector<Color>& colors, const Texture* texture);
+/// Builds a strip through `points` (world space) into triangles; width in world units. Shared by lines and
+/// trails.
+void drawStrip(const RenderContext& context, const std::vector<Vector3>& points,
+               const std::vector<float>& widths, const std::vector<Color>& colors, const Texture* texture);
 
 }  // namespace engine

@@ -7,7 +7,10 @@ namespace engine {
 Material::Material(std::string shader) : Object("Material"), shader_(std::move(shader)) {}
 
 Material::Material(const Material& other)
-    : Object(other), shader_(other.shader_), renderQueue_(other.renderQueue_), properties_(other.properties_) {}
+    : Object(other),
+      shader_(other.shader_),
+      renderQueue_(other.renderQueue_),
+      properties_(other.properties_) {}
 
 const std::shared_ptr<Material>& Material::defaultMaterial() {
     static const std::shared_ptr<Material> material = std::make_shared<Material>();
@@ -33,25 +36,34 @@ float Material::getFloat(std::string_view name) const {
     const Value* v = find(name);
     return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : 0.0f;
 }
-void Material::setFloat(std::string_view name, float value) { put(name, value); }
+void Material::setFloat(std::string_view name, float value) {
+    put(name, value);
+}
 
 Color Material::getColor(std::string_view name) const {
     const Value* v = find(name);
     return v && std::holds_alternative<Color>(*v) ? std::get<Color>(*v) : Color::clear();
 }
-void Material::setColor(std::string_view name, Color value) { put(name, value); }
+void Material::setColor(std::string_view name, Color value) {
+    put(name, value);
+}
 
 Vector4 Material::getVector(std::string_view name) const {
     const Value* v = find(name);
     return v && std::holds_alternative<Vector4>(*v) ? std::get<Vector4>(*v) : Vector4{};
 }
-void Material::setVector(std::string_view name, Vector4 value) { put(name, value); }
+void Material::setVector(std::string_view name, Vector4 value) {
+    put(name, value);
+}
 
 std::shared_ptr<Texture> Material::getTexture(std::string_view name) const {
     const Value* v = find(name);
-    return v && std::holds_alternative<std::shared_ptr<Texture>>(*v) ? std::get<std::shared_ptr<Texture>>(*v) : nullptr;
+    return v && std::holds_alternative<std::shared_ptr<Texture>>(*v) ? std::get<std::shared_ptr<Texture>>(*v)
+                                                                     : nullptr;
 }
-void Material::setTexture(std::string_view name, std::shared_ptr<Texture> value) { put(name, std::move(value)); }
+void Material::setTexture(std::string_view name, std::shared_ptr<Texture> value) {
+    put(name, std::move(value));
+}
 
 Color Material::color() const {
     const Value* v = find("_Color");
@@ -75,7 +87,8 @@ int nextLayerId = 1;
 void SortingLayer::define(const std::vector<std::string>& names) {
     std::vector<Layer> ordered;
     for (const auto& n : names) {
-        if (std::any_of(ordered.begin(), ordered.end(), [&](const Layer& l) { return l.name == n; })) continue;
+        if (std::any_of(ordered.begin(), ordered.end(), [&](const Layer& l) { return l.name == n; }))
+            continue;
         int id = n == "Default" ? 0 : -1;
         for (auto& l : layers())
             if (l.name == n) id = l.id;

@@ -1,5 +1,6 @@
 // Materials: a shader name, a render queue and named float, colour, vector and texture properties.
-// Drawing reads "_Color" (a tint, white when unset); other properties are there for the shaders that read them.
+// Drawing reads "_Color" (a tint, white when unset); other properties are there for the shaders that read
+// them.
 #pragma once
 #include <memory>
 #include <string>
@@ -68,7 +69,8 @@ private:
 /// Named sorting layers, drawn in the order they are defined; "Default" always exists.
 class SortingLayer {
 public:
-    /// Sets the drawing order of the layers (new names get new ids; "Default" is kept where given, else first).
+    /// Sets the drawing order of the layers (new names get new ids; "Default" is kept where given, else
+    /// first).
     static void define(const std::vector<std::string>& namesInOrder);
     /// The id of a layer name; 0 ("Default") for an unknown name.
     static int nameToId(std::string_view name);

@@ -14,9 +14,13 @@ std::vector<RefBase>& enabledRenderers() {
 std::uint64_t gNextSequence = 1;
 }  // namespace
 
-Vector2 RenderContext::toScreen(Vector3 world) const { return camera.worldToScreenPoint(world).xy(); }
+Vector2 RenderContext::toScreen(Vector3 world) const {
+    return camera.worldToScreenPoint(world).xy();
+}
 
-float RenderContext::pixelsPerUnit() const { return camera.pixelsPerUnit(); }
+float RenderContext::pixelsPerUnit() const {
+    return camera.pixelsPerUnit();
+}
 
 Renderer::Renderer() = default;
 
@@ -27,9 +31,13 @@ Renderer::Renderer(const Renderer& other)
       own_(other.own_ ? std::make_shared<Material>(*other.own_) : nullptr),
       sortingLayerId_(other.sortingLayerId_) {}
 
-std::string Renderer::sortingLayerName() const { return SortingLayer::idToName(sortingLayerId_); }
+std::string Renderer::sortingLayerName() const {
+    return SortingLayer::idToName(sortingLayerId_);
+}
 
-void Renderer::setSortingLayerName(std::string_view name) { sortingLayerId_ = SortingLayer::nameToId(name); }
+void Renderer::setSortingLayerName(std::string_view name) {
+    sortingLayerId_ = SortingLayer::nameToId(name);
+}
 
 const Material& Renderer::drawMaterial() const {
     if (own_) return *own_;
@@ -37,7 +45,9 @@ const Material& Renderer::drawMaterial() const {
     return *Material::defaultMaterial();
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return shared_ ? shared_ : Material::defaultMaterial(); }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return shared_ ? shared_ : Material::defaultMaterial();
+}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
     shared_ = std::move(material);
@@ -77,8 +87,9 @@ void SpriteRenderer::draw(const RenderContext& context) {
     if (flipX) x0 = -x0, x1 = -x1;
     if (flipY) y0 = -y0, y1 = -y1;
     const Transform& t = transform();
-    Vector2 corners[4] = {context.toScreen(t.transformPoint({x0, y0, 0})), context.toScreen(t.transformPoint({x0, y1, 0})),
-                          context.toScreen(t.transformPoint({x1, y1, 0})), context.toScreen(t.transformPoint({x1, y0, 0}))};
+    Vector2 corners[4] = {
+        context.toScreen(t.transformPoint({x0, y0, 0})), context.toScreen(t.transformPoint({x0, y1, 0})),
+        context.toScreen(t.transformPoint({x1, y1, 0})), context.toScreen(t.transformPoint({x1, y0, 0}))};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (auto& c : corners) {
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit, std::string name)
+Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+               std::string name)
     : Object(std::move(name)),
       texture_(std::move(texture)),
       rect_(rect),
@@ -22,10 +23,12 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Vector2
 }
 
 bool Sprite::packed() const {
-    return rect_.width != static_cast<float>(texture_->width()) || rect_.height != static_cast<float>(texture_->height());
+    return rect_.width != static_cast<float>(texture_->width()) ||
+           rect_.height != static_cast<float>(texture_->height());
 }
 
-SpriteAtlas::SpriteAtlas(std::string name, std::shared_ptr<Texture> texture, std::vector<std::shared_ptr<Sprite>> sprites)
+SpriteAtlas::SpriteAtlas(std::string name, std::shared_ptr<Texture> texture,
+                         std::vector<std::shared_ptr<Sprite>> sprites)
     : Object(std::move(name)), texture_(std::move(texture)), sprites_(std::move(sprites)) {}
 
 std::shared_ptr<Sprite> SpriteAtlas::sprite(std::string_view name) const {
@@ -39,7 +42,8 @@ using nlohmann::json;
 
 std::vector<float> numbers(const json& entry, const char* key, std::size_t count, const std::string& where) {
     const json& v = entry.at(key);
-    if (!v.is_array() || v.size() != count) throw ContentError(where + "." + key + ": needs " + std::to_string(count) + " numbers");
+    if (!v.is_array() || v.size() != count)
+        throw ContentError(where + "." + key + ": needs " + std::to_string(count) + " numbers");
     std::vector<float> out;
     for (auto& n : v) {
         if (!n.is_number()) throw ContentError(where + "." + key + ": needs numbers");
@@ -60,8 +64,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::load(const std::filesystem::path& json
         throw ContentError(file + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc.is_object()) throw ContentError(file + ": the atlas must be a JSON object");
-    if (!doc.contains("texture") || !doc["texture"].is_string()) throw ContentError(file + ": texture: needs a file name");
-    if (!doc.contains("sprites") || !doc["sprites"].is_array()) throw ContentError(file + ": sprites: needs a list");
+    if (!doc.contains("texture") || !doc["texture"].is_string())
+        throw ContentError(file + ": texture: needs a file name");
+    if (!doc.contains("sprites") || !doc["sprites"].is_array())
+        throw ContentError(file + ": sprites: needs a list");
     float ppu = 100;
     if (doc.contains("pixelsPerUnit")) {
         if (!doc["pixelsPerUnit"].is_number() || doc["pixelsPerUnit"].get<float>() <= 0)

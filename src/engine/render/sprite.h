@@ -1,9 +1,11 @@
 // Sprites: named rectangles of a texture with a pivot, and the atlases that hold them.
 // An atlas is a PNG beside a JSON file naming its rectangles:
 //     { "texture": "Common.png", "pixelsPerUnit": 100,
-//       "sprites": [ { "name": "bar", "rect": [0, 0, 64, 16], "pivot": [0.5, 0.5], "border": [4, 4, 4, 4] } ] }
+//       "sprites": [ { "name": "bar", "rect": [0, 0, 64, 16], "pivot": [0.5, 0.5], "border": [4, 4, 4, 4] } ]
+//       }
 // "rect" is x, y, width, height in pixels from the picture's top-left corner; "pivot" is normalised from the
-// rectangle's bottom-left corner (default the centre); "border" is left, bottom, right, top in pixels (optional).
+// rectangle's bottom-left corner (default the centre); "border" is left, bottom, right, top in pixels
+// (optional).
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -19,9 +21,10 @@ namespace engine {
 
 class Sprite : public Object {
 public:
-    /// `rect` in pixels from the texture's top-left corner; `pivot` normalised from the rectangle's bottom left.
-    Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
-           std::string name = "Sprite");
+    /// `rect` in pixels from the texture's top-left corner; `pivot` normalised from the rectangle's bottom
+    /// left.
+    Sprite(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+           float pixelsPerUnit = 100, std::string name = "Sprite");
     /// A sprite showing the whole texture.
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Vector2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100);
@@ -50,7 +53,8 @@ private:
 
 class SpriteAtlas : public Object {
 public:
-    SpriteAtlas(std::string name, std::shared_ptr<Texture> texture, std::vector<std::shared_ptr<Sprite>> sprites);
+    SpriteAtlas(std::string name, std::shared_ptr<Texture> texture,
+                std::vector<std::shared_ptr<Sprite>> sprites);
 
     /// Reads an atlas JSON file and its picture (named relative to the JSON file).
     /// Throws ContentError naming the file and the field at fault.

@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 SDL_Surface* blank(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
     if (!s) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
     SDL_FillRect(s, nullptr, 0);
     return s;
@@ -27,13 +28,17 @@ SDL_Surface* toRgba(SDL_Surface* surface) {
 }
 }  // namespace
 
-Texture::Texture(int width, int height, std::string name) : Object(std::move(name)), surface_(blank(width, height)) {}
+Texture::Texture(int width, int height, std::string name)
+    : Object(std::move(name)), surface_(blank(width, height)) {}
 
-Texture::Texture(SDL_Surface* surface, std::string name) : Object(std::move(name)), surface_(toRgba(surface)) {
+Texture::Texture(SDL_Surface* surface, std::string name)
+    : Object(std::move(name)), surface_(toRgba(surface)) {
     SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
 }
 
-Texture::~Texture() { SDL_FreeSurface(surface_); }
+Texture::~Texture() {
+    SDL_FreeSurface(surface_);
+}
 
 std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file) {
     std::error_code ec;
@@ -44,8 +49,12 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& file) {
     return std::make_shared<Texture>(s, file.stem().string());
 }
 
-int Texture::width() const { return surface_->w; }
-int Texture::height() const { return surface_->h; }
+int Texture::width() const {
+    return surface_->w;
+}
+int Texture::height() const {
+    return surface_->h;
+}
 
 Color32 Texture::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};

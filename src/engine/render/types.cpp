@@ -26,7 +26,8 @@ void registerRenderTypes() {
         .field("depth", &Camera::depth)
         .field("cullingMask", &Camera::cullingMask)
         .property(
-            "clearFlags", [](Camera& c) { return std::string(ClearFlagNames[static_cast<int>(c.clearFlags)]); },
+            "clearFlags",
+            [](Camera& c) { return std::string(ClearFlagNames[static_cast<int>(c.clearFlags)]); },
             [](Camera& c, std::string name) {
                 for (std::size_t i = 0; i < ClearFlagNames.size(); ++i)
                     if (name == ClearFlagNames[i]) {

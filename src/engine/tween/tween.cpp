@@ -59,7 +59,9 @@ Tween& Tween::onKill(std::function<void()> callback) {
     return *this;
 }
 
-float Tween::elapsed() const { return static_cast<float>(std::clamp(total_ - delay_, 0.0, duration_)); }
+float Tween::elapsed() const {
+    return static_cast<float>(std::clamp(total_ - delay_, 0.0, duration_));
+}
 
 void Tween::fire(const std::function<void()>& callback) {
     if (!callback) return;
@@ -136,7 +138,9 @@ Sequence& Sequence::append(Tween& tween) {
     return *this;
 }
 
-Sequence& Sequence::join(Tween& tween) { return add(tween, lastStart_); }
+Sequence& Sequence::join(Tween& tween) {
+    return add(tween, lastStart_);
+}
 
 Sequence& Sequence::appendInterval(float seconds) {
     duration_ += std::max(0.0f, seconds);
@@ -193,7 +197,9 @@ Tweens::Tweens(Runtime& runtime) : runtime_(runtime) {
     hook_ = runtime_.addHook(FramePhase::AfterUpdate, [this] { step(); });
 }
 
-Tweens::~Tweens() { runtime_.removeHook(hook_); }
+Tweens::~Tweens() {
+    runtime_.removeHook(hook_);
+}
 
 Tweens& Tweens::get() {
     Runtime* rt = Runtime::instance();
@@ -231,29 +237,36 @@ void Tweens::step() {
     std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t || t->finished_; });
 }
 
-Tween& Tweens::to(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
-    return get().add(std::make_unique<ValueTween<float>>(std::move(getter), std::move(setter), end, duration));
+Tween& Tweens::to(std::function<float()> getter, std::function<void(float)> setter, float end,
+                  float duration) {
+    return get().add(
+        std::make_unique<ValueTween<float>>(std::move(getter), std::move(setter), end, duration));
 }
-Tween& Tweens::to(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration) {
-    return get().add(std::make_unique<ValueTween<Vector2>>(std::move(getter), std::move(setter), end, duration));
+Tween& Tweens::to(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                  float duration) {
+    return get().add(
+        std::make_unique<ValueTween<Vector2>>(std::move(getter), std::move(setter), end, duration));
 }
-Tween& Tweens::to(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration) {
-    return get().add(std::make_unique<ValueTween<Vector3>>(std::move(getter), std::move(setter), end, duration));
+Tween& Tweens::to(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                  float duration) {
+    return get().add(
+        std::make_unique<ValueTween<Vector3>>(std::move(getter), std::move(setter), end, duration));
 }
-Tween& Tweens::to(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
-    return get().add(std::make_unique<ValueTween<Color>>(std::move(getter), std::move(setter), end, duration));
+Tween& Tweens::to(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                  float duration) {
+    return get().add(
+        std::make_unique<ValueTween<Color>>(std::move(getter), std::move(setter), end, duration));
 }
 
 namespace {
 template <class Get, class Set>
 Tween& transformTween(Transform& transform, Vector3 end, float duration, Get get, Set set) {
     Ref<SceneObject> owner(&transform.sceneObject());
-    return Tweens::to(
-               [owner, end, get] { return owner ? get(owner->transform()) : end; },
-               [owner, set](Vector3 v) {
-                   if (owner) set(owner->transform(), v);
-               },
-               end, duration)
+    return Tweens::to([owner, end, get] { return owner ? get(owner->transform()) : end; },
+                      [owner, set](Vector3 v) {
+                          if (owner) set(owner->transform(), v);
+                      },
+                      end, duration)
         .setTarget(transform.sceneObject());
 }
 }  // namespace

@@ -101,9 +101,15 @@ protected:
 };
 
 namespace detail {
-inline float tweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 tweenLerp(Vector2 a, Vector2 b, float t) { return Vector2::lerpUnclamped(a, b, t); }
-inline Vector3 tweenLerp(Vector3 a, Vector3 b, float t) { return Vector3::lerpUnclamped(a, b, t); }
+inline float tweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 tweenLerp(Vector2 a, Vector2 b, float t) {
+    return Vector2::lerpUnclamped(a, b, t);
+}
+inline Vector3 tweenLerp(Vector3 a, Vector3 b, float t) {
+    return Vector3::lerpUnclamped(a, b, t);
+}
 inline Color tweenLerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -174,10 +180,14 @@ public:
     /// The runner of the running runtime. Throws std::logic_error when no runtime runs.
     static Tweens& get();
 
-    static Tween& to(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    static Tween& to(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
-    static Tween& to(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
-    static Tween& to(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    static Tween& to(std::function<float()> getter, std::function<void(float)> setter, float end,
+                     float duration);
+    static Tween& to(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                     float duration);
+    static Tween& to(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                     float duration);
+    static Tween& to(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                     float duration);
     /// World position of the transform's object; the tween dies with the object.
     static Tween& move(Transform& transform, Vector3 end, float duration);
     static Tween& localMove(Transform& transform, Vector3 end, float duration);

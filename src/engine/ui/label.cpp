@@ -27,15 +27,16 @@ TTF_Font* Font::open(const std::string& path, int pixelSize) {
     auto& cache = fontCache();
     auto key = std::make_pair(path, pixelSize);
     if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) throw ContentError(path + ": cannot start the font library (" + TTF_GetError() + ")");
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        throw ContentError(path + ": cannot start the font library (" + TTF_GetError() + ")");
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) throw ContentError(path + ": cannot read the font (" + TTF_GetError() + ")");
     cache.fonts.emplace(key, f);
     return f;
 }
 
-std::shared_ptr<Texture> Font::render(const std::string& path, int pixelSize, const std::string& text, int wrapWidth,
-                                      Align align) {
+std::shared_ptr<Texture> Font::render(const std::string& path, int pixelSize, const std::string& text,
+                                      int wrapWidth, Align align) {
     TTF_Font* font = open(path, std::max(1, pixelSize));
     if (text.empty()) return nullptr;
     TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
@@ -49,10 +50,14 @@ std::shared_ptr<Texture> Font::render(const std::string& path, int pixelSize, co
 
 Font::Align UILabel::resolvedAlign() const {
     switch (alignment) {
-        case Alignment::Left: return Font::Align::Left;
-        case Alignment::Center: return Font::Align::Center;
-        case Alignment::Right: return Font::Align::Right;
-        case Alignment::Automatic: break;
+        case Alignment::Left:
+            return Font::Align::Left;
+        case Alignment::Center:
+            return Font::Align::Center;
+        case Alignment::Right:
+            return Font::Align::Right;
+        case Alignment::Automatic:
+            break;
     }
     float x = pivotOffset().x;
     return x < 0.25f ? Font::Align::Left : (x > 0.75f ? Font::Align::Right : Font::Align::Center);
@@ -61,9 +66,12 @@ Font::Align UILabel::resolvedAlign() const {
 void UILabel::processText(float pixelScale) {
     if (pixelScale <= 0) pixelScale = 1;
     int size = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
-    int wrap = overflow == Overflow::ClampContent ? std::max(1, static_cast<int>(std::lround(width() * pixelScale))) : 0;
+    int wrap = overflow == Overflow::ClampContent
+                   ? std::max(1, static_cast<int>(std::lround(width() * pixelScale)))
+                   : 0;
     Font::Align align = resolvedAlign();
-    if (text_ != keyText_ || fontPath != keyFont_ || size != keySize_ || wrap != keyWrap_ || align != keyAlign_) {
+    if (text_ != keyText_ || fontPath != keyFont_ || size != keySize_ || wrap != keyWrap_ ||
+        align != keyAlign_) {
         keyText_ = text_;
         keyFont_ = fontPath;
         keySize_ = size;
@@ -80,14 +88,17 @@ void UILabel::processText(float pixelScale) {
         }
     }
     scale_ = pixelScale;
-    printed_ = texture_ ? Vector2{texture_->width() / pixelScale, texture_->height() / pixelScale} : Vector2{};
+    printed_ =
+        texture_ ? Vector2{texture_->width() / pixelScale, texture_->height() / pixelScale} : Vector2{};
     if (overflow == Overflow::ResizeFreely)
-        setDimensions(static_cast<int>(std::ceil(printed_.x - 1e-3f)), static_cast<int>(std::ceil(printed_.y - 1e-3f)));
+        setDimensions(static_cast<int>(std::ceil(printed_.x - 1e-3f)),
+                      static_cast<int>(std::ceil(printed_.y - 1e-3f)));
 }
 
 void UILabel::makePixelPerfect() {
     processText(scale_);
-    setDimensions(static_cast<int>(std::ceil(printed_.x - 1e-3f)), static_cast<int>(std::ceil(printed_.y - 1e-3f)));
+    setDimensions(static_cast<int>(std::ceil(printed_.x - 1e-3f)),
+                  static_cast<int>(std::ceil(printed_.y - 1e-3f)));
 }
 
 void UILabel::fill(UIGeometry& geometry, const UIFillContext& context) {
@@ -112,7 +123,8 @@ void UILabel::fill(UIGeometry& geometry, const UIFillContext& context) {
     auto snap = [&](float v) { return std::round(v * context.pixelScale) / context.pixelScale; };
     left = snap(left);
     bottom = snap(bottom);
-    geometry.addQuad({Vector2{left, bottom}, Vector2{left, bottom + bh}, Vector2{left + bw, bottom + bh}, Vector2{left + bw, bottom}},
+    geometry.addQuad({Vector2{left, bottom}, Vector2{left, bottom + bh}, Vector2{left + bw, bottom + bh},
+                      Vector2{left + bw, bottom}},
                      {Vector2{0, vCut}, Vector2{0, 0}, Vector2{1, 0}, Vector2{1, vCut}}, c);
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     enum class Align { Left, Center, Right };
 
-    /// The font at `path`, `pixelSize` pixels high. Throws ContentError naming the file when it cannot be read.
+    /// The font at `path`, `pixelSize` pixels high. Throws ContentError naming the file when it cannot be
+    /// read.
     static TTF_Font* open(const std::string& path, int pixelSize);
     /// White text on clear; lines break at "\n" and, when `wrapWidth` is above 0, at that many pixels.
     /// Null for empty text. Throws ContentError when the font cannot be read.

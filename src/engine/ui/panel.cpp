@@ -36,7 +36,8 @@ Vector2 UIRoot::worldToScreen(Vector3 world) const {
 
 Vector3 UIRoot::screenToWorld(Vector2 screen) const {
     float s = pixelScale();
-    return transform().transformPoint({(screen.x - Screen::width() * 0.5f) / s, (screen.y - Screen::height() * 0.5f) / s, 0});
+    return transform().transformPoint(
+        {(screen.x - Screen::width() * 0.5f) / s, (screen.y - Screen::height() * 0.5f) / s, 0});
 }
 
 UIRoot* UIRoot::find(const Transform& transform) {
@@ -62,7 +63,9 @@ void UIRoot::onDisable() {
     std::erase_if(enabledRoots(), [this](const RefBase& r) { return r.object() == this || !r.alive(); });
 }
 
-void UIRoot::lateUpdate() { UISystem::get().connect(); }
+void UIRoot::lateUpdate() {
+    UISystem::get().connect();
+}
 
 Vector2 UIPanel::windowSize() const {
     if (UIRoot* r = root()) return r->windowSize();
@@ -77,7 +80,9 @@ std::array<Vector3, 4> UIPanel::worldCorners() const {
     return {at(-half.x, -half.y), at(-half.x, half.y), at(half.x, half.y), at(half.x, -half.y)};
 }
 
-std::array<float, 4> UIPanel::ownSides() const { return sidesIn(transform().parent()); }
+std::array<float, 4> UIPanel::ownSides() const {
+    return sidesIn(transform().parent());
+}
 
 UIPanel* UIPanel::find(const Transform& transform) {
     for (const Transform* t = &transform; t; t = t->parent())

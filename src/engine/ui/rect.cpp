@@ -10,7 +10,9 @@ void UIAnchor::set(Transform* to, float relativeValue, float absoluteValue) {
     absolute = absoluteValue;
 }
 
-UIRect* UIAnchor::rect() const { return target ? target->getComponent<UIRect>() : nullptr; }
+UIRect* UIAnchor::rect() const {
+    return target ? target->getComponent<UIRect>() : nullptr;
+}
 
 float UIRect::finalAlpha() const {
     UIRect* parent = parentRect();
@@ -48,8 +50,8 @@ void UIRect::setAnchor(Transform* target) {
     setAnchor(target, 0, 0, 0, 0, 1, 0, 1, 0);
 }
 
-void UIRect::setAnchor(Transform* target, float left, float leftAbsolute, float bottom, float bottomAbsolute, float right,
-                       float rightAbsolute, float top, float topAbsolute) {
+void UIRect::setAnchor(Transform* target, float left, float leftAbsolute, float bottom, float bottomAbsolute,
+                       float right, float rightAbsolute, float top, float topAbsolute) {
     leftAnchor.set(target, left, leftAbsolute);
     bottomAnchor.set(target, bottom, bottomAbsolute);
     rightAnchor.set(target, right, rightAbsolute);

@@ -49,8 +49,8 @@ public:
     /// Ties all four sides to the target's sides (filling it), or frees them all when `target` is null.
     void setAnchor(Transform* target);
     /// Ties each side to `target`: relative share and absolute offset per side.
-    void setAnchor(Transform* target, float left, float leftAbsolute, float bottom, float bottomAbsolute, float right,
-                   float rightAbsolute, float top, float topAbsolute);
+    void setAnchor(Transform* target, float left, float leftAbsolute, float bottom, float bottomAbsolute,
+                   float right, float rightAbsolute, float top, float topAbsolute);
     /// Frees every side (the rectangle keeps where it is).
     void clearAnchors();
     /// Forgets what it knew of the targets; the next update looks them up again.

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void UISprite::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void UISprite::setFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 std::shared_ptr<Sprite> UISprite::sprite() const {
     if (!atlas) return nullptr;
@@ -18,7 +20,8 @@ std::shared_ptr<Sprite> UISprite::sprite() const {
 }
 
 void UISprite::makePixelPerfect() {
-    if (auto s = sprite()) setDimensions(static_cast<int>(s->rect().width), static_cast<int>(s->rect().height));
+    if (auto s = sprite())
+        setDimensions(static_cast<int>(s->rect().width), static_cast<int>(s->rect().height));
 }
 
 namespace {

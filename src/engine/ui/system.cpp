@@ -12,8 +12,8 @@ struct Affine {
 
     Vector2 apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine then(const Affine& l) const {
-        return {a * l.a + c * l.b, b * l.a + d * l.b, a * l.c + c * l.d, b * l.c + d * l.d, a * l.tx + c * l.ty + tx,
-                b * l.tx + d * l.ty + ty};
+        return {a * l.a + c * l.b, b * l.a + d * l.b,        a * l.c + c * l.d,
+                b * l.c + d * l.d, a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
     }
     static Affine of(const Transform& t) {
         Vector3 s = t.localScale(), p = t.localPosition();
@@ -70,7 +70,9 @@ UISystem::~UISystem() {
     if (Graphics* g = Graphics::instance(); g && g->serial() == graphicsSerial_) g->removeOverlay(overlay_);
 }
 
-UISystem& UISystem::get() { return Runtime::get().module<UISystem>(); }
+UISystem& UISystem::get() {
+    return Runtime::get().module<UISystem>();
+}
 
 void UISystem::connect() {
     Graphics* g = Graphics::instance();
@@ -103,12 +105,13 @@ void UISystem::draw(Graphics& graphics) {
             rank[i + 1] = r++;
         }
         if (!rootPlaced) rank[0] = r++;
-        std::stable_sort(walk.widgets.begin(), walk.widgets.end(), [&](const WidgetEntry& x, const WidgetEntry& y) {
-            int px = rank[x.panel + 1], py = rank[y.panel + 1];
-            if (px != py) return px < py;
-            if (x.depth != y.depth) return x.depth < y.depth;
-            return x.order < y.order;
-        });
+        std::stable_sort(walk.widgets.begin(), walk.widgets.end(),
+                         [&](const WidgetEntry& x, const WidgetEntry& y) {
+                             int px = rank[x.panel + 1], py = rank[y.panel + 1];
+                             if (px != py) return px < py;
+                             if (x.depth != y.depth) return x.depth < y.depth;
+                             return x.order < y.order;
+                         });
 
         for (auto& e : walk.widgets) {
             if (!e.widget->alive()) continue;

@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 // A property that reads and writes an enumeration member by the names of its values, in value order.
 template <class T, class E>
-void enumProperty(reflect::TypeBuilder<T>& type, const char* name, E T::*member, std::vector<const char*> names) {
+void enumProperty(reflect::TypeBuilder<T>& type, const char* name, E T::*member,
+                  std::vector<const char*> names) {
     type.property(
         name, [member, names](T& self) { return std::string(names[static_cast<std::size_t>(self.*member)]); },
         [member, names, name](T& self, std::string value) {
@@ -48,8 +49,9 @@ void registerUiTypes() {
                       .property("height", &UIWidget::height, &UIWidget::setHeight)
                       .property("depth", &UIWidget::depth, &UIWidget::setDepth)
                       .method("makePixelPerfect", &UIWidget::makePixelPerfect);
-    enumProperty(widget, "pivot", &UIWidget::pivot,
-                 {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
+    enumProperty(
+        widget, "pivot", &UIWidget::pivot,
+        {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
 
     auto sprite = define<UISprite>("engine::UISprite")
                       .base<UIWidget>()

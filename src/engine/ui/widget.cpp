@@ -9,15 +9,24 @@ namespace engine {
 
 Vector2 pivotOffset(UIPivot pivot) {
     switch (pivot) {
-        case UIPivot::TopLeft: return {0, 1};
-        case UIPivot::Top: return {0.5f, 1};
-        case UIPivot::TopRight: return {1, 1};
-        case UIPivot::Left: return {0, 0.5f};
-        case UIPivot::Center: return {0.5f, 0.5f};
-        case UIPivot::Right: return {1, 0.5f};
-        case UIPivot::BottomLeft: return {0, 0};
-        case UIPivot::Bottom: return {0.5f, 0};
-        case UIPivot::BottomRight: return {1, 0};
+        case UIPivot::TopLeft:
+            return {0, 1};
+        case UIPivot::Top:
+            return {0.5f, 1};
+        case UIPivot::TopRight:
+            return {1, 1};
+        case UIPivot::Left:
+            return {0, 0.5f};
+        case UIPivot::Center:
+            return {0.5f, 0.5f};
+        case UIPivot::Right:
+            return {1, 0.5f};
+        case UIPivot::BottomLeft:
+            return {0, 0};
+        case UIPivot::Bottom:
+            return {0.5f, 0};
+        case UIPivot::BottomRight:
+            return {1, 0};
     }
     return {0.5f, 0.5f};
 }
@@ -28,7 +37,8 @@ void UIGeometry::clear() {
     indices.clear();
 }
 
-void UIGeometry::addQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color) {
+void UIGeometry::addQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                         Color color) {
     int base = static_cast<int>(vertices.size());
     for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], color, uvs[i]});
     indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
@@ -38,11 +48,16 @@ void UIGeometry::addFan(const std::vector<Vector2>& points, const std::vector<Ve
     if (points.size() < 3) return;
     int base = static_cast<int>(vertices.size());
     for (std::size_t i = 0; i < points.size(); ++i) vertices.push_back({points[i], color, uvs[i]});
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+        indices.insert(indices.end(), {base, base + i, base + i + 1});
 }
 
-void UIWidget::setWidth(int width) { width_ = std::max(0, width); }
-void UIWidget::setHeight(int height) { height_ = std::max(0, height); }
+void UIWidget::setWidth(int width) {
+    width_ = std::max(0, width);
+}
+void UIWidget::setHeight(int height) {
+    height_ = std::max(0, height);
+}
 void UIWidget::setDimensions(int width, int height) {
     setWidth(width);
     setHeight(height);
@@ -61,14 +76,17 @@ std::array<Vector3, 4> UIWidget::worldCorners() const {
     return c;
 }
 
-UIPanel* UIWidget::panel() const { return UIPanel::find(transform()); }
+UIPanel* UIWidget::panel() const {
+    return UIPanel::find(transform());
+}
 
 void UIWidget::fill(UIGeometry&, const UIFillContext&) {}
 
 std::array<float, 4> UIWidget::ownSides() const {
     Vector3 pos = transform().localPosition(), scale = transform().localScale();
     auto c = localCorners();
-    return {pos.x + c[0].x * scale.x, pos.y + c[0].y * scale.y, pos.x + c[2].x * scale.x, pos.y + c[2].y * scale.y};
+    return {pos.x + c[0].x * scale.x, pos.y + c[0].y * scale.y, pos.x + c[2].x * scale.x,
+            pos.y + c[2].y * scale.y};
 }
 
 void UIWidget::placeSides(float left, float bottom, float right, float top) {
