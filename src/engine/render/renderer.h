@@ -65,6 +65,7 @@ public:
     std::uint64_t enableSequence() const { return sequence_; }
 
 protected:
+    // A renderer draws while enabled; subclasses that override these call them first.
     void onEnable() override;
     void onDisable() override;
 

@@ -59,6 +59,7 @@ public:
     void updateAnchors();
 
 protected:
+    // Apply OnEnable and OnStart anchors; subclasses that override them call them first.
     void onEnable() override;
     void start() override;
     /// Moves and sizes the rectangle to sides given in its parent's local space.
