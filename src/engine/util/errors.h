@@ -11,6 +11,8 @@ public:
     /// The message reads "file: detail".
     ContentError(std::string file, const std::string& detail)
         : std::runtime_error(file + ": " + detail), file_(std::move(file)) {}
+    /// A whole message that already names the file.
+    explicit ContentError(const std::string& message) : std::runtime_error(message) {}
     const std::string& file() const { return file_; }
 
 private:
@@ -25,6 +27,7 @@ public:
         : std::runtime_error(file + (where.empty() ? "" : " (" + where + ")") + ": " + detail),
           file_(std::move(file)),
           where_(std::move(where)) {}
+    explicit FormatError(const std::string& message) : std::runtime_error(message) {}
     const std::string& file() const { return file_; }
     const std::string& where() const { return where_; }
 
