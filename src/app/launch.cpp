@@ -38,8 +38,16 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a PNG file name");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a PNG file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
         } else {
-            error = "unknown argument '" + a + "' (try --headless, --frames N, --data DIR)";
+            error = "unknown argument '" + a + "' (try --headless, --frames N, --data DIR, --screenshot F.png)";
             return std::nullopt;
         }
     }
@@ -59,6 +67,7 @@ int runGame(const LaunchOptions& options) {
     engine::HostOptions host;
     host.headless = options.headless;
     host.frames = options.frames;
+    host.screenshot = options.screenshot;
     engine::Host h(host);
     auto& scenes = h.runtime().scenes();
     // Scene files under content/ load by name; the built-in scenes below are asked first.

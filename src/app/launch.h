@@ -10,6 +10,8 @@ struct LaunchOptions {
     bool headless = false;
     long frames = 0;
     std::string dataDir;
+    /// PNG file written with what the screen shows after the last frame; empty: none.
+    std::string screenshot;
 };
 
 /// Parses the arguments after the program name. On a bad argument gives none and sets `error`.

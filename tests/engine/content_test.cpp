@@ -177,7 +177,7 @@ TEST(Content, BadContentFailsNamingTheFileAndFieldAndKeepsNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"truncated", R"({"$type": "Test::Crate", "count": )", "Bad.json", "", "at byte"},
+        {"truncated", R"({"$type": "Test::Crate", "count": )", "Bad.json", "", "byte 35"},
         {"wrong type", R"({"$type": "Test::Crate", "count": "many"})", "Bad.json", "count", "whole number"},
         {"fraction for int", R"({"$type": "Test::Crate", "count": 1.5})", "Bad.json", "count", "whole number"},
         {"nested wrong type", R"({"$type": "Test::Crate", "parts": [{}, {"weight": true}]})", "Bad.json",
@@ -206,7 +206,7 @@ TEST(Content, BadContentFailsNamingTheFileAndFieldAndKeepsNothing) {
         try {
             Resources::load("Bad");
             ADD_FAILURE() << "no error";
-        } catch (const ContentError& e) {
+        } catch (const serial::FieldError& e) {
             EXPECT_NE(e.file().find(c.file), std::string::npos) << e.what();
             EXPECT_EQ(e.field(), c.field) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -296,7 +296,7 @@ TEST(Content, TemplateErrorsNameTheComponentField) {
         try {
             Resources::load("T");
             ADD_FAILURE() << "no error";
-        } catch (const ContentError& e) {
+        } catch (const serial::FieldError& e) {
             EXPECT_EQ(e.field(), c.field) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             EXPECT_NE(e.file().find("T.json"), std::string::npos);

@@ -6,15 +6,25 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/types.h"
+#include "engine/ui/types.h"
 #include "engine/util/log.h"
 
 namespace engine {
 
 Host::Host(HostOptions options) : options_(std::move(options)) {
+    registerRenderTypes();
+    registerUiTypes();
     Screen::setSize(options_.width, options_.height);
-    if (options_.headless) return;
+    if (options_.headless) {
+        AudioDevice::setForceSilent(true);
+        graphics_ = &Graphics::offscreen(runtime_, options_.width, options_.height);
+        return;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -24,9 +34,18 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
         SDL_Quit();
         throw std::runtime_error("cannot open the window: " + err);
     }
+    try {
+        graphics_ = &Graphics::forWindow(runtime_, window_);
+    } catch (...) {
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw;
+    }
 }
 
 Host::~Host() {
+    // The drawing goes before the window it draws into.
+    runtime_.removeModule(typeid(Graphics));
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -66,6 +85,7 @@ int Host::run() {
         auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
         std::this_thread::sleep_until(frameEnd);
     }
+    if (!options_.screenshot.empty()) graphics_->saveScreenshot(options_.screenshot);
     return 0;
 }
 

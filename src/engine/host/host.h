@@ -9,6 +9,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class Graphics;
+
 struct HostOptions {
     bool headless = false;
     /// Frames to run; 0 runs until the window closes (headless needs a count).
@@ -18,6 +20,8 @@ struct HostOptions {
     int width = 540;
     int height = 960;
     std::string title = "Kestrova";
+    /// When set, what the screen shows after the last frame is written to this PNG file.
+    std::string screenshot;
 };
 
 class Host {
@@ -27,7 +31,10 @@ public:
     Host(const Host&) = delete;
 
     Runtime& runtime() { return runtime_; }
-    /// Runs frames until the count is reached, the window closes or Escape is pressed. Returns the exit code.
+    /// The drawing into the window, or into an off-screen surface when headless.
+    Graphics& graphics() { return *graphics_; }
+    /// Runs frames until the count is reached, the window closes or Escape is pressed, then writes the
+    /// screenshot when one was asked for (throws ContentError when it cannot). Returns the exit code.
     int run();
     /// Asks the loop to end after the current frame.
     void quit() { quit_ = true; }
@@ -39,6 +46,7 @@ private:
     HostOptions options_;
     Runtime runtime_;
     SDL_Window* window_ = nullptr;
+    Graphics* graphics_ = nullptr;
     bool quit_ = false;
 };
 

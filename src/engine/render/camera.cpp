@@ -38,6 +38,25 @@ Camera* Camera::main() {
     return first;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (auto& r : cameras()) {
+        auto* c = static_cast<Camera*>(r.object());
+        if (c && c->isActiveAndEnabled()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Rect Camera::pixelRect() const {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return {viewportRect.x * w, viewportRect.y * h, viewportRect.width * w, viewportRect.height * h};
+}
+
+float Camera::pixelsPerUnit() const {
+    return orthographicSize > 0 ? pixelRect().height / (2 * orthographicSize) : 1.0f;
+}
+
 float Camera::aspect() const {
     float w = Screen::width() * viewportRect.width, h = Screen::height() * viewportRect.height;
     return h > 0 ? w / h : 1;

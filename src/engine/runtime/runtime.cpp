@@ -25,7 +25,20 @@ Runtime::~Runtime() {
     routines_.clear();
     scenes_->clear();
     scenes_.reset();
+    while (!modules_.empty()) {
+        auto last = std::move(modules_.back().second);  // out of the list before it ends
+        modules_.pop_back();
+    }
     current_ = nullptr;
+}
+
+void Runtime::removeModule(std::type_index type) {
+    for (auto it = modules_.begin(); it != modules_.end(); ++it)
+        if (it->first == type) {
+            auto gone = std::move(it->second);  // its destructor may look at the other modules
+            modules_.erase(it);
+            return;
+        }
 }
 
 int Runtime::addHook(FramePhase phase, std::function<void()> hook) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/object/object.h"
@@ -32,6 +33,12 @@ public:
     bool running = false;
     bool stopped = false;
     bool finished = false;
+};
+
+/// An engine service that lives exactly as long as one runtime (drawing, tweens, ...).
+class RuntimeModule {
+public:
+    virtual ~RuntimeModule() = default;
 };
 
 class Runtime {
@@ -95,6 +102,29 @@ public:
     /// Components currently in the per-frame loop.
     std::size_t updateCount() const { return updates_.size(); }
 
+    /// The module of type T, made with `T(Runtime&)` on first use. Modules end after the scenes, newest first.
+    template <class T>
+    T& module() {
+        if (T* m = findModule<T>()) return *m;
+        return installModule(std::make_unique<T>(*this));
+    }
+    /// The module of type T when one has been made, else null.
+    template <class T>
+    T* findModule() const {
+        for (auto& [type, m] : modules_)
+            if (type == typeid(T)) return static_cast<T*>(m.get());
+        return nullptr;
+    }
+    /// Puts a module made elsewhere in place of any module of the same type.
+    template <class T>
+    T& installModule(std::unique_ptr<T> module) {
+        T& ref = *module;
+        removeModule(typeid(T));
+        modules_.emplace_back(typeid(T), std::move(module));
+        return ref;
+    }
+    void removeModule(std::type_index type);
+
 private:
     struct Hook {
         int id;
@@ -142,6 +172,7 @@ private:
     std::vector<PendingDestroy> destroys_;
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
+    std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeModule>>> modules_;
 
     friend class Component;
 };

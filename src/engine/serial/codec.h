@@ -21,10 +21,24 @@
 #include "engine/reflect/reflect.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/any_value.h"
+#include "engine/util/errors.h"
 
 namespace engine::serial {
 
 using Json = nlohmann::json;
+
+/// A content error inside a file, with the dotted path of the field ("items[2].quantity").
+class FieldError : public ContentError {
+public:
+    FieldError(std::string file, std::string field, const std::string& message)
+        : ContentError(file, (field.empty() ? std::string() : "field '" + field + "': ") + message),
+          field_(std::move(field)) {}
+    /// Empty for the file as a whole.
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
+};
 
 /// The state of reading one content file: where we are (for errors) and the references still to resolve.
 class ReadContext {
@@ -34,7 +48,7 @@ public:
     const std::string& file() const { return file_; }
     /// "tables[1].info[0].itemID" for the value being read.
     std::string fieldPath() const;
-    /// Throws `ContentError` naming the file and the current field.
+    /// Throws `FieldError` (a `ContentError`) naming the file and the current field.
     [[noreturn]] void fail(const std::string& message) const;
 
     /// Names the field (or "[i]" element) being read until the scope ends.

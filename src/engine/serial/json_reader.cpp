@@ -179,12 +179,12 @@ CodecTable& table() {
 [[noreturn]] void formatFail(const std::string& file, std::size_t offset, std::string message) {
     if (auto p = message.find("] "); message.rfind("[json.exception", 0) == 0 && p != std::string::npos)
         message.erase(0, p + 2);
-    throw FormatError(file, offset, message);
+    throw FormatError(file, "byte " + std::to_string(offset), message);
 }
 
 Json parseFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), "", "cannot be opened");
+    if (!in) throw ContentError(file.string(), "cannot be opened");
     std::stringstream buf;
     buf << in.rdbuf();
     std::string text = buf.str();
@@ -455,7 +455,7 @@ std::string ReadContext::fieldPath() const {
     return out;
 }
 
-void ReadContext::fail(const std::string& message) const { throw ContentError(file_, fieldPath(), message); }
+void ReadContext::fail(const std::string& message) const { throw FieldError(file_, fieldPath(), message); }
 
 Object* ReadContext::resolveAsset(const std::string& path) {
     Object* o = Resources::load(path);

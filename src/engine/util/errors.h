@@ -1,44 +1,39 @@
-// Errors of content and files. Both name the file; a content error names the field, a format error the
-// byte offset. Lookups never throw: they return none.
+// Errors of content and files. Callers at the edge (start-up, save load) catch them and fall back.
 #pragma once
-#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
-/// Content that parses but does not fit: an unknown type or field, a wrong value type, a broken reference.
+/// A content file is missing, unreadable or refers to something that does not exist.
 class ContentError : public std::runtime_error {
 public:
-    ContentError(std::string file, std::string field, const std::string& message)
-        : std::runtime_error(describe(file, field, message)), file_(std::move(file)), field_(std::move(field)) {}
-
+    /// The message reads "file: detail".
+    ContentError(std::string file, const std::string& detail)
+        : std::runtime_error(file + ": " + detail), file_(std::move(file)) {}
+    /// A whole message that already names the file.
+    explicit ContentError(const std::string& message) : std::runtime_error(message) {}
     const std::string& file() const { return file_; }
-    /// Dotted path of the field inside the file ("items[2].quantity"); empty for the file as a whole.
-    const std::string& field() const { return field_; }
 
 private:
-    static std::string describe(const std::string& file, const std::string& field, const std::string& message) {
-        return file + (field.empty() ? "" : ": field '" + field + "'") + ": " + message;
-    }
     std::string file_;
-    std::string field_;
 };
 
-/// A file whose bytes cannot be read as its format: truncated, damaged or not that format at all.
+/// A file's bytes do not have the expected format; `where` names the field or offset.
 class FormatError : public std::runtime_error {
 public:
-    FormatError(std::string file, std::size_t offset, const std::string& message)
-        : std::runtime_error(file + ": at byte " + std::to_string(offset) + ": " + message),
+    /// The message reads "file (where): detail", or "file: detail" when `where` is empty.
+    FormatError(std::string file, std::string where, const std::string& detail)
+        : std::runtime_error(file + (where.empty() ? "" : " (" + where + ")") + ": " + detail),
           file_(std::move(file)),
-          offset_(offset) {}
-
+          where_(std::move(where)) {}
+    explicit FormatError(const std::string& message) : std::runtime_error(message) {}
     const std::string& file() const { return file_; }
-    std::size_t offset() const { return offset_; }
+    const std::string& where() const { return where_; }
 
 private:
     std::string file_;
-    std::size_t offset_;
+    std::string where_;
 };
 
 }  // namespace engine

@@ -1,0 +1,107 @@
+// Drawing: every frame, in the runtime's Render phase, each enabled camera (lowest depth first) clears its
+// part of the screen and draws the renderers it sees, then the overlay passes (the UI) draw on top.
+// The same drawing goes to a window through SDL2, or to an off-screen software surface when headless.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class Graphics : public RuntimeModule {
+public:
+    /// Draws into a software surface of `width` × `height` pixels and makes that the screen size.
+    /// Needs no video driver. Replaces any graphics of the runtime.
+    static Graphics& offscreen(Runtime& runtime, int width, int height);
+    /// Draws into the window; the screen size follows the window.
+    static Graphics& forWindow(Runtime& runtime, SDL_Window* window);
+    /// The graphics of the running runtime, or null when nothing draws.
+    static Graphics* instance();
+
+    Graphics(Runtime& runtime, SDL_Window* window, int width, int height);
+    ~Graphics() override;
+    Graphics(const Graphics&) = delete;
+
+    bool headless() const { return window_ == nullptr; }
+    /// Different for every graphics made in this process (tells a replaced one from its successor).
+    std::uint64_t serial() const { return serial_; }
+    /// Size of what is drawn, in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Frames drawn so far.
+    std::int64_t framesDrawn() const { return frames_; }
+    /// Triangle batches sent in the last frame.
+    int drawCalls() const { return drawCalls_; }
+
+    /// Draws a frame now (the Render phase does this every frame) and shows it in the window.
+    void render();
+
+    // Primitives for renderers and overlay passes. Positions in screen pixels, origin bottom left.
+    /// Draws triangles blended over what is there; a null texture draws plain colour.
+    void drawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
+                       std::span<const int> indices);
+    /// Draws one textured quad: corners bottom-left, top-left, top-right, bottom-right.
+    void drawQuad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color);
+    /// Overwrites a rectangle with a colour (no blending).
+    void clearRect(const Rect& pixels, Color color);
+    /// Keeps drawing inside a screen rectangle; none draws everywhere.
+    void setClip(std::optional<Rect> pixels);
+
+    /// Adds a pass drawn after the cameras, lower `order` first; returns its id.
+    int addOverlay(int order, std::function<void(Graphics&)> pass);
+    void removeOverlay(int id);
+
+    /// The colour of a screen pixel (origin bottom left) as last drawn; clear outside the screen.
+    Color32 readPixel(int x, int y);
+    /// Writes what the screen shows as a PNG file. Throws ContentError naming the file when it cannot.
+    void saveScreenshot(const std::filesystem::path& file);
+
+private:
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        std::uint32_t version = 0;
+        RefBase source;
+    };
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(Graphics&)> pass;
+    };
+
+    void drawFrame();
+    void drawCamera(const Camera& camera);
+    SDL_Texture* upload(const Texture& texture);
+    void dropStaleTextures();
+    /// What the screen shows, as an RGBA surface the caller frees.
+    SDL_Surface* capture();
+
+    Runtime& runtime_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0, height_ = 0;
+    int savedScreenWidth_ = 0, savedScreenHeight_ = 0;
+    int hook_ = 0;
+    std::uint64_t serial_ = 0;
+    std::int64_t frames_ = 0;
+    int drawCalls_ = 0;
+    std::unique_ptr<Texture> white_;
+    std::unordered_map<std::uint64_t, Uploaded> textures_;
+    std::vector<Overlay> overlays_;
+    int nextOverlay_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/ui/types.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/reflect/reflect.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/sprite.h"
+#include "engine/util/errors.h"
+
+namespace engine {
+namespace {
+// A property that reads and writes an enumeration member by the names of its values, in value order.
+template <class T, class E>
+void enumProperty(reflect::TypeBuilder<T>& type, const char* name, E T::*member,
+                  std::vector<const char*> names) {
+    type.property(
+        name, [member, names](T& self) { return std::string(names[static_cast<std::size_t>(self.*member)]); },
+        [member, names, name](T& self, std::string value) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (value == names[i]) {
+                    self.*member = static_cast<E>(i);
+                    return;
+                }
+            throw ContentError(std::string(name) + ": unknown value '" + value + "'");
+        });
+}
+}  // namespace
+
+void registerUiTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using reflect::define;
+
+    auto root = define<UIRoot>("engine::UIRoot").field("manualHeight", &UIRoot::manualHeight);
+    enumProperty(root, "scalingStyle", &UIRoot::scalingStyle, {"PixelPerfect", "FixedHeight"});
+
+    auto rect = define<UIRect>("engine::UIRect").property("alpha", &UIRect::alpha, &UIRect::setAlpha);
+    enumProperty(rect, "anchorUpdate", &UIRect::anchorUpdate, {"OnEnable", "OnUpdate", "OnStart"});
+
+    define<UIPanel>("engine::UIPanel").base<UIRect>().property("depth", &UIPanel::depth, &UIPanel::setDepth);
+
+    auto widget = define<UIWidget>("engine::UIWidget")
+                      .base<UIRect>()
+                      .field("color", &UIWidget::color)
+                      .property("width", &UIWidget::width, &UIWidget::setWidth)
+                      .property("height", &UIWidget::height, &UIWidget::setHeight)
+                      .property("depth", &UIWidget::depth, &UIWidget::setDepth)
+                      .method("makePixelPerfect", &UIWidget::makePixelPerfect);
+    enumProperty(
+        widget, "pivot", &UIWidget::pivot,
+        {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
+
+    auto sprite = define<UISprite>("engine::UISprite")
+                      .base<UIWidget>()
+                      .field("atlas", &UISprite::atlas)
+                      .field("spriteName", &UISprite::spriteName)
+                      .field("invertFill", &UISprite::invertFill)
+                      .property("fillAmount", &UISprite::fillAmount, &UISprite::setFillAmount);
+    enumProperty(sprite, "type", &UISprite::type, {"Simple", "Filled"});
+    enumProperty(sprite, "fillDirection", &UISprite::fillDirection, {"Horizontal", "Vertical", "Radial360"});
+
+    auto label = define<UILabel>("engine::UILabel")
+                     .base<UIWidget>()
+                     .field("fontPath", &UILabel::fontPath)
+                     .field("fontSize", &UILabel::fontSize)
+                     .property("text", &UILabel::text, &UILabel::setText);
+    enumProperty(label, "overflow", &UILabel::overflow, {"ResizeFreely", "ClampContent"});
+    enumProperty(label, "alignment", &UILabel::alignment, {"Automatic", "Left", "Center", "Right"});
+}
+
+}  // namespace engine

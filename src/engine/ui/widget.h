@@ -1,0 +1,85 @@
+// Widgets: rectangles of the 2D toolkit with a colour, an alpha, a size in virtual pixels, a depth and a
+// pivot. Each draws its own geometry; a plain widget draws nothing and serves as a container or a cover.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/ui/rect.h"
+#include "engine/util/color.h"
+
+namespace engine {
+
+class UIPanel;
+
+/// The point of a widget its position stands for.
+enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+/// The pivot as a share of the size, from the bottom-left corner: Center is (0.5, 0.5), TopLeft (0, 1).
+Vector2 pivotOffset(UIPivot pivot);
+
+/// Triangles of one widget in its local space (virtual pixels); positions are turned into screen pixels
+/// when drawn. Texture coordinates are normalised, from the picture's top-left corner.
+struct UIGeometry {
+    const Texture* texture = nullptr;
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+
+    void clear();
+    /// Corners bottom left, top left, top right, bottom right.
+    void addQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color);
+    /// A fan around `points[0]`.
+    void addFan(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs, Color color);
+};
+
+/// What a widget needs to know to fill its geometry.
+struct UIFillContext {
+    /// Alpha of the widget times that of everything above it.
+    float finalAlpha = 1;
+    /// Screen pixels per virtual pixel.
+    float pixelScale = 1;
+};
+
+class UIWidget : public UIRect {
+public:
+    Color color = Color::white();
+
+    float alpha() const override { return color.a; }
+    void setAlpha(float alpha) override { color.a = alpha; }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Sizes below 0 count as 0.
+    void setWidth(int width);
+    void setHeight(int height);
+    void setDimensions(int width, int height);
+    Vector2 localSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+
+    /// Widgets of a panel draw in depth order, the lowest first.
+    int depth() const { return depth_; }
+    void setDepth(int depth) { depth_ = depth; }
+
+    UIPivot pivot = UIPivot::Center;
+    Vector2 pivotOffset() const { return engine::pivotOffset(pivot); }
+
+    /// Corners about the pivot in local space: bottom left, top left, top right, bottom right.
+    std::array<Vector3, 4> localCorners() const;
+    std::array<Vector3, 4> worldCorners() const override;
+
+    /// Snaps the size to the widget's picture; a plain widget keeps its size.
+    virtual void makePixelPerfect() {}
+    /// The panel that draws the widget: the nearest on this object or above it.
+    UIPanel* panel() const;
+    /// Adds what the widget draws; a plain widget draws nothing.
+    virtual void fill(UIGeometry& geometry, const UIFillContext& context);
+
+protected:
+    void placeSides(float left, float bottom, float right, float top) override;
+    std::array<float, 4> ownSides() const override;
+
+private:
+    int width_ = 100, height_ = 100;
+    int depth_ = 0;
+};
+
+}  // namespace engine
