@@ -11,6 +11,8 @@ struct ServerConfig {
     inline static std::string webProbe;
     /// Time-out of every game-server request, in ms.
     inline static int gameServerTimeoutMs = 5000;
+    /// Wait before an activity that failed is sent again, in seconds of game time.
+    inline static float activityRetrySeconds = 2.0f;
     /// Time-out of the blocking Date-header read, in ms.
     inline static int webProbeTimeoutMs = 2000;
 

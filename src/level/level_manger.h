@@ -1,6 +1,8 @@
-// The level scene's manager. Only the match flags that the core toolkit reads live here so far.
+// The level scene's manager. Only the match flags that the core toolkit reads and the match-start record
+// live here so far.
 #pragma once
 #include "core/singleton.h"
+#include "level/match_info.h"
 
 namespace VexaEngine::Space {
 
@@ -10,6 +12,9 @@ public:
     bool isPlaying = false;
     /// True while a match runs; false after a win or loss and while paused.
     bool isMatching = false;
+
+    /// The match-start record, filled while the level is prepared; its `matchID` names the match in reports.
+    StartGameInfo startMatchInfo;
 
     bool IsMatching() const { return isMatching; }
     void IsMatching(bool value) { isMatching = value; }
