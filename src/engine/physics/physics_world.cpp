@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/util/log.h"
 #include "engine/util/mathf.h"
@@ -16,6 +17,7 @@ constexpr float AngleTolerance = 1e-5f;
 b2Vec2 toB2(Vector2 v) { return {v.x, v.y}; }
 
 float wrapAngle(float a) {
+    if (a >= -mathf::Pi && a <= mathf::Pi) return a;
     a = std::fmod(a + mathf::Pi, 2 * mathf::Pi);
     if (a < 0) a += 2 * mathf::Pi;
     return a - mathf::Pi;
@@ -74,7 +76,7 @@ Pose2 pose2(const Transform& t) {
     Quaternion q = t.rotation();
     Vector3 s = t.lossyScale();
     if (q.x == 0 && q.y == 0) {
-        p.angle = 2 * std::atan2(q.z, q.w);
+        p.angle = q.z == 0 ? 0.0f : 2 * std::atan2(q.z, q.w);
         p.scale = {s.x, s.y};
     } else {
         // Turned about x or y as well (a sprite flipped by a half turn about y): keep what shows in the plane.
@@ -85,6 +87,15 @@ Pose2 pose2(const Transform& t) {
     }
     p.angle = wrapAngle(p.angle);
     return p;
+}
+
+Vector2 scale2(const Transform& t) {
+    Vector3 s = t.lossyScale();
+    Quaternion q = t.rotation();
+    if (q.x == 0 && q.y == 0) return {s.x, s.y};
+    Vector3 r = q * Vector3::right();
+    Vector3 u = q * Vector3::up();
+    return {s.x, r.x * u.y - r.y * u.x < 0 ? -s.y : s.y};
 }
 
 bool Physics::World::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -174,14 +185,15 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     freeColliders.push_back(slot);
     Physics::slotOf(c) = -1;
     --colliderCount;
+    ++leaves;
     if (!deliverExits) return;
     // Leaving the world ends its contacts now, while both colliders still exist.
     Ref<Collider> self(c);
     for (auto& other : touching) {
         if (!other || !self) continue;
-        deliver(Kind::Exit, *other, *self);
+        deliver(Kind::Exit, other, self);
         if (!other || !self) continue;
-        deliver(Kind::Exit, *self, *other);
+        deliver(Kind::Exit, self, other);
     }
 }
 
@@ -189,9 +201,13 @@ void Physics::World::rebuildCollider(Collider& c) {
     int slot = Physics::slotOf(c);
     if (slot < 0) return;
     ColliderRecord& r = colliders[slot];
+    // The proxies stay (Box2D's broad phase drops one by a walk of its move buffer, slow when many
+    // colliders are set up in one frame), and are looked at again for pairs refused before.
+    std::vector<int> proxies;
+    for (auto& p : r.pieces) proxies.push_back(std::exchange(p.proxy, b2BroadPhase::e_nullProxy));
     destroyPieces(r);
     r.trigger = c.isTrigger();
-    buildPieces(static_cast<std::uint32_t>(slot));
+    buildPieces(static_cast<std::uint32_t>(slot), &proxies);
     if (colliders[slot].body >= 0) applyMass(bodies[colliders[slot].body]);
 }
 
@@ -239,6 +255,7 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
     bodies[slot] = BodyRecord{};
     freeBodies.push_back(slot);
     --bodyCount;
+    ++leaves;
 }
 
 void Physics::World::readmitColliders(SceneObject& root) {
@@ -269,7 +286,12 @@ void Physics::World::readmitColliders(SceneObject& root) {
 }
 
 void Physics::World::applyMass(BodyRecord& b) {
-    if (!b.body || b.body->GetType() != b2_dynamicBody) return;
+    if (!b.body) return;
+    // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
+    // kept out of its solver and moved by `integrateIdle`.
+    bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
+    if (b.body->IsEnabled() != solve) b.body->SetEnabled(solve);
+    if (b.body->GetType() != b2_dynamicBody) return;
     float mass = b.rigidbody->mass();
     b2MassData total{0, b2Vec2_zero, 0};
     for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
@@ -286,7 +308,7 @@ void Physics::World::applyMass(BodyRecord& b) {
     b.body->SetMassData(&md);
 }
 
-void Physics::World::buildPieces(std::uint32_t slot) {
+void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
     ColliderRecord& r = colliders[slot];
     Collider& c = *r.collider;
     Pose2 own = pose2(c.transform());
@@ -306,6 +328,7 @@ void Physics::World::buildPieces(std::uint32_t slot) {
         r.relative.scale = own.scale;
     }
     r.proxyXf = r.hostXf;
+    r.moving = r.body >= 0 && bodies[r.body].body->GetType() != b2_staticBody;
 
     std::vector<ColliderShape> shapes;
     Physics::outlineOf(c, shapes);
@@ -350,7 +373,13 @@ void Physics::World::buildPieces(std::uint32_t slot) {
         Piece& piece = r.pieces[i];
         b2AABB box;
         piece.shape().ComputeAABB(&box, r.proxyXf, 0);
-        piece.proxy = broad.CreateProxy(box, proxyData(slot, i));
+        if (reuse && i < reuse->size()) {
+            piece.proxy = (*reuse)[i];
+            broad.MoveProxy(piece.proxy, box, b2Vec2_zero);
+            broad.TouchProxy(piece.proxy);
+        } else {
+            piece.proxy = broad.CreateProxy(box, proxyData(slot, i));
+        }
         if (host) {
             b2FixtureDef fd;
             b2PolygonShape skinned;
@@ -367,7 +396,17 @@ void Physics::World::buildPieces(std::uint32_t slot) {
             piece.fixture = host->CreateFixture(&fd);
         }
     }
+    if (reuse)
+        for (std::size_t i = r.pieces.size(); i < reuse->size(); ++i) broad.DestroyProxy((*reuse)[i]);
     r.movedStep = stepCount;
+}
+
+void Physics::World::touchBody(BodyRecord& b) {
+    for (std::uint32_t c : b.colliders) {
+        colliders[c].moving = b.body->GetType() != b2_staticBody;
+        for (auto& p : colliders[c].pieces) broad.TouchProxy(p.proxy);
+        colliders[c].movedStep = stepCount;
+    }
 }
 
 void Physics::World::destroyPieces(ColliderRecord& r) {
@@ -400,23 +439,35 @@ void Physics::World::syncIn() {
             r.layer = layer;
             for (auto& p : r.pieces) broad.TouchProxy(p.proxy);
         }
-        Pose2 own = pose2(c.transform());
-        bool rebuild = !sameScale(own.scale, r.relative.scale);
+        bool rebuild;
         if (r.body < 0) {
+            Pose2 own = pose2(c.transform());
+            rebuild = !sameScale(own.scale, r.relative.scale);
             if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()}, own.position,
                                        own.angle)) {
                 r.hostXf.Set(toB2(own.position), own.angle);
                 if (r.staticBody) r.staticBody->SetTransform(r.hostXf.p, own.angle);
             }
-        } else if (!rebuild) {
-            BodyRecord& b = bodies[r.body];
-            if (&b.rigidbody->sceneObject() != &c.sceneObject()) {
-                const b2Transform& xf = b.body->GetTransform();
-                b2Vec2 local = b2MulT(xf, toB2(own.position));
-                rebuild = !samePlace(r.relative, {local.x, local.y}, own.angle - b.body->GetAngle());
-            }
+        } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
+            rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
+        } else {
+            Pose2 own = pose2(c.transform());
+            const b2Transform& xf = b.body->GetTransform();
+            b2Vec2 local = b2MulT(xf, toB2(own.position));
+            rebuild = !sameScale(own.scale, r.relative.scale) ||
+                      !samePlace(r.relative, {local.x, local.y}, own.angle - b.body->GetAngle());
         }
         if (rebuild) rebuildCollider(c);
+    }
+}
+
+void Physics::World::integrateIdle(float dt) {
+    for (auto& b : bodies) {
+        if (!b.rigidbody || b.body->IsEnabled() || b.body->GetType() != b2_kinematicBody) continue;
+        const b2Vec2 v = b.body->GetLinearVelocity();
+        const float w = b.body->GetAngularVelocity();
+        if (v.x == 0 && v.y == 0 && w == 0) continue;
+        b.body->SetTransform(b.body->GetPosition() + dt * v, b.body->GetAngle() + dt * w);
     }
 }
 
@@ -453,14 +504,10 @@ void Physics::World::moveProxies() {
     }
 }
 
-bool Physics::World::movingBody(const ColliderRecord& r) const {
-    return r.body >= 0 && bodies[r.body].body->GetType() != b2_staticBody;
-}
-
 bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) const {
     if (a.body >= 0 && a.body == b.body) return false;
     if (!a.trigger && !b.trigger) return false;
-    if (!movingBody(a) && !movingBody(b)) return false;
+    if (!a.moving && !b.moving) return false;
     return (layerMasks[a.layer] >> b.layer) & 1u;
 }
 
@@ -471,10 +518,48 @@ bool Physics::World::fatOverlap(const ColliderRecord& a, const ColliderRecord& b
     return false;
 }
 
+namespace {
+
+/// Touching counts as overlapping, as it does for Box2D's general test.
+bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, const b2PolygonShape& poly,
+                           const b2Transform& xfp) {
+    const b2Vec2 c = b2MulT(xfp, b2Mul(xfc, circle.m_p));
+    const float r = circle.m_radius;
+    float deepest = -b2_maxFloat;
+    int edge = 0;
+    for (int i = 0; i < poly.m_count; ++i) {
+        float s = b2Dot(poly.m_normals[i], c - poly.m_vertices[i]);
+        if (s > r) return false;
+        if (s > deepest) {
+            deepest = s;
+            edge = i;
+        }
+    }
+    if (deepest <= 0) return true;  // the centre is inside
+    const b2Vec2 v1 = poly.m_vertices[edge];
+    const b2Vec2 v2 = poly.m_vertices[edge + 1 < poly.m_count ? edge + 1 : 0];
+    if (b2Dot(c - v1, v2 - v1) <= 0) return b2DistanceSquared(c, v1) <= r * r;
+    if (b2Dot(c - v2, v1 - v2) <= 0) return b2DistanceSquared(c, v2) <= r * r;
+    return true;  // beside the edge, within `r` of it
+}
+
+bool piecesOverlap(const Physics::World::Piece& a, const b2Transform& xfa, const Physics::World::Piece& b,
+                   const b2Transform& xfb) {
+    if (a.circle && b.circle) {
+        const float r = a.circleShape.m_radius + b.circleShape.m_radius;
+        return b2DistanceSquared(b2Mul(xfa, a.circleShape.m_p), b2Mul(xfb, b.circleShape.m_p)) <= r * r;
+    }
+    if (a.circle) return circleOverlapsPolygon(a.circleShape, xfa, b.polygonShape, xfb);
+    if (b.circle) return circleOverlapsPolygon(b.circleShape, xfb, a.polygonShape, xfa);
+    return b2TestOverlap(&a.shape(), 0, &b.shape(), 0, xfa, xfb);
+}
+
+}  // namespace
+
 bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) const {
     for (auto& pa : a.pieces)
         for (auto& pb : b.pieces)
-            if (b2TestOverlap(&pa.shape(), 0, &pb.shape(), 0, a.proxyXf, b.proxyXf)) return true;
+            if (piecesOverlap(pa, a.proxyXf, pb, b.proxyXf)) return true;
     return false;
 }
 
@@ -508,17 +593,18 @@ void Physics::World::removePair(std::size_t index) {
 
 void Physics::World::updatePairs() {
     broad.UpdatePairs(this);
+    events.reserve(pairs.size() + pairs.size() / 4);
     for (std::size_t i = pairs.size(); i-- > 0;) {
         Pair& p = pairs[i];
         ColliderRecord& a = colliders[p.a];
         ColliderRecord& b = colliders[p.b];
-        if (!canTouch(a, b) || !fatOverlap(a, b)) {
+        const bool moved = p.fresh || a.movedStep == stepCount || b.movedStep == stepCount;
+        if (!canTouch(a, b) || (moved && !fatOverlap(a, b))) {
             if (p.entered) events.push_back({Kind::Exit, a.collider, b.collider});
             removePair(i);
             continue;
         }
-        bool touching = p.touching;
-        if (p.fresh || a.movedStep == stepCount || b.movedStep == stepCount) touching = overlap(a, b);
+        const bool touching = moved ? overlap(a, b) : p.touching;
         p.fresh = false;
         if (touching) {
             if (!p.touching) events.push_back({Kind::Enter, a.collider, b.collider});
@@ -531,8 +617,9 @@ void Physics::World::updatePairs() {
     }
 }
 
-void Physics::World::deliver(Kind kind, Collider& self, Collider& other) {
-    Ref<Collider> selfRef(self), otherRef(other);
+void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+    Collider& self = *selfRef.get();
+    Collider& other = *otherRef.get();
     Rigidbody2D* rb = nullptr;
     if (int slot = Physics::slotOf(self); slot >= 0) {
         if (colliders[slot].body >= 0) rb = bodies[colliders[slot].body].rigidbody;
@@ -540,23 +627,26 @@ void Physics::World::deliver(Kind kind, Collider& self, Collider& other) {
         rb = resolveBody(self);
     }
     Ref<Rigidbody2D> rbRef(rb);
-    SceneObject* targets[2] = {&self.sceneObject(), rb && &rb->sceneObject() != &self.sceneObject() ? &rb->sceneObject() : nullptr};
-    for (int t = 0; t < 2; ++t) {
-        if (t == 1 && (!targets[1] || !rbRef)) break;
-        SceneObject& obj = *targets[t];
-        if (!obj.activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < obj.components().size(); ++i) {
-            Component* comp = obj.components()[i].get();
+    SceneObject* targets[2] = {&self.sceneObject(), nullptr};
+    if (rb && &rb->sceneObject() != targets[0]) targets[1] = &rb->sceneObject();
+    // Anything that can end a contact takes a collider out of the world, which moves `leaves` on; until it
+    // moves, an enter or stay goes on to the next component unchecked. Exits also reach colliders already
+    // out of the world, so they check every time.
+    for (SceneObject* obj : targets) {
+        if (!obj || (obj != targets[0] && !rbRef) || !obj->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < obj->components().size(); ++i) {
+            Component* comp = obj->components()[i].get();
             if (!comp->alive()) continue;
+            const std::uint64_t before = leaves;
             switch (kind) {
                 case Kind::Enter: Physics::sendEnter(*comp, other); break;
                 case Kind::Stay: Physics::sendStay(*comp, other); break;
                 case Kind::Exit: Physics::sendExit(*comp, other); break;
             }
-            // A callback may end either collider's part in the world, or the object's.
+            if (kind != Kind::Exit && leaves == before) continue;
             if (!selfRef || !otherRef) return;
             if (kind != Kind::Exit && (!self.inWorld() || !other.inWorld())) return;
-            if (!obj.activeInHierarchy()) break;
+            if (!obj->activeInHierarchy()) break;
         }
     }
 }
@@ -573,11 +663,11 @@ void Physics::World::dispatch() {
             if (auto it = pairIndex.find(key); it != pairIndex.end()) pairs[it->second].entered = true;
         }
         for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? e.a.get() : e.b.get();
-            Collider* other = side == 0 ? e.b.get() : e.a.get();
+            const Ref<Collider>& self = side == 0 ? e.a : e.b;
+            const Ref<Collider>& other = side == 0 ? e.b : e.a;
             if (!self || !other) break;
             if (e.kind != Kind::Exit && (!self->inWorld() || !other->inWorld())) break;
-            deliver(e.kind, *self, *other);
+            deliver(e.kind, self, other);
         }
     }
     dispatching = false;
@@ -591,6 +681,7 @@ void Physics::World::step(float dt) {
         return;
     }
     syncIn();
+    integrateIdle(dt);
     world.Step(dt, 8, 3);
     syncOut();
     moveProxies();

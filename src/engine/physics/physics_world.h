@@ -44,6 +44,7 @@ struct Physics::World {
         std::vector<std::uint32_t> partners;  // colliders it has a pair with
         int layer = 0;
         bool trigger = false;
+        bool moving = false;  // on a dynamic or kinematic body
         std::uint64_t movedStep = 0;
     };
 
@@ -92,6 +93,7 @@ struct Physics::World {
 
     // Steps.
     void syncIn();
+    void integrateIdle(float dt);
     void syncOut();
     void moveProxies();
     void updatePairs();
@@ -105,10 +107,13 @@ struct Physics::World {
     bool fatOverlap(const ColliderRecord& a, const ColliderRecord& b) const;
     bool overlap(const ColliderRecord& a, const ColliderRecord& b) const;
     void removePair(std::size_t index);
-    void deliver(Kind kind, Collider& self, Collider& other);
-    bool movingBody(const ColliderRecord& r) const;
+    /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
+    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other);
 
-    void buildPieces(std::uint32_t slot);
+    /// Makes the pieces, their proxies (reusing `reuse`'s when given) and their solid fixtures.
+    void buildPieces(std::uint32_t slot, std::vector<int>* reuse = nullptr);
+    /// Has the pairs of a body's colliders looked for again (its type changed).
+    void touchBody(BodyRecord& b);
     void destroyPieces(ColliderRecord& r);
     /// The nearest rigid body on the collider's object or a parent that is not being destroyed.
     static Rigidbody2D* resolveBody(const Collider& c);
@@ -137,6 +142,7 @@ struct Physics::World {
     std::vector<Event> events;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
+    std::uint64_t leaves = 0;  // colliders taken out of the world so far
     std::size_t colliderCount = 0, bodyCount = 0;
     bool dispatching = false;
 };

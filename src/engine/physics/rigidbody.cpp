@@ -35,6 +35,7 @@ void Rigidbody2D::setBodyType(RigidbodyType2D type) {
                                                         : b2_staticBody);
         Physics::World& w = *Physics::find()->world_;
         w.applyMass(w.bodies[slot_]);
+        w.touchBody(w.bodies[slot_]);
     }
 }
 
