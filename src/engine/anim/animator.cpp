@@ -252,22 +252,32 @@ void Animator::relay(const AnimationEvent& e) {
         if (!c->alive()) continue;
         const reflect::Type* type = reflect::Registry::typeOf(*c);
         if (!type) continue;
-        // The platform's rule: the first method of that name taking the event record, a string, an int or
-        // a float, else one taking nothing.
+        // The method of that name taking the event record, else a string, an int or a float (first
+        // found of each, this type before its bases), else one taking nothing.
         const reflect::Method* best = nullptr;
-        std::any argument;
-        for (const reflect::Type* t = type; t && !best; t = t->base())
+        int bestRank = 5;
+        for (const reflect::Type* t = type; t; t = t->base())
             for (auto& m : t->ownMethods()) {
                 if (m.name != e.functionName || m.arity != 1) continue;
                 const std::type_index p = m.parameters[0];
-                if (p == typeid(AnimationEvent)) argument = e;
-                else if (p == typeid(std::string)) argument = e.stringParameter;
-                else if (p == typeid(int)) argument = e.intParameter;
-                else if (p == typeid(float)) argument = e.floatParameter;
-                else continue;
-                best = &m;
-                break;
+                const int rank = p == typeid(AnimationEvent) ? 0
+                                 : p == typeid(std::string)  ? 1
+                                 : p == typeid(int)          ? 2
+                                 : p == typeid(float)        ? 3
+                                                             : 5;
+                if (rank < bestRank) {
+                    best = &m;
+                    bestRank = rank;
+                }
             }
+        std::any argument;
+        switch (bestRank) {
+            case 0: argument = e; break;
+            case 1: argument = e.stringParameter; break;
+            case 2: argument = e.intParameter; break;
+            case 3: argument = e.floatParameter; break;
+            default: break;
+        }
         if (!best) best = type->method(e.functionName, 0);
         if (!best) continue;
         received = true;
