@@ -198,6 +198,40 @@ TEST(PhysicsTriggers, ColliderOnAChildReportsToTheBodysObjectToo) {
     EXPECT_NEAR(hull.transform().position().y, 2.0f, 1e-4f);
 }
 
+TEST(PhysicsTriggers, DisabledComponentsHearContactsToo) {
+    engine::testing::World world;
+    SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic);
+    makeBox("b", {0.5f, 0}, false, std::nullopt);
+    contactsOf(a).setEnabled(false);  // so that a contact can switch behaviour back on
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 1);
+}
+
+TEST(PhysicsTriggers, InstantiatedCopiesTakePartOnTheirOwn) {
+    engine::testing::World world;
+    SceneObject& bullet = makeBox("bullet", {-10, 0}, true, RigidbodyType2D::Kinematic, {0.2f, 0.2f});
+    SceneObject& tip = SceneObject::create("tip", bullet.transform());
+    tip.transform().setLocalPosition({0, 0.5f, 0});
+    auto& tipCircle = tip.addComponent<CircleCollider2D>();
+    tipCircle.setRadius(0.1f);
+    tipCircle.setIsTrigger(true);
+    makeBox("target", {0, 0}, false, std::nullopt, {0.4f, 2});
+    std::vector<SceneObject*> copies;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& copy = instantiate(bullet);
+        copy.transform().setPosition({static_cast<float>(i), 0, 0});  // only the first is over the target
+        copies.push_back(&copy);
+    }
+    EXPECT_EQ(Physics::get().bodyCount(), 4u);
+    EXPECT_EQ(Physics::get().colliderCount(), 9u);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(*copies[0]).enters, 2);  // its box, and its child's circle (heard by the body's object)
+    EXPECT_EQ(contactsOf(*copies[1]).enters, 0);
+    EXPECT_EQ(contactsOf(bullet).enters, 0);
+    EXPECT_EQ(copies[0]->transform().child(0)->sceneObject().getComponent<CircleCollider2D>()->attachedRigidbody(),
+              copies[0]->getComponent<Rigidbody2D>());
+}
+
 TEST(PhysicsTriggers, LayerMatrixFiltersContacts) {
     engine::testing::World world;
     SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic);
@@ -294,6 +328,46 @@ TEST(PhysicsBodies, TransformAndBodyFollowEachOther) {
     o.setActive(false);
     o.setActive(true);
     EXPECT_EQ(rb.velocity(), Vector2(0, -50));
+}
+
+TEST(PhysicsBodies, ABodyAddedOrRemovedLaterTakesOrGivesBackItsColliders) {
+    engine::testing::World world;
+    SceneObject& a = makeBox("a", {0, 0}, true, std::nullopt);
+    makeBox("b", {0.5f, 0}, false, std::nullopt);
+    world.step(Step, 2);
+    EXPECT_EQ(contactsOf(a).enters, 0);  // two static colliders never meet
+    auto& rb = a.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    EXPECT_EQ(a.getComponent<BoxCollider2D>()->attachedRigidbody(), &rb);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 1);
+    rb.setBodyType(RigidbodyType2D::Static);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).exits, 1);
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 2);
+    Object::destroy(&rb);
+    world.step(Step);  // gone at the end of this frame
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).exits, 2);
+    EXPECT_EQ(a.getComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(a.getComponent<BoxCollider2D>()->inWorld());
+    EXPECT_EQ(Physics::get().bodyCount(), 0u);
+}
+
+TEST(PhysicsBodies, StaticCollidersFollowTheirTransforms) {
+    engine::testing::World world;
+    SceneObject& wall = makeBox("wall", {0, 0}, false, std::nullopt);
+    wall.transform().setPosition({4, 0, 0});
+    EXPECT_EQ(overlapPoint({4, 0}), nullptr);  // queries see the world as the last step left it
+    Physics::get().syncTransforms();
+    EXPECT_EQ(overlapPoint({4, 0}), wall.getComponent<BoxCollider2D>());
+    SceneObject& parent = SceneObject::create("parent");
+    wall.transform().setParent(&parent.transform());
+    parent.transform().setPosition({0, 3, 0});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({4, 3}), wall.getComponent<BoxCollider2D>());
 }
 
 TEST(PhysicsBodies, DynamicBodyRestsOnASolidFloor) {

@@ -1,10 +1,12 @@
 // Trigger colliders, rigid bodies and ray casts on top of Box2D. One unit is one world unit.
 // One world per runtime, stepped in the runtime's fixed step after every fixedUpdate. After each step the
-// trigger contacts are delivered to every component of both objects (and of the rigid bodies' objects):
+// trigger contacts go to every component of both objects, and of the rigid bodies' objects when a collider
+// sits on a child (disabled components too, so that a contact can switch behaviour back on):
 // onTriggerEnter on the first step two colliders overlap, onTriggerStay on every step they overlap (that
 // first one included), onTriggerExit on the step they part, or at once when one of them leaves the world
-// (disabled, deactivated, destroyed). A trigger contact needs a trigger on one side and a moving
-// (dynamic or kinematic) rigid body on one side, and the two layers must collide in the layer matrix.
+// (disabled, deactivated, destroyed, its body no longer simulated). A trigger contact needs a trigger on
+// one side and a moving (dynamic or kinematic) rigid body on one side, and the two layers must collide in
+// the layer matrix. Solid colliders push each other through Box2D and report nothing.
 // Queries (ray casts, point tests) see the colliders where the last step, `syncTransforms` or their
 // enabling left them, and they hit triggers too.
 #pragma once
