@@ -11,7 +11,7 @@ namespace engine {
 
 Physics* Physics::current_ = nullptr;
 
-Physics::Physics() : world_(std::make_unique<World>(*this)) { current_ = this; }
+Physics::Physics() : world_(std::make_unique<World>()) { current_ = this; }
 
 Physics::~Physics() {
     world_.reset();

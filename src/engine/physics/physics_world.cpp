@@ -104,7 +104,7 @@ bool Physics::World::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return (world_.layerMasks[ra.layer] >> rb.layer) & 1u;
 }
 
-Physics::World::World(Physics& o) : owner(o), world(b2Vec2(0, -9.81f)) {
+Physics::World::World() : world(b2Vec2(0, -9.81f)) {
     world.SetContactFilter(&filter);
     world.SetAllowSleeping(false);
     std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
@@ -125,11 +125,6 @@ Rigidbody2D* Physics::World::resolveBody(const Collider& c) {
             if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->alive() && !Physics::dying(*rb))
                 return rb;
     return nullptr;
-}
-
-b2Body* Physics::World::bodyOf(const Rigidbody2D& rb) const {
-    int slot = Physics::slotOf(rb);
-    return slot >= 0 ? bodies[slot].body : nullptr;
 }
 
 void Physics::World::addCollider(Collider& c) {
@@ -620,20 +615,23 @@ void Physics::World::updatePairs() {
 void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
     Collider& self = *selfRef.get();
     Collider& other = *otherRef.get();
+    SceneObject* targets[2] = {&self.sceneObject(), nullptr};
+    Ref<Rigidbody2D> rbRef;
     Rigidbody2D* rb = nullptr;
     if (int slot = Physics::slotOf(self); slot >= 0) {
         if (colliders[slot].body >= 0) rb = bodies[colliders[slot].body].rigidbody;
     } else {
         rb = resolveBody(self);
     }
-    Ref<Rigidbody2D> rbRef(rb);
-    SceneObject* targets[2] = {&self.sceneObject(), nullptr};
-    if (rb && &rb->sceneObject() != targets[0]) targets[1] = &rb->sceneObject();
+    if (rb && &rb->sceneObject() != targets[0]) {
+        targets[1] = &rb->sceneObject();
+        rbRef.reset(rb);
+    }
     // Anything that can end a contact takes a collider out of the world, which moves `leaves` on; until it
     // moves, an enter or stay goes on to the next component unchecked. Exits also reach colliders already
     // out of the world, so they check every time.
     for (SceneObject* obj : targets) {
-        if (!obj || (obj != targets[0] && !rbRef) || !obj->activeInHierarchy()) continue;
+        if (!obj || (obj == targets[1] && !rbRef) || !obj->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
             if (!comp->alive()) continue;

@@ -77,7 +77,7 @@ struct Physics::World {
         World& world_;
     };
 
-    explicit World(Physics& owner);
+    World();
     ~World();
 
     // Membership.
@@ -88,7 +88,6 @@ struct Physics::World {
     void removeBody(Rigidbody2D& rb, bool deliverExits);
     /// Puts the enabled colliders below `root` that are out of the world back in, where they can be.
     void readmitColliders(SceneObject& root);
-    b2Body* bodyOf(const Rigidbody2D& rb) const;
     void applyMass(BodyRecord& record);
 
     // Steps.
@@ -129,7 +128,6 @@ struct Physics::World {
         return a < b ? (std::uint64_t{a} << 32 | b) : (std::uint64_t{b} << 32 | a);
     }
 
-    Physics& owner;
     b2World world;
     Filter filter{*this};
     b2BroadPhase broad;
