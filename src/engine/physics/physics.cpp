@@ -1,0 +1,190 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/physics/physics_world.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+Physics* Physics::current_ = nullptr;
+
+Physics::Physics() : world_(std::make_unique<World>()) { current_ = this; }
+
+Physics::~Physics() {
+    world_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+Physics& Physics::get() {
+    if (current_) return *current_;
+    Runtime* rt = Runtime::instance();
+    if (!rt) throw std::logic_error("Physics needs a running runtime");
+    // The world lives in the runtime's own physics hook, so it goes when the runtime goes.
+    std::shared_ptr<Physics> physics(new Physics());
+    rt->addHook(FramePhase::Physics, [physics, rt] {
+        if (physics->autoSimulation_) physics->step(rt->fixedDeltaTime());
+    });
+    return *physics;
+}
+
+Physics* Physics::find() { return current_; }
+
+Vector2 Physics::gravity() const {
+    b2Vec2 g = world_->world.GetGravity();
+    return {g.x, g.y};
+}
+
+void Physics::setGravity(Vector2 gravity) { world_->world.SetGravity({gravity.x, gravity.y}); }
+
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto& m = world_->layerMasks;
+    if (ignore) {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    } else {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    }
+    // Pairs refused before must be looked for again.
+    for (auto& r : world_->colliders)
+        for (auto& p : r.pieces) world_->broad.TouchProxy(p.proxy);
+}
+
+bool Physics::getIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !((world_->layerMasks[a] >> b) & 1u);
+}
+
+LayerMask Physics::getLayerCollisionMask(int layer) const {
+    if (layer < 0 || layer > 31) return LayerMask::nothing();
+    return LayerMask(static_cast<int>(world_->layerMasks[layer]));
+}
+
+void Physics::setLayerCollisionMask(int layer, LayerMask mask) {
+    if (layer < 0 || layer > 31) return;
+    for (int other = 0; other < 32; ++other) ignoreLayerCollision(layer, other, !mask.contains(other));
+}
+
+void Physics::syncTransforms() {
+    world_->syncIn();
+    world_->moveProxies();
+}
+
+void Physics::step(float dt) { world_->step(dt); }
+
+std::size_t Physics::colliderCount() const { return world_->colliderCount; }
+std::size_t Physics::bodyCount() const { return world_->bodyCount; }
+
+std::size_t Physics::touchingCount() const {
+    std::size_t n = 0;
+    for (auto& p : world_->pairs) n += p.touching;
+    return n;
+}
+
+// ---- Queries -------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float LongestRay = 1e6f;
+
+struct Caster {
+    Caster(Physics::World& w, LayerMask m, Vector2 p, bool first)
+        : world(w), mask(m), point(p.x, p.y), firstOnly(first) {}
+
+    Physics::World& world;
+    LayerMask mask;
+    b2Vec2 point;
+    bool firstOnly;
+    std::vector<RayHit> hits;  // at most one per collider
+    b2Vec2 inward{0, 0};
+    float length = 0;
+
+    void record(Collider* c, float fraction, b2Vec2 normal, b2Vec2 at, float length) {
+        for (auto& h : hits)
+            if (h.collider == c) {
+                if (fraction < h.fraction) h = RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction};
+                return;
+            }
+        hits.push_back(RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction});
+    }
+
+    const Physics::World::Piece* piece(int32 proxy, Physics::World::ColliderRecord*& rec) {
+        void* data = world.broad.GetUserData(proxy);
+        rec = &world.colliders[Physics::World::slotOfProxy(data)];
+        if (!mask.contains(rec->collider->sceneObject().layer())) return nullptr;
+        return &rec->pieces[Physics::World::pieceOfProxy(data)];
+    }
+
+    // Point test: every collider holding `point`.
+    bool QueryCallback(int32 proxy) {
+        Physics::World::ColliderRecord* rec;
+        const Physics::World::Piece* p = piece(proxy, rec);
+        if (p && p->shape().TestPoint(rec->proxyXf, point)) {
+            record(rec->collider, 0, -inward, point, length);
+            if (firstOnly) return false;
+        }
+        return true;
+    }
+
+    // Ray: the first piece of each collider it crosses.
+    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+        Physics::World::ColliderRecord* rec;
+        const Physics::World::Piece* p = piece(proxy, rec);
+        b2RayCastOutput out;
+        if (!p || !p->shape().RayCast(&out, input, rec->proxyXf, 0)) return input.maxFraction;
+        record(rec->collider, out.fraction, out.normal, input.p1 + out.fraction * (input.p2 - input.p1), length);
+        return firstOnly ? out.fraction : input.maxFraction;
+    }
+};
+
+std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                         bool firstOnly) {
+    Vector2 d = direction.normalized();
+    if (!(distance > 0) || d == Vector2::zero() || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    float length = std::min(distance, LongestRay);
+    Caster c(world, mask, origin, firstOnly);
+    c.inward = {d.x, d.y};
+    c.length = length;
+    // A ray that starts inside a collider hits it where it starts.
+    b2AABB box;
+    box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
+    box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
+    world.broad.Query(&c, box);
+    if (firstOnly && !c.hits.empty()) return c.hits;
+    b2RayCastInput input;
+    input.p1 = c.point;
+    input.p2 = c.point + length * b2Vec2(d.x, d.y);
+    input.maxFraction = 1;
+    world.broad.RayCast(&c, input);
+    std::stable_sort(c.hits.begin(), c.hits.end(),
+                     [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
+    return std::move(c.hits);
+}
+
+}  // namespace
+
+std::optional<RayHit> Physics::rayCast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+    auto hits = cast(*world_, origin, direction, distance, mask, true);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RayHit> Physics::rayCastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+    return cast(*world_, origin, direction, distance, mask, false);
+}
+
+Collider* Physics::overlapPoint(Vector2 point, LayerMask mask) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+    Caster c(*world_, mask, point, true);
+    b2AABB box;
+    box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
+    box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
+    world_->broad.Query(&c, box);
+    return c.hits.empty() ? nullptr : c.hits.front().collider;
+}
+
+}  // namespace engine

@@ -1,0 +1,691 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/util/log.h"
+#include "engine/util/mathf.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float PositionTolerance = 1e-5f;
+constexpr float AngleTolerance = 1e-5f;
+
+b2Vec2 toB2(Vector2 v) { return {v.x, v.y}; }
+
+float wrapAngle(float a) {
+    if (a >= -mathf::Pi && a <= mathf::Pi) return a;
+    a = std::fmod(a + mathf::Pi, 2 * mathf::Pi);
+    if (a < 0) a += 2 * mathf::Pi;
+    return a - mathf::Pi;
+}
+
+bool samePlace(const Pose2& a, Vector2 position, float angle) {
+    return std::fabs(a.position.x - position.x) <= PositionTolerance &&
+           std::fabs(a.position.y - position.y) <= PositionTolerance &&
+           std::fabs(wrapAngle(a.angle - angle)) <= AngleTolerance;
+}
+
+bool sameScale(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f; }
+
+bool sameXf(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+b2BodyType toB2(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: break;
+    }
+    return b2_staticBody;
+}
+
+float area(const std::vector<b2Vec2>& p) {
+    float a = 0;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i) a += b2Cross(p[i], p[(i + 1) % n]);
+    return a / 2;
+}
+
+/// Box2D merges corners closer than half its linear slop and needs three left with some area; a degenerate
+/// piece is refused here rather than inside Box2D.
+bool weldPolygon(std::vector<b2Vec2>& points) {
+    const float weld = b2_linearSlop * b2_linearSlop;
+    std::vector<b2Vec2> kept;
+    for (auto& p : points) {
+        bool unique = true;
+        for (auto& k : kept)
+            if (b2DistanceSquared(p, k) < weld) unique = false;
+        if (unique) kept.push_back(p);
+    }
+    if (kept.size() < 3 || kept.size() > b2_maxPolygonVertices) return false;
+    if (std::fabs(area(kept)) <= 1e-6f) return false;
+    points = std::move(kept);
+    return true;
+}
+
+}  // namespace
+
+Pose2 pose2(const Transform& t) {
+    Pose2 p;
+    Vector3 pos = t.position();
+    p.position = {pos.x, pos.y};
+    Quaternion q = t.rotation();
+    Vector3 s = t.lossyScale();
+    if (q.x == 0 && q.y == 0) {
+        p.angle = q.z == 0 ? 0.0f : 2 * std::atan2(q.z, q.w);
+        p.scale = {s.x, s.y};
+    } else {
+        // Turned about x or y as well (a sprite flipped by a half turn about y): keep what shows in the plane.
+        Vector3 r = q * Vector3::right();
+        Vector3 u = q * Vector3::up();
+        p.angle = std::atan2(r.y, r.x);
+        p.scale = {s.x, r.x * u.y - r.y * u.x < 0 ? -s.y : s.y};
+    }
+    p.angle = wrapAngle(p.angle);
+    return p;
+}
+
+Vector2 scale2(const Transform& t) {
+    Vector3 s = t.lossyScale();
+    Quaternion q = t.rotation();
+    if (q.x == 0 && q.y == 0) return {s.x, s.y};
+    Vector3 r = q * Vector3::right();
+    Vector3 u = q * Vector3::up();
+    return {s.x, r.x * u.y - r.y * u.x < 0 ? -s.y : s.y};
+}
+
+bool Physics::World::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    auto& ra = world_.colliders[a->GetUserData().pointer - 1];
+    auto& rb = world_.colliders[b->GetUserData().pointer - 1];
+    return (world_.layerMasks[ra.layer] >> rb.layer) & 1u;
+}
+
+Physics::World::World() : world(b2Vec2(0, -9.81f)) {
+    world.SetContactFilter(&filter);
+    world.SetAllowSleeping(false);
+    std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
+}
+
+Physics::World::~World() {
+    for (auto& r : colliders)
+        if (r.collider) Physics::slotOf(*r.collider) = -1;
+    for (auto& b : bodies)
+        if (b.rigidbody) Physics::slotOf(*b.rigidbody) = -1;
+}
+
+// ---- Membership ----------------------------------------------------------------------------------------
+
+Rigidbody2D* Physics::World::resolveBody(const Collider& c) {
+    for (const SceneObject* o = &c.sceneObject(); o; o = o->parentObject())
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->alive() && !Physics::dying(*rb))
+                return rb;
+    return nullptr;
+}
+
+void Physics::World::addCollider(Collider& c) {
+    if (Physics::slotOf(c) >= 0 || !c.isActiveAndEnabled()) return;
+    int body = -1;
+    if (Rigidbody2D* rb = resolveBody(c)) {
+        body = Physics::slotOf(*rb);
+        if (body < 0) return;  // its body is out of the world, and so is it
+    }
+    std::uint32_t slot;
+    if (!freeColliders.empty()) {
+        slot = freeColliders.back();
+        freeColliders.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(colliders.size());
+        colliders.emplace_back();
+    }
+    ColliderRecord& r = colliders[slot];
+    r = ColliderRecord{};
+    r.collider = &c;
+    r.body = body;
+    r.layer = c.sceneObject().layer();
+    r.trigger = c.isTrigger();
+    if (body >= 0) bodies[body].colliders.push_back(slot);
+    Physics::slotOf(c) = static_cast<int>(slot);
+    ++colliderCount;
+    buildPieces(slot);
+    if (body >= 0) applyMass(bodies[body]);
+}
+
+void Physics::World::removeCollider(Collider& c, bool deliverExits) {
+    int s = Physics::slotOf(c);
+    if (s < 0) return;
+    auto slot = static_cast<std::uint32_t>(s);
+    std::vector<Ref<Collider>> touching;
+    {
+        auto partners = colliders[slot].partners;
+        for (std::uint32_t p : partners) {
+            auto it = pairIndex.find(pairKey(slot, p));
+            if (it == pairIndex.end()) continue;
+            if (pairs[it->second].entered) touching.emplace_back(colliders[p].collider);
+            removePair(it->second);
+        }
+    }
+    ColliderRecord& r = colliders[slot];
+    destroyPieces(r);
+    if (r.body >= 0) {
+        auto& list = bodies[r.body].colliders;
+        list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+        applyMass(bodies[r.body]);
+    }
+    r = ColliderRecord{};
+    freeColliders.push_back(slot);
+    Physics::slotOf(c) = -1;
+    --colliderCount;
+    ++leaves;
+    if (!deliverExits) return;
+    // Leaving the world ends its contacts now, while both colliders still exist.
+    Ref<Collider> self(c);
+    for (auto& other : touching) {
+        if (!other || !self) continue;
+        deliver(Kind::Exit, other, self);
+        if (!other || !self) continue;
+        deliver(Kind::Exit, self, other);
+    }
+}
+
+void Physics::World::rebuildCollider(Collider& c) {
+    int slot = Physics::slotOf(c);
+    if (slot < 0) return;
+    ColliderRecord& r = colliders[slot];
+    // The proxies stay (Box2D's broad phase drops one by a walk of its move buffer, slow when many
+    // colliders are set up in one frame), and are looked at again for pairs refused before.
+    std::vector<int> proxies;
+    for (auto& p : r.pieces) proxies.push_back(std::exchange(p.proxy, b2BroadPhase::e_nullProxy));
+    destroyPieces(r);
+    r.trigger = c.isTrigger();
+    buildPieces(static_cast<std::uint32_t>(slot), &proxies);
+    if (colliders[slot].body >= 0) applyMass(bodies[colliders[slot].body]);
+}
+
+void Physics::World::addBody(Rigidbody2D& rb) {
+    if (Physics::slotOf(rb) >= 0 || !rb.simulated() || !rb.isActiveAndEnabled() || Physics::dying(rb)) return;
+    std::uint32_t slot;
+    if (!freeBodies.empty()) {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(bodies.size());
+        bodies.emplace_back();
+    }
+    Pose2 p = pose2(rb.transform());
+    b2BodyDef def;
+    def.type = toB2(rb.bodyType());
+    def.position = toB2(p.position);
+    def.angle = p.angle;
+    def.linearVelocity = toB2(rb.velocity());
+    def.angularVelocity = rb.angularVelocity() * mathf::Deg2Rad;
+    def.gravityScale = rb.gravityScale();
+    def.allowSleep = false;
+    def.userData.pointer = slot + 1;
+    BodyRecord& b = bodies[slot];
+    b = BodyRecord{};
+    b.rigidbody = &rb;
+    b.body = world.CreateBody(&def);
+    b.last = p;
+    Physics::slotOf(rb) = static_cast<int>(slot);
+    ++bodyCount;
+    applyMass(b);
+    readmitColliders(rb.sceneObject());
+}
+
+void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
+    int s = Physics::slotOf(rb);
+    if (s < 0) return;
+    auto slot = static_cast<std::uint32_t>(s);
+    Physics::slotOf(rb) = -1;  // colliders enabled from now on see a body out of the world
+    auto list = bodies[slot].colliders;
+    for (std::uint32_t c : list)
+        if (colliders[c].collider && colliders[c].body == static_cast<int>(slot))
+            removeCollider(*colliders[c].collider, deliverExits);
+    world.DestroyBody(bodies[slot].body);
+    bodies[slot] = BodyRecord{};
+    freeBodies.push_back(slot);
+    --bodyCount;
+    ++leaves;
+}
+
+void Physics::World::readmitColliders(SceneObject& root) {
+    for (Collider* c : root.getComponentsInChildren<Collider>()) {
+        if (!c->alive() || !c->isActiveAndEnabled()) continue;
+        Rigidbody2D* want = resolveBody(*c);
+        int wantSlot = want ? Physics::slotOf(*want) : -1;
+        int slot = Physics::slotOf(*c);
+        if (want && wantSlot < 0) {
+            removeCollider(*c, true);
+        } else if (slot < 0) {
+            addCollider(*c);
+        } else if (colliders[slot].body != wantSlot) {
+            // A new host: the pieces move to it and the contacts carry on.
+            ColliderRecord& r = colliders[slot];
+            destroyPieces(r);
+            if (r.body >= 0) {
+                auto& list = bodies[r.body].colliders;
+                list.erase(std::remove(list.begin(), list.end(), static_cast<std::uint32_t>(slot)), list.end());
+                applyMass(bodies[r.body]);
+            }
+            r.body = wantSlot;
+            if (wantSlot >= 0) bodies[wantSlot].colliders.push_back(static_cast<std::uint32_t>(slot));
+            buildPieces(static_cast<std::uint32_t>(slot));
+            if (wantSlot >= 0) applyMass(bodies[wantSlot]);
+        }
+    }
+}
+
+void Physics::World::applyMass(BodyRecord& b) {
+    if (!b.body) return;
+    // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
+    // kept out of its solver and moved by `integrateIdle`.
+    bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
+    if (b.body->IsEnabled() != solve) b.body->SetEnabled(solve);
+    if (b.body->GetType() != b2_dynamicBody) return;
+    float mass = b.rigidbody->mass();
+    b2MassData total{0, b2Vec2_zero, 0};
+    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData m;
+        f->GetShape()->ComputeMass(&m, 1.0f);
+        total.mass += m.mass;
+        total.I += m.I;
+    }
+    b2MassData md;
+    md.mass = mass;
+    md.center = b2Vec2_zero;
+    // Without solid outlines the body still turns by its angular velocity: a disc of radius 0.5 stands in.
+    md.I = total.mass > 0 ? total.I * mass / total.mass : mass * 0.125f;
+    b.body->SetMassData(&md);
+}
+
+void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
+    ColliderRecord& r = colliders[slot];
+    Collider& c = *r.collider;
+    Pose2 own = pose2(c.transform());
+    if (r.body >= 0) {
+        BodyRecord& b = bodies[r.body];
+        r.hostXf = b.body->GetTransform();
+        r.relative = Pose2{};
+        r.relative.scale = own.scale;
+        if (&b.rigidbody->sceneObject() != &c.sceneObject()) {
+            b2Vec2 local = b2MulT(r.hostXf, toB2(own.position));
+            r.relative.position = {local.x, local.y};
+            r.relative.angle = wrapAngle(own.angle - b.body->GetAngle());
+        }
+    } else {
+        r.hostXf.Set(toB2(own.position), own.angle);
+        r.relative = Pose2{};
+        r.relative.scale = own.scale;
+    }
+    r.proxyXf = r.hostXf;
+    r.moving = r.body >= 0 && bodies[r.body].body->GetType() != b2_staticBody;
+
+    std::vector<ColliderShape> shapes;
+    Physics::outlineOf(c, shapes);
+    const Pose2& rel = r.relative;
+    const b2Rot turn(rel.angle);
+    auto toHost = [&](Vector2 p) {
+        return b2Mul(turn, b2Vec2(p.x * rel.scale.x, p.y * rel.scale.y)) + toB2(rel.position);
+    };
+    for (auto& s : shapes) {
+        Piece piece;
+        if (s.circle) {
+            float radius = s.radius * std::max(std::fabs(rel.scale.x), std::fabs(rel.scale.y));
+            if (!(radius > 1e-5f)) continue;
+            piece.circle = true;
+            piece.circleShape.m_p = toHost(s.center);
+            piece.circleShape.m_radius = radius;
+        } else {
+            std::vector<b2Vec2> points;
+            for (auto& p : s.points) points.push_back(toHost(p));
+            if (!weldPolygon(points)) continue;
+            piece.polygonShape.Set(points.data(), static_cast<int32>(points.size()));
+            // Exact outlines for our own contact tests; Box2D's skin is added to solid fixtures only.
+            piece.polygonShape.m_radius = 0;
+        }
+        r.pieces.push_back(piece);
+    }
+
+    b2Body* host = nullptr;
+    if (!r.trigger && !r.pieces.empty()) {
+        if (r.body >= 0) {
+            host = bodies[r.body].body;
+        } else {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = r.hostXf.p;
+            def.angle = r.hostXf.q.GetAngle();
+            r.staticBody = world.CreateBody(&def);
+            host = r.staticBody;
+        }
+    }
+    for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+        Piece& piece = r.pieces[i];
+        b2AABB box;
+        piece.shape().ComputeAABB(&box, r.proxyXf, 0);
+        if (reuse && i < reuse->size()) {
+            piece.proxy = (*reuse)[i];
+            broad.MoveProxy(piece.proxy, box, b2Vec2_zero);
+            broad.TouchProxy(piece.proxy);
+        } else {
+            piece.proxy = broad.CreateProxy(box, proxyData(slot, i));
+        }
+        if (host) {
+            b2FixtureDef fd;
+            b2PolygonShape skinned;
+            if (piece.circle) {
+                fd.shape = &piece.circleShape;
+            } else {
+                skinned = piece.polygonShape;
+                skinned.m_radius = b2_polygonRadius;
+                fd.shape = &skinned;
+            }
+            fd.density = 0;
+            fd.friction = 0.4f;
+            fd.userData.pointer = slot + 1;
+            piece.fixture = host->CreateFixture(&fd);
+        }
+    }
+    if (reuse)
+        for (std::size_t i = r.pieces.size(); i < reuse->size(); ++i) broad.DestroyProxy((*reuse)[i]);
+    r.movedStep = stepCount;
+}
+
+void Physics::World::touchBody(BodyRecord& b) {
+    for (std::uint32_t c : b.colliders) {
+        colliders[c].moving = b.body->GetType() != b2_staticBody;
+        for (auto& p : colliders[c].pieces) broad.TouchProxy(p.proxy);
+        colliders[c].movedStep = stepCount;
+    }
+}
+
+void Physics::World::destroyPieces(ColliderRecord& r) {
+    for (auto& p : r.pieces) {
+        if (p.proxy != b2BroadPhase::e_nullProxy) broad.DestroyProxy(p.proxy);
+        if (p.fixture) p.fixture->GetBody()->DestroyFixture(p.fixture);
+    }
+    r.pieces.clear();
+    if (r.staticBody) world.DestroyBody(r.staticBody);
+    r.staticBody = nullptr;
+}
+
+// ---- Steps ---------------------------------------------------------------------------------------------
+
+void Physics::World::syncIn() {
+    for (auto& b : bodies) {
+        if (!b.rigidbody) continue;
+        Pose2 p = pose2(b.rigidbody->transform());
+        if (!samePlace(b.last, p.position, p.angle)) {
+            b.body->SetTransform(toB2(p.position), p.angle);
+            b.last = p;
+        }
+    }
+    for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
+        ColliderRecord& r = colliders[slot];
+        if (!r.collider) continue;
+        Collider& c = *r.collider;
+        if (int layer = c.sceneObject().layer(); layer != r.layer) {
+            // Pairs refused under the old layer must be looked for again.
+            r.layer = layer;
+            for (auto& p : r.pieces) broad.TouchProxy(p.proxy);
+        }
+        bool rebuild;
+        if (r.body < 0) {
+            Pose2 own = pose2(c.transform());
+            rebuild = !sameScale(own.scale, r.relative.scale);
+            if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()}, own.position,
+                                       own.angle)) {
+                r.hostXf.Set(toB2(own.position), own.angle);
+                if (r.staticBody) r.staticBody->SetTransform(r.hostXf.p, own.angle);
+            }
+        } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
+            rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
+        } else {
+            Pose2 own = pose2(c.transform());
+            const b2Transform& xf = b.body->GetTransform();
+            b2Vec2 local = b2MulT(xf, toB2(own.position));
+            rebuild = !sameScale(own.scale, r.relative.scale) ||
+                      !samePlace(r.relative, {local.x, local.y}, own.angle - b.body->GetAngle());
+        }
+        if (rebuild) rebuildCollider(c);
+    }
+}
+
+void Physics::World::integrateIdle(float dt) {
+    for (auto& b : bodies) {
+        if (!b.rigidbody || b.body->IsEnabled() || b.body->GetType() != b2_kinematicBody) continue;
+        const b2Vec2 v = b.body->GetLinearVelocity();
+        const float w = b.body->GetAngularVelocity();
+        if (v.x == 0 && v.y == 0 && w == 0) continue;
+        b.body->SetTransform(b.body->GetPosition() + dt * v, b.body->GetAngle() + dt * w);
+    }
+}
+
+void Physics::World::syncOut() {
+    for (auto& b : bodies) {
+        if (!b.rigidbody || b.body->GetType() == b2_staticBody) continue;
+        const b2Vec2 p = b.body->GetPosition();
+        const float angle = wrapAngle(b.body->GetAngle());
+        if (samePlace(b.last, {p.x, p.y}, angle)) continue;
+        Transform& t = b.rigidbody->transform();
+        float turn = wrapAngle(angle - b.last.angle);
+        Vector3 current = t.position();
+        t.setPosition({p.x, p.y, current.z});
+        if (std::fabs(turn) > AngleTolerance)
+            t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
+        b.last.position = {p.x, p.y};
+        b.last.angle = angle;
+    }
+}
+
+void Physics::World::moveProxies() {
+    for (auto& r : colliders) {
+        if (!r.collider) continue;
+        if (r.body >= 0) r.hostXf = bodies[r.body].body->GetTransform();
+        if (sameXf(r.hostXf, r.proxyXf)) continue;
+        const b2Vec2 displacement = r.hostXf.p - r.proxyXf.p;
+        r.proxyXf = r.hostXf;
+        for (auto& p : r.pieces) {
+            b2AABB box;
+            p.shape().ComputeAABB(&box, r.proxyXf, 0);
+            broad.MoveProxy(p.proxy, box, displacement);
+        }
+        r.movedStep = stepCount;
+    }
+}
+
+bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) const {
+    if (a.body >= 0 && a.body == b.body) return false;
+    if (!a.trigger && !b.trigger) return false;
+    if (!a.moving && !b.moving) return false;
+    return (layerMasks[a.layer] >> b.layer) & 1u;
+}
+
+bool Physics::World::fatOverlap(const ColliderRecord& a, const ColliderRecord& b) const {
+    for (auto& pa : a.pieces)
+        for (auto& pb : b.pieces)
+            if (broad.TestOverlap(pa.proxy, pb.proxy)) return true;
+    return false;
+}
+
+namespace {
+
+/// Touching counts as overlapping, as it does for Box2D's general test.
+bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, const b2PolygonShape& poly,
+                           const b2Transform& xfp) {
+    const b2Vec2 c = b2MulT(xfp, b2Mul(xfc, circle.m_p));
+    const float r = circle.m_radius;
+    float deepest = -b2_maxFloat;
+    int edge = 0;
+    for (int i = 0; i < poly.m_count; ++i) {
+        float s = b2Dot(poly.m_normals[i], c - poly.m_vertices[i]);
+        if (s > r) return false;
+        if (s > deepest) {
+            deepest = s;
+            edge = i;
+        }
+    }
+    if (deepest <= 0) return true;  // the centre is inside
+    const b2Vec2 v1 = poly.m_vertices[edge];
+    const b2Vec2 v2 = poly.m_vertices[edge + 1 < poly.m_count ? edge + 1 : 0];
+    if (b2Dot(c - v1, v2 - v1) <= 0) return b2DistanceSquared(c, v1) <= r * r;
+    if (b2Dot(c - v2, v1 - v2) <= 0) return b2DistanceSquared(c, v2) <= r * r;
+    return true;  // beside the edge, within `r` of it
+}
+
+bool piecesOverlap(const Physics::World::Piece& a, const b2Transform& xfa, const Physics::World::Piece& b,
+                   const b2Transform& xfb) {
+    if (a.circle && b.circle) {
+        const float r = a.circleShape.m_radius + b.circleShape.m_radius;
+        return b2DistanceSquared(b2Mul(xfa, a.circleShape.m_p), b2Mul(xfb, b.circleShape.m_p)) <= r * r;
+    }
+    if (a.circle) return circleOverlapsPolygon(a.circleShape, xfa, b.polygonShape, xfb);
+    if (b.circle) return circleOverlapsPolygon(b.circleShape, xfb, a.polygonShape, xfa);
+    return b2TestOverlap(&a.shape(), 0, &b.shape(), 0, xfa, xfb);
+}
+
+}  // namespace
+
+bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) const {
+    for (auto& pa : a.pieces)
+        for (auto& pb : b.pieces)
+            if (piecesOverlap(pa, a.proxyXf, pb, b.proxyXf)) return true;
+    return false;
+}
+
+void Physics::World::AddPair(void* da, void* db) {
+    std::uint32_t a = slotOfProxy(da), b = slotOfProxy(db);
+    if (a == b || !canTouch(colliders[a], colliders[b])) return;
+    auto [it, added] = pairIndex.try_emplace(pairKey(a, b), static_cast<std::uint32_t>(pairs.size()));
+    if (!added) return;
+    pairs.push_back(Pair{std::min(a, b), std::max(a, b)});
+    colliders[a].partners.push_back(b);
+    colliders[b].partners.push_back(a);
+}
+
+void Physics::World::removePair(std::size_t index) {
+    const Pair p = pairs[index];
+    pairIndex.erase(pairKey(p.a, p.b));
+    auto drop = [](std::vector<std::uint32_t>& list, std::uint32_t v) {
+        auto it = std::find(list.begin(), list.end(), v);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    drop(colliders[p.a].partners, p.b);
+    drop(colliders[p.b].partners, p.a);
+    if (index + 1 != pairs.size()) {
+        pairs[index] = pairs.back();
+        pairIndex[pairKey(pairs[index].a, pairs[index].b)] = static_cast<std::uint32_t>(index);
+    }
+    pairs.pop_back();
+}
+
+void Physics::World::updatePairs() {
+    broad.UpdatePairs(this);
+    events.reserve(pairs.size() + pairs.size() / 4);
+    for (std::size_t i = pairs.size(); i-- > 0;) {
+        Pair& p = pairs[i];
+        ColliderRecord& a = colliders[p.a];
+        ColliderRecord& b = colliders[p.b];
+        const bool moved = p.fresh || a.movedStep == stepCount || b.movedStep == stepCount;
+        if (!canTouch(a, b) || (moved && !fatOverlap(a, b))) {
+            if (p.entered) events.push_back({Kind::Exit, a.collider, b.collider});
+            removePair(i);
+            continue;
+        }
+        const bool touching = moved ? overlap(a, b) : p.touching;
+        p.fresh = false;
+        if (touching) {
+            if (!p.touching) events.push_back({Kind::Enter, a.collider, b.collider});
+            events.push_back({Kind::Stay, a.collider, b.collider});
+        } else if (p.entered) {
+            events.push_back({Kind::Exit, a.collider, b.collider});
+            p.entered = false;
+        }
+        p.touching = touching;
+    }
+}
+
+void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+    Collider& self = *selfRef.get();
+    Collider& other = *otherRef.get();
+    SceneObject* targets[2] = {&self.sceneObject(), nullptr};
+    Ref<Rigidbody2D> rbRef;
+    Rigidbody2D* rb = nullptr;
+    if (int slot = Physics::slotOf(self); slot >= 0) {
+        if (colliders[slot].body >= 0) rb = bodies[colliders[slot].body].rigidbody;
+    } else {
+        rb = resolveBody(self);
+    }
+    if (rb && &rb->sceneObject() != targets[0]) {
+        targets[1] = &rb->sceneObject();
+        rbRef.reset(rb);
+    }
+    // Anything that can end a contact takes a collider out of the world, which moves `leaves` on; until it
+    // moves, an enter or stay goes on to the next component unchecked. Exits also reach colliders already
+    // out of the world, so they check every time.
+    for (SceneObject* obj : targets) {
+        if (!obj || (obj == targets[1] && !rbRef) || !obj->activeInHierarchy()) continue;
+        for (std::size_t i = 0; i < obj->components().size(); ++i) {
+            Component* comp = obj->components()[i].get();
+            if (!comp->alive()) continue;
+            const std::uint64_t before = leaves;
+            switch (kind) {
+                case Kind::Enter: Physics::sendEnter(*comp, other); break;
+                case Kind::Stay: Physics::sendStay(*comp, other); break;
+                case Kind::Exit: Physics::sendExit(*comp, other); break;
+            }
+            if (kind != Kind::Exit && leaves == before) continue;
+            if (!selfRef || !otherRef) return;
+            if (kind != Kind::Exit && (!self.inWorld() || !other.inWorld())) return;
+            if (!obj->activeInHierarchy()) break;
+        }
+    }
+}
+
+void Physics::World::dispatch() {
+    if (events.empty()) return;
+    std::vector<Event> list;
+    list.swap(events);
+    dispatching = true;
+    for (auto& e : list) {
+        if (e.kind == Kind::Enter && e.a && e.b && e.a->inWorld() && e.b->inWorld()) {
+            auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
+                               static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
+            if (auto it = pairIndex.find(key); it != pairIndex.end()) pairs[it->second].entered = true;
+        }
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& self = side == 0 ? e.a : e.b;
+            const Ref<Collider>& other = side == 0 ? e.b : e.a;
+            if (!self || !other) break;
+            if (e.kind != Kind::Exit && (!self->inWorld() || !other->inWorld())) break;
+            deliver(e.kind, self, other);
+        }
+    }
+    dispatching = false;
+    list.clear();
+    if (events.empty()) events.swap(list);  // keeps the capacity for the next step
+}
+
+void Physics::World::step(float dt) {
+    if (dispatching) {
+        Log::error("Physics: a step was asked for from inside a contact callback; it is skipped");
+        return;
+    }
+    syncIn();
+    integrateIdle(dt);
+    world.Step(dt, 8, 3);
+    syncOut();
+    moveProxies();
+    updatePairs();
+    ++stepCount;
+    dispatch();
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+// Inside of the physics module (not for game code): the Box2D world that simulates the bodies and their
+// solid contacts, and our own broad phase over every collider piece for trigger contacts and queries.
+// Box2D creates contacts only when a dynamic body takes part; triggers here also work between kinematic
+// bodies and with static colliders, so their pairs are tracked by us.
+#pragma once
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/object.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+/// A 2D placement: position, angle in radians and scale (a mirrored object has a negative y scale).
+struct Pose2 {
+    Vector2 position;
+    float angle = 0;
+    Vector2 scale{1, 1};
+};
+
+struct Physics::World {
+    struct Piece {
+        bool circle = false;
+        b2CircleShape circleShape;
+        b2PolygonShape polygonShape;
+        int proxy = b2BroadPhase::e_nullProxy;
+        b2Fixture* fixture = nullptr;
+        const b2Shape& shape() const {
+            return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(polygonShape);
+        }
+    };
+
+    struct ColliderRecord {
+        Collider* collider = nullptr;
+        int body = -1;                 // the rigid body record it moves with; -1: static
+        b2Body* staticBody = nullptr;  // a solid static collider's own Box2D body
+        b2Transform hostXf;            // where its host (body or own object) is now
+        b2Transform proxyXf;           // where the proxies were last put
+        Pose2 relative;                // its own placement in the host's frame, with its scale
+        std::vector<Piece> pieces;
+        std::vector<std::uint32_t> partners;  // colliders it has a pair with
+        int layer = 0;
+        bool trigger = false;
+        bool moving = false;  // on a dynamic or kinematic body
+        std::uint64_t movedStep = 0;
+    };
+
+    struct BodyRecord {
+        Rigidbody2D* rigidbody = nullptr;
+        b2Body* body = nullptr;
+        Pose2 last;  // the pose transform and body last agreed on
+        std::vector<std::uint32_t> colliders;
+    };
+
+    struct Pair {
+        std::uint32_t a, b;
+        bool touching = false;
+        bool fresh = true;
+        bool entered = false;  // its enter went out, so it is owed an exit
+    };
+
+    enum class Kind { Enter, Stay, Exit };
+    struct Event {
+        Kind kind;
+        Ref<Collider> a, b;
+    };
+
+    class Filter : public b2ContactFilter {
+    public:
+        explicit Filter(World& w) : world_(w) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    private:
+        World& world_;
+    };
+
+    World();
+    ~World();
+
+    // Membership.
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c, bool deliverExits);
+    void rebuildCollider(Collider& c);
+    void addBody(Rigidbody2D& rb);
+    void removeBody(Rigidbody2D& rb, bool deliverExits);
+    /// Puts the enabled colliders below `root` that are out of the world back in, where they can be.
+    void readmitColliders(SceneObject& root);
+    void applyMass(BodyRecord& record);
+
+    // Steps.
+    void syncIn();
+    void integrateIdle(float dt);
+    void syncOut();
+    void moveProxies();
+    void updatePairs();
+    void dispatch();
+    void step(float dt);
+
+    // Broad-phase pair callback.
+    void AddPair(void* a, void* b);
+
+    bool canTouch(const ColliderRecord& a, const ColliderRecord& b) const;
+    bool fatOverlap(const ColliderRecord& a, const ColliderRecord& b) const;
+    bool overlap(const ColliderRecord& a, const ColliderRecord& b) const;
+    void removePair(std::size_t index);
+    /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
+    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other);
+
+    /// Makes the pieces, their proxies (reusing `reuse`'s when given) and their solid fixtures.
+    void buildPieces(std::uint32_t slot, std::vector<int>* reuse = nullptr);
+    /// Has the pairs of a body's colliders looked for again (its type changed).
+    void touchBody(BodyRecord& b);
+    void destroyPieces(ColliderRecord& r);
+    /// The nearest rigid body on the collider's object or a parent that is not being destroyed.
+    static Rigidbody2D* resolveBody(const Collider& c);
+
+    static void* proxyData(std::uint32_t slot, std::size_t piece) {
+        return reinterpret_cast<void*>((static_cast<std::uintptr_t>(slot) << 24 | piece) + 1);
+    }
+    static std::uint32_t slotOfProxy(void* data) {
+        return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(data) - 1) >> 24);
+    }
+    static std::size_t pieceOfProxy(void* data) { return (reinterpret_cast<std::uintptr_t>(data) - 1) & 0xffffff; }
+    static std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+        return a < b ? (std::uint64_t{a} << 32 | b) : (std::uint64_t{b} << 32 | a);
+    }
+
+    b2World world;
+    Filter filter{*this};
+    b2BroadPhase broad;
+    std::vector<ColliderRecord> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    std::vector<BodyRecord> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::vector<Pair> pairs;
+    std::unordered_map<std::uint64_t, std::uint32_t> pairIndex;
+    std::vector<Event> events;
+    std::uint32_t layerMasks[32];
+    std::uint64_t stepCount = 1;
+    std::uint64_t leaves = 0;  // colliders taken out of the world so far
+    std::size_t colliderCount = 0, bodyCount = 0;
+    bool dispatching = false;
+};
+
+/// The 2D placement of a transform in the world.
+Pose2 pose2(const Transform& t);
+
+}  // namespace engine

@@ -1,0 +1,522 @@
+#include "engine/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/runtime/runtime.h"
+#include "support/world.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float Step = 0.02f;  // the runtime's fixed step: one physics step per frame below
+
+struct Contacts : Component {
+    int enters = 0, stays = 0, exits = 0;
+    std::vector<std::string> log;  // "enter other@frame"
+    std::function<void(Collider&)> whenEnter;
+
+    void note(const char* what, Collider& other) {
+        log.push_back(std::string(what) + " " + other.sceneObject().name() + "@" +
+                      std::to_string(Runtime::get().frameCount()));
+    }
+    void onTriggerEnter(Collider& other) override {
+        ++enters;
+        note("enter", other);
+        if (whenEnter) whenEnter(other);
+    }
+    void onTriggerStay(Collider&) override { ++stays; }
+    void onTriggerExit(Collider& other) override {
+        ++exits;
+        note("exit", other);
+    }
+};
+
+/// An object with a box collider, optionally on a rigid body of the given type, with a contact recorder.
+SceneObject& makeBox(const std::string& name, Vector2 at, bool trigger, std::optional<RigidbodyType2D> body,
+                     Vector2 size = {1, 1}) {
+    SceneObject& o = SceneObject::create(name);
+    o.transform().setPosition(at);
+    if (body) {
+        auto& rb = o.addComponent<Rigidbody2D>();
+        rb.setBodyType(*body);
+        rb.setGravityScale(0);
+    }
+    auto& box = o.addComponent<BoxCollider2D>();
+    box.setSize(size);
+    box.setIsTrigger(trigger);
+    o.addComponent<Contacts>();
+    return o;
+}
+
+Contacts& contactsOf(SceneObject& o) { return *o.getComponent<Contacts>(); }
+
+}  // namespace
+
+TEST(PhysicsTriggers, EnterOnceStayEveryStepExitOnce) {
+    engine::testing::World world;
+    // A kinematic trigger crossing a static box at 5 units/s: 0.1 units per step.
+    SceneObject& mover = makeBox("mover", {-2.05f, 0}, true, RigidbodyType2D::Kinematic);
+    SceneObject& wall = makeBox("wall", {0, 0}, false, std::nullopt);
+    mover.getComponent<Rigidbody2D>()->setVelocity({5, 0});
+
+    world.step(Step, 10);  // x = -1.05: apart
+    EXPECT_EQ(contactsOf(mover).enters, 0);
+    world.step(Step);  // x = -0.95: touching
+    EXPECT_EQ(contactsOf(mover).log, (std::vector<std::string>{"enter wall@11"}));
+    EXPECT_EQ(contactsOf(wall).log, (std::vector<std::string>{"enter mover@11"}));
+    EXPECT_EQ(Physics::get().touchingCount(), 1u);
+    world.step(Step, 19);  // x = 0.95: still touching
+    EXPECT_EQ(contactsOf(mover).exits, 0);
+    world.step(Step);  // x = 1.05: apart
+    for (SceneObject* o : {&mover, &wall}) {
+        const Contacts& c = contactsOf(*o);
+        EXPECT_EQ(c.enters, 1) << o->name();
+        EXPECT_EQ(c.stays, 20) << o->name();  // steps 11 to 30, the entering one included
+        EXPECT_EQ(c.exits, 1) << o->name();
+        EXPECT_EQ(c.log.back(), std::string("exit ") + (o == &mover ? "wall" : "mover") + "@31");
+    }
+    world.step(Step, 5);
+    EXPECT_EQ(contactsOf(mover).stays, 20);
+    EXPECT_EQ(Physics::get().touchingCount(), 0u);
+}
+
+TEST(PhysicsTriggers, RestingOverlapStaysEveryStep) {
+    engine::testing::World world;
+    SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic);
+    makeBox("b", {0.5f, 0.5f}, false, std::nullopt);
+    world.step(Step, 7);
+    EXPECT_EQ(contactsOf(a).enters, 1);
+    EXPECT_EQ(contactsOf(a).stays, 7);
+    EXPECT_EQ(contactsOf(a).exits, 0);
+}
+
+TEST(PhysicsTriggers, WhichPairsMakeContacts) {
+    struct Case {
+        const char* name;
+        std::optional<RigidbodyType2D> bodyA, bodyB;
+        bool triggerA, triggerB;
+        bool contact;
+    };
+    const Case cases[] = {
+        {"kinematic trigger, static collider", RigidbodyType2D::Kinematic, std::nullopt, true, false, true},
+        {"two kinematic triggers", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, true, true, true},
+        {"dynamic solid, static trigger", RigidbodyType2D::Dynamic, std::nullopt, false, true, true},
+        {"two static triggers", std::nullopt, std::nullopt, true, true, false},
+        {"static body, static trigger", RigidbodyType2D::Static, std::nullopt, true, true, false},
+        {"two kinematic solids", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, false, false, false},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World world;
+        SceneObject& a = makeBox("a", {0, 0}, c.triggerA, c.bodyA);
+        SceneObject& b = makeBox("b", {0.3f, 0}, c.triggerB, c.bodyB);
+        world.step(Step, 3);
+        EXPECT_EQ(contactsOf(a).enters, c.contact ? 1 : 0) << c.name;
+        EXPECT_EQ(contactsOf(b).stays, c.contact ? 3 : 0) << c.name;
+    }
+}
+
+TEST(PhysicsTriggers, LeavingTheWorldEndsTheContact) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject&)> leave;
+        bool atOnce;           // false: at the end of the frame, after that frame's step
+        bool leaverHearsExit;  // its own components, when they are still there to hear it
+    };
+    const Case cases[] = {
+        {"collider disabled", [](SceneObject& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); }, true, true},
+        {"object deactivated", [](SceneObject& o) { o.setActive(false); }, true, false},
+        {"body no longer simulated", [](SceneObject& o) { o.getComponent<Rigidbody2D>()->setSimulated(false); },
+         true, true},
+        {"object destroyed", [](SceneObject& o) { Object::destroy(&o); }, false, false},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World world;
+        SceneObject& stay = makeBox("stay", {0, 0}, true, std::nullopt);
+        SceneObject& leaver = makeBox("leaver", {0.5f, 0}, false, RigidbodyType2D::Kinematic);
+        Ref<SceneObject> leaverRef(leaver);
+        world.step(Step, 2);
+        ASSERT_EQ(contactsOf(stay).enters, 1) << c.name;
+        c.leave(leaver);
+        EXPECT_EQ(contactsOf(stay).exits, c.atOnce ? 1 : 0) << c.name;
+        if (c.atOnce) {
+            EXPECT_EQ(contactsOf(leaver).exits, c.leaverHearsExit ? 1 : 0) << c.name;
+        }
+        world.step(Step, 2);
+        EXPECT_EQ(contactsOf(stay).exits, 1) << c.name;
+        EXPECT_EQ(contactsOf(stay).stays, c.atOnce ? 2 : 3) << c.name;
+        EXPECT_EQ(Physics::get().touchingCount(), 0u) << c.name;
+        if (leaverRef) {
+            // Back in the world: a fresh contact.
+            leaver.setActive(true);
+            leaver.getComponent<BoxCollider2D>()->setEnabled(true);
+            leaver.getComponent<Rigidbody2D>()->setSimulated(true);
+            world.step(Step);
+            EXPECT_EQ(contactsOf(stay).enters, 2) << c.name;
+        } else {
+            EXPECT_EQ(Physics::get().colliderCount(), 1u) << c.name;
+        }
+    }
+}
+
+TEST(PhysicsTriggers, ACallbackThatRemovesTheOtherStopsItsRemainingContacts) {
+    engine::testing::World world;
+    // A bullet over two targets at once, gone (as pooled bullets go) on its first hit.
+    SceneObject& bullet = makeBox("bullet", {0, 0}, true, RigidbodyType2D::Kinematic);
+    SceneObject& t1 = makeBox("t1", {-0.3f, 0}, false, std::nullopt);
+    SceneObject& t2 = makeBox("t2", {0.3f, 0}, false, std::nullopt);
+    contactsOf(t1).whenEnter = [](Collider& c) { c.sceneObject().setActive(false); };
+    contactsOf(t2).whenEnter = [](Collider& c) { c.sceneObject().setActive(false); };
+    world.step(Step);
+    EXPECT_EQ(contactsOf(t1).enters + contactsOf(t2).enters, 1);
+    EXPECT_EQ(contactsOf(bullet).stays, 0);
+    EXPECT_EQ(contactsOf(t1).exits + contactsOf(t2).exits, 1);  // the one it touched hears it leave
+    EXPECT_FALSE(bullet.activeSelf());
+}
+
+TEST(PhysicsTriggers, ColliderOnAChildReportsToTheBodysObjectToo) {
+    engine::testing::World world;
+    SceneObject& ship = SceneObject::create("ship");
+    ship.addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+    auto& shipContacts = ship.addComponent<Contacts>();
+    SceneObject& hull = SceneObject::create("hull", ship.transform());
+    hull.transform().setLocalPosition({2, 0, 0});
+    hull.addComponent<CircleCollider2D>().setIsTrigger(true);
+    auto& hullContacts = hull.addComponent<Contacts>();
+    makeBox("rock", {2, 0}, false, std::nullopt);
+    EXPECT_EQ(hull.getComponent<CircleCollider2D>()->attachedRigidbody(), ship.getComponent<Rigidbody2D>());
+    world.step(Step);
+    EXPECT_EQ(hullContacts.enters, 1);
+    EXPECT_EQ(shipContacts.enters, 1);
+    // The body carries the child: moved away, the contact ends.
+    ship.getComponent<Rigidbody2D>()->setVelocity({0, 50});
+    world.step(Step, 2);
+    EXPECT_EQ(hullContacts.exits, 1);
+    EXPECT_NEAR(hull.transform().position().y, 2.0f, 1e-4f);
+}
+
+TEST(PhysicsTriggers, DisabledComponentsHearContactsToo) {
+    engine::testing::World world;
+    SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic);
+    makeBox("b", {0.5f, 0}, false, std::nullopt);
+    contactsOf(a).setEnabled(false);  // so that a contact can switch behaviour back on
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 1);
+}
+
+TEST(PhysicsTriggers, InstantiatedCopiesTakePartOnTheirOwn) {
+    engine::testing::World world;
+    SceneObject& bullet = makeBox("bullet", {-10, 0}, true, RigidbodyType2D::Kinematic, {0.2f, 0.2f});
+    SceneObject& tip = SceneObject::create("tip", bullet.transform());
+    tip.transform().setLocalPosition({0, 0.5f, 0});
+    auto& tipCircle = tip.addComponent<CircleCollider2D>();
+    tipCircle.setRadius(0.1f);
+    tipCircle.setIsTrigger(true);
+    makeBox("target", {0, 0}, false, std::nullopt, {0.4f, 2});
+    std::vector<SceneObject*> copies;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& copy = instantiate(bullet);
+        copy.transform().setPosition({static_cast<float>(i), 0, 0});  // only the first is over the target
+        copies.push_back(&copy);
+    }
+    EXPECT_EQ(Physics::get().bodyCount(), 4u);
+    EXPECT_EQ(Physics::get().colliderCount(), 9u);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(*copies[0]).enters, 2);  // its box, and its child's circle (heard by the body's object)
+    EXPECT_EQ(contactsOf(*copies[1]).enters, 0);
+    EXPECT_EQ(contactsOf(bullet).enters, 0);
+    EXPECT_EQ(copies[0]->transform().child(0)->sceneObject().getComponent<CircleCollider2D>()->attachedRigidbody(),
+              copies[0]->getComponent<Rigidbody2D>());
+}
+
+TEST(PhysicsTriggers, LayerMatrixFiltersContacts) {
+    engine::testing::World world;
+    SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic);
+    SceneObject& b = makeBox("b", {0.5f, 0}, false, std::nullopt);
+    a.setLayer(8);
+    b.setLayer(9);
+    Physics& physics = Physics::get();
+    physics.ignoreLayerCollision(9, 8);
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(physics.getLayerCollisionMask(8).contains(9));
+    world.step(Step, 3);
+    EXPECT_EQ(contactsOf(a).enters, 0);
+    physics.ignoreLayerCollision(8, 9, false);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 1);
+    // Moving an object to an ignored layer ends the contact at the next step.
+    physics.setLayerCollisionMask(10, LayerMask::of(10));
+    b.setLayer(10);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).exits, 1);
+    b.setLayer(9);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 2);
+}
+
+TEST(PhysicsTriggers, AutoSimulationOffFreezesTheWorld) {
+    engine::testing::World world;
+    SceneObject& mover = makeBox("mover", {-2, 0}, true, RigidbodyType2D::Kinematic);
+    makeBox("wall", {0, 0}, false, std::nullopt);
+    mover.getComponent<Rigidbody2D>()->setVelocity({10, 0});
+    Physics::get().setAutoSimulation(false);
+    world.step(Step, 20);
+    EXPECT_FLOAT_EQ(mover.transform().position().x, -2.0f);
+    EXPECT_EQ(contactsOf(mover).enters, 0);
+    Physics::get().setAutoSimulation(true);
+    world.step(Step, 10);
+    EXPECT_NEAR(mover.transform().position().x, 0.0f, 1e-4f);
+    EXPECT_EQ(contactsOf(mover).enters, 1);
+}
+
+TEST(PhysicsBodies, VelocityAngularVelocityGravityAndForces) {
+    engine::testing::World world;
+    auto& drifter = SceneObject::create("drifter").addComponent<Rigidbody2D>();
+    drifter.setGravityScale(0);
+    drifter.setVelocity({1, 2});
+    drifter.setAngularVelocity(90);
+    auto& faller = SceneObject::create("faller").addComponent<Rigidbody2D>();
+    auto& pushed = SceneObject::create("pushed").addComponent<Rigidbody2D>();
+    pushed.setGravityScale(0);
+    pushed.setMass(2);
+    auto& kicked = SceneObject::create("kicked").addComponent<Rigidbody2D>();
+    kicked.setGravityScale(0);
+    kicked.setMass(2);
+    auto& still = SceneObject::create("still").addComponent<Rigidbody2D>();
+    still.setBodyType(RigidbodyType2D::Kinematic);
+    still.addForce({100, 0});
+
+    pushed.addForce({10, 0});
+    kicked.addForce({1, 0}, ForceMode2D::Impulse);
+    world.step(Step);
+    EXPECT_NEAR(pushed.velocity().x, 10.0f / 2 * Step, 1e-5f);
+    EXPECT_NEAR(kicked.velocity().x, 0.5f, 1e-5f);
+    world.step(Step, 49);  // one second in all
+
+    Vector3 p = drifter.transform().position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(drifter.transform().eulerAngles().z, 90.0f, 1e-2f);
+    EXPECT_NEAR(drifter.angularVelocity(), 90.0f, 1e-3f);
+    EXPECT_NEAR(faller.velocity().y, -9.81f, 1e-3f);
+    EXPECT_LT(faller.transform().position().y, -4.5f);
+    EXPECT_EQ(still.velocity(), Vector2::zero());
+}
+
+TEST(PhysicsBodies, TransformAndBodyFollowEachOther) {
+    engine::testing::World world;
+    SceneObject& o = SceneObject::create("o");
+    auto& rb = o.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    o.addComponent<BoxCollider2D>();
+    world.step(Step);
+    // Moved by its transform: the body and its collider are there at the next step.
+    o.transform().setPosition({5, 5, 3});
+    o.transform().setEulerAngles({0, 0, 30});
+    world.step(Step);
+    EXPECT_TRUE(rayCast({5, 8}, Vector2::down(), 5));
+    EXPECT_FALSE(rayCast({0, 3}, Vector2::down(), 5));
+    rb.setVelocity({0, -50});
+    world.step(Step);
+    EXPECT_NEAR(o.transform().position().y, 4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(o.transform().position().z, 3.0f);  // depth is the transform's own
+    EXPECT_NEAR(o.transform().eulerAngles().z, 30.0f, 1e-3f);
+    // Velocity survives a spell out of the world.
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(rb.velocity(), Vector2(0, -50));
+}
+
+TEST(PhysicsBodies, ABodyAddedOrRemovedLaterTakesOrGivesBackItsColliders) {
+    engine::testing::World world;
+    SceneObject& a = makeBox("a", {0, 0}, true, std::nullopt);
+    makeBox("b", {0.5f, 0}, false, std::nullopt);
+    world.step(Step, 2);
+    EXPECT_EQ(contactsOf(a).enters, 0);  // two static colliders never meet
+    auto& rb = a.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    EXPECT_EQ(a.getComponent<BoxCollider2D>()->attachedRigidbody(), &rb);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 1);
+    rb.setBodyType(RigidbodyType2D::Static);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).exits, 1);
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).enters, 2);
+    Object::destroy(&rb);
+    world.step(Step);  // gone at the end of this frame
+    world.step(Step);
+    EXPECT_EQ(contactsOf(a).exits, 2);
+    EXPECT_EQ(a.getComponent<BoxCollider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(a.getComponent<BoxCollider2D>()->inWorld());
+    EXPECT_EQ(Physics::get().bodyCount(), 0u);
+}
+
+TEST(PhysicsBodies, StaticCollidersFollowTheirTransforms) {
+    engine::testing::World world;
+    SceneObject& wall = makeBox("wall", {0, 0}, false, std::nullopt);
+    wall.transform().setPosition({4, 0, 0});
+    EXPECT_EQ(overlapPoint({4, 0}), nullptr);  // queries see the world as the last step left it
+    Physics::get().syncTransforms();
+    EXPECT_EQ(overlapPoint({4, 0}), wall.getComponent<BoxCollider2D>());
+    SceneObject& parent = SceneObject::create("parent");
+    wall.transform().setParent(&parent.transform());
+    parent.transform().setPosition({0, 3, 0});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({4, 3}), wall.getComponent<BoxCollider2D>());
+}
+
+TEST(PhysicsBodies, DynamicBodyRestsOnASolidFloor) {
+    engine::testing::World world;
+    makeBox("floor", {0, -1}, false, std::nullopt, {10, 1});
+    SceneObject& crate = makeBox("crate", {0, 1}, false, RigidbodyType2D::Dynamic, {0.5f, 0.5f});
+    crate.getComponent<Rigidbody2D>()->setGravityScale(1);
+    world.step(Step, 100);
+    EXPECT_NEAR(crate.transform().position().y, -0.25f, 0.03f);
+    EXPECT_EQ(contactsOf(crate).enters, 0);  // solid contacts are no trigger contacts
+}
+
+TEST(PhysicsQueries, RayCastHonoursTheLayerMask) {
+    engine::testing::World world;
+    SceneObject& near = makeBox("near", {2, 0}, false, std::nullopt);
+    SceneObject& mid = makeBox("mid", {4, 0}, true, std::nullopt);
+    SceneObject& far = makeBox("far", {6, 0}, false, std::nullopt);
+    near.setLayer(8);
+    mid.setLayer(9);
+    far.setLayer(10);
+
+    auto hit = rayCast({0, 0}, {1, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->sceneObject(), &near);
+    EXPECT_NEAR(hit->distance, 1.5f, 1e-4f);
+    EXPECT_NEAR(hit->point.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(hit->normal.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(hit->fraction, 0.015f, 1e-5f);
+
+    struct Case {
+        LayerMask mask;
+        const char* first;
+        std::vector<std::string> all;
+    };
+    const Case cases[] = {
+        {LayerMask::everything(), "near", {"near", "mid", "far"}},
+        {~LayerMask::of(8).value, "mid", {"mid", "far"}},  // triggers are hit too
+        {LayerMask::of(10), "far", {"far"}},
+        {LayerMask::of(11), nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        auto first = rayCast({0, 0}, {1, 0}, 100, c.mask);
+        EXPECT_EQ(first ? first->collider->sceneObject().name() : std::string(), c.first ? c.first : "");
+        std::vector<std::string> all;
+        for (auto& h : rayCastAll({0, 0}, {1, 0}, 100, c.mask)) all.push_back(h.collider->sceneObject().name());
+        EXPECT_EQ(all, c.all);
+    }
+    EXPECT_FALSE(rayCast({0, 0}, {1, 0}, 1.4f));      // too short
+    EXPECT_FALSE(rayCast({0, 0}, {-1, 0}, 100));      // the other way
+    EXPECT_FALSE(rayCast({0, 0}, {0, 0}, 100));       // no direction
+    EXPECT_FALSE(rayCast({0, 0}, {1, 0}, -5));        // negative length
+    EXPECT_TRUE(rayCast({0, 0}, {1, 0}));             // endless by default
+}
+
+TEST(PhysicsQueries, StartingInsideAndPointTests) {
+    engine::testing::World world;
+    SceneObject& box = makeBox("box", {0, 0}, false, std::nullopt, {2, 2});
+    auto hit = rayCast({0.5f, 0}, {0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->sceneObject(), &box);
+    EXPECT_FLOAT_EQ(hit->distance, 0);
+    EXPECT_NEAR(hit->normal.y, -1.0f, 1e-6f);
+    EXPECT_EQ(rayCastAll({0.5f, 0}, {0, 1}, 10).size(), 1u);
+
+    EXPECT_EQ(overlapPoint({0.9f, -0.9f}), box.getComponent<BoxCollider2D>());
+    EXPECT_EQ(overlapPoint({1.1f, 0}), nullptr);
+    EXPECT_EQ(overlapPoint({0, 0}, LayerMask::of(3)), nullptr);
+    box.getComponent<BoxCollider2D>()->setEnabled(false);
+    EXPECT_EQ(overlapPoint({0, 0}), nullptr);
+    box.getComponent<BoxCollider2D>()->setEnabled(true);
+    box.setActive(false);
+    EXPECT_FALSE(rayCast({-5, 0}, {1, 0}));
+}
+
+TEST(PhysicsQueries, OutlinesFollowSizeOffsetAndScale) {
+    engine::testing::World world;
+    SceneObject& o = SceneObject::create("o");
+    auto& circle = o.addComponent<CircleCollider2D>();
+    circle.setOffset({3, 0});
+    EXPECT_EQ(overlapPoint({3.4f, 0}), &circle);
+    circle.setRadius(0.2f);
+    EXPECT_EQ(overlapPoint({3.4f, 0}), nullptr);
+    o.transform().setLocalScale({2, 2, 1});  // offset and radius both scale
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({6.3f, 0}), &circle);
+    EXPECT_EQ(overlapPoint({3.4f, 0}), nullptr);
+
+    auto& box = SceneObject::create("b").addComponent<BoxCollider2D>();
+    box.setSize({4, 1});
+    box.transform().setEulerAngles({0, 0, 90});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({0, 1.9f}), &box);
+    EXPECT_EQ(overlapPoint({1.9f, 0}), nullptr);
+}
+
+TEST(PhysicsQueries, ConcavePolygon) {
+    engine::testing::World world;
+    auto& poly = SceneObject::create("L").addComponent<PolygonCollider2D>();
+    // An L: the square (0,0)-(2,2) without its top-right quarter.
+    poly.setPoints({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    EXPECT_EQ(overlapPoint({1.5f, 0.5f}), &poly);
+    EXPECT_EQ(overlapPoint({0.5f, 1.5f}), &poly);
+    EXPECT_EQ(overlapPoint({1.5f, 1.5f}), nullptr);
+    auto hit = rayCast({1.5f, 3}, Vector2::down(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-4f);
+
+    poly.setPoints({{0, 0}, {1, 1}});  // no area: takes no part, says so
+    EXPECT_EQ(overlapPoint({0.5f, 0.5f}), nullptr);
+}
+
+TEST(PhysicsQueries, SplitConvexPieces) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> polygon;
+        std::size_t pieces;
+    };
+    std::vector<Vector2> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back({std::cos(i * 3.14159265f / 6), std::sin(i * 3.14159265f / 6)});
+    const Case cases[] = {
+        {"square, clockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 1},
+        {"repeated and straight corners", {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 1},
+        {"twelve corners", twelve, 2},
+        {"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 4},
+        {"a line", {{0, 0}, {1, 1}, {2, 2}}, 0},
+        {"two corners", {{0, 0}, {1, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        auto pieces = splitConvex(c.polygon);
+        EXPECT_EQ(pieces.size(), c.pieces) << c.name;
+        for (auto& p : pieces) EXPECT_LE(p.size(), 8u) << c.name;
+    }
+}
+
+TEST(PhysicsLayers, NamesAndMasks) {
+    EXPECT_EQ(LayerMask::nameToLayer("Default"), 0);
+    LayerMask::setLayerName(8, "Player");
+    LayerMask::setLayerName(9, "Enemy");
+    EXPECT_EQ(LayerMask::nameToLayer("Player"), 8);
+    EXPECT_EQ(LayerMask::layerToName(9), "Enemy");
+    EXPECT_EQ(LayerMask::nameToLayer("Nobody"), -1);
+    EXPECT_EQ(LayerMask::layerToName(40), "");
+    LayerMask m = LayerMask::getMask({"Player", "Enemy", "Nobody"});
+    EXPECT_EQ(m.value, (1 << 8) | (1 << 9));
+    EXPECT_TRUE(m.contains(8));
+    EXPECT_FALSE(m.contains(0));
+    EXPECT_FALSE(LayerMask::everything().contains(32));
+    EXPECT_TRUE(LayerMask::everything().contains(31));
+    LayerMask::setLayerName(8, "");
+    LayerMask::setLayerName(9, "");
+}
