@@ -6,7 +6,7 @@
 #include "core/load_assets.h"
 #include "engine/host/host.h"
 #include "engine/serial/json_reader.h"
-#include "engine/render/camera.h"
+#include "engine/util/errors.h"
 #include "engine/util/log.h"
 
 namespace VexaEngine::App {
@@ -24,16 +24,16 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
         };
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--frames") {
+        } else if (a == "--frames" || a == "--screenshot-frame") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;
             long n = 0;
             auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
             if (ec != std::errc() || p != v->data() + v->size() || n <= 0) {
-                error = "--frames needs a positive whole number, not '" + *v + "'";
+                error = a + " needs a positive whole number, not '" + *v + "'";
                 return std::nullopt;
             }
-            o.frames = n;
+            (a == "--frames" ? o.frames : o.screenshotFrame) = n;
         } else if (a == "--data") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -47,12 +47,22 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             }
             o.screenshot = *v;
         } else {
-            error = "unknown argument '" + a + "' (try --headless, --frames N, --data DIR, --screenshot F.png)";
+            error = "unknown argument '" + a +
+                    "' (try --headless, --frames N, --data DIR, --screenshot F.png, --screenshot-frame N)";
             return std::nullopt;
         }
     }
     if (o.headless && o.frames == 0) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (o.screenshotFrame > 0 && o.screenshot.empty()) {
+        error = "--screenshot-frame needs --screenshot F.png";
+        return std::nullopt;
+    }
+    if (o.screenshotFrame > 0 && o.frames > 0 && o.screenshotFrame > o.frames) {
+        error = "--screenshot-frame " + std::to_string(o.screenshotFrame) + " comes after the last of " +
+                std::to_string(o.frames) + " frames";
         return std::nullopt;
     }
     return o;
@@ -68,19 +78,19 @@ int runGame(const LaunchOptions& options) {
     host.headless = options.headless;
     host.frames = options.frames;
     host.screenshot = options.screenshot;
+    host.screenshotFrame = options.screenshotFrame;
     engine::Host h(host);
     auto& scenes = h.runtime().scenes();
-    // Scene files under content/ load by name; the built-in scenes below are asked first.
+    // Every scene is a file under content/; the start scene holds the scene loader, which takes it from there.
     VexaEngine::Tools::registerContentTypes();
     engine::serial::addSceneProvider(scenes);
     engine::Resources::attach(h.runtime());
-    scenes.registerScene("Home", [](engine::Scene&) {
-        auto& cam = engine::SceneObject::create("Main Camera");
-        cam.setTag("MainCamera");
-        cam.transform().setPosition({0, 0, -10});
-        cam.addComponent<engine::Camera>();
-    });
-    scenes.load("Home");
+    if (!scenes.load("Home")) throw engine::ContentError("Home", "the start scene cannot be loaded");
+    // Start-up switches the engine's log off for the run; whoever called us gets it back as it was.
+    struct RestoreLog {
+        bool enabled = engine::Log::enabled();
+        ~RestoreLog() { engine::Log::setEnabled(enabled); }
+    } restore;
     return h.run();
 }
 

@@ -12,6 +12,8 @@ struct LaunchOptions {
     std::string dataDir;
     /// PNG file written with what the screen shows after the last frame; empty: none.
     std::string screenshot;
+    /// When above 0, the screenshot shows the screen after this frame instead of the last.
+    long screenshotFrame = 0;
 };
 
 /// Parses the arguments after the program name. On a bad argument gives none and sets `error`.

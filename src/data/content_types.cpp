@@ -1,4 +1,5 @@
 // The game's content types, registered with the content reader under their qualified names.
+#include "app/app_types.h"
 #include "core/asset_loader_manager.h"
 #include "core/load_assets.h"
 #include "data/game_database.h"
@@ -259,6 +260,9 @@ void registerContentTypes() {
             .field("mediumEnemiesObs", &VexaSpaceConfigDatabase::mediumEnemiesObs)
             .field("miniBosssObs", &VexaSpaceConfigDatabase::miniBosssObs)
             .field("bosssObs", &VexaSpaceConfigDatabase::bosssObs);
+
+        // The application shell's scene components.
+        VexaEngine::App::registerAppTypes();
         return true;
     }();
     (void)done;

@@ -7,14 +7,22 @@
 
 using VexaEngine::App::parseArguments;
 
+namespace {
+// The loading cover and its bar as the start scene authors them.
+constexpr engine::Color32 Cover{11, 20, 38, 255}, BarFill{56, 200, 255, 255}, BarBack{38, 50, 74, 255};
+}  // namespace
+
 TEST(Launch, ReadsTheCommandLine) {
     std::string error;
-    auto o = parseArguments({"--headless", "--frames", "12", "--data", "/tmp/x", "--screenshot", "shot.png"}, error);
+    auto o = parseArguments({"--headless", "--frames", "12", "--data", "/tmp/x", "--screenshot", "shot.png",
+                             "--screenshot-frame", "5"},
+                            error);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 12);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->screenshot, "shot.png");
+    EXPECT_EQ(o->screenshotFrame, 5);
     EXPECT_TRUE(parseArguments({}, error));
 }
 
@@ -29,6 +37,11 @@ TEST(Launch, RejectsBadArgumentsWithOneLine) {
                                            {{"--headless"}, "--frames"},
                                            {{"--screenshot"}, "needs a PNG file name"},
                                            {{"--screenshot", ""}, "needs a PNG file name"},
+                                           {{"--screenshot-frame", "0"}, "positive whole number"},
+                                           {{"--screenshot-frame", "4"}, "needs --screenshot"},
+                                           {{"--headless", "--frames", "3", "--screenshot", "a.png",
+                                             "--screenshot-frame", "4"},
+                                            "after the last of 3 frames"},
                                            {{"--fly"}, "unknown argument"}}) {
         std::string error;
         EXPECT_FALSE(parseArguments(c.args, error)) << c.fragment;
@@ -49,11 +62,28 @@ TEST(Launch, WritesAScreenshotAfterTheLastFrameHeadlessOrInAWindow) {
         auto shot = engine::Texture::load(o.screenshot);
         EXPECT_EQ(shot->width(), 540);
         EXPECT_EQ(shot->height(), 960);
-        EXPECT_EQ(shot->getPixel(270, 480), (engine::Color32{0, 0, 0, 255}));  // the start scene's camera clears to black
+        EXPECT_EQ(shot->getPixel(270, 480), Cover);  // the start scene opens on the loading cover
     }
     VexaEngine::App::LaunchOptions bad;
     bad.headless = true;
     bad.frames = 1;
     bad.screenshot = dir.file("no/such/folder/shot.png");
     EXPECT_THROW(VexaEngine::App::runGame(bad), engine::ContentError);
+}
+
+TEST(Launch, AScreenshotDuringTheStartUpLoadShowsTheCoverAndAPartlyFilledBar) {
+    engine::testing::TempDir dir;
+    VexaEngine::App::LaunchOptions o;
+    o.headless = true;
+    o.frames = 40;
+    o.screenshotFrame = 25;  // the game manager and the HUD are in, the main scene is on its way
+    o.dataDir = dir.file("data");
+    o.screenshot = dir.file("loading.png");
+    ASSERT_EQ(VexaEngine::App::runGame(o), 0);
+    auto shot = engine::Texture::load(o.screenshot);
+    EXPECT_EQ(shot->getPixel(20, 20), Cover);
+    EXPECT_EQ(shot->getPixel(270, 300), Cover);
+    // The bar spans x 110..430 at y 780 from the top: its left end filled, its right end not yet.
+    EXPECT_EQ(shot->getPixel(115, 780), BarFill);
+    EXPECT_EQ(shot->getPixel(425, 780), BarBack);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/reflect.h"
+#include "engine/resources/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/label.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/types.h"
 #include "engine/util/errors.h"
 #include "engine/util/log.h"
+#include "support/content_root.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -386,4 +388,45 @@ TEST(Widgets, ContentReachesWidgetFieldsByName) {
     EXPECT_EQ(s.root.scalingStyle, UIRoot::Scaling::FixedHeight);
     ASSERT_TRUE(reflect::Registry::find("engine::UISprite"));
     EXPECT_TRUE(reflect::Registry::find("engine::UISprite")->isA(*reflect::Registry::find("engine::UIRect")));
+}
+
+TEST(Widgets, ContentSetsWidgetPropertiesAndNamesAtlasesByPath) {
+    registerUiTypes();
+    engine::testing::World world;
+    engine::testing::ContentRoot root;
+    root.write("Atlases/White.json", R"({"texture": "White.png", "sprites": [{"name": "white", "rect": [0, 0, 4, 4]}]})");
+    whiteAtlas()->texture()->savePng(root.path() / "Atlases/White.png");
+    root.write("Bar.json", R"({"$template": {"name": "Bar", "components": [
+        {"$type": "engine::UISprite", "atlas": "Atlases/White", "spriteName": "white", "type": "Filled",
+         "fillAmount": 0.4, "width": 300, "height": 20, "depth": 3, "pivot": "Left", "alpha": 0.5}]}})");
+    auto* tpl = Resources::load<UISprite>("Bar");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->type, UISprite::Type::Filled);
+    EXPECT_FLOAT_EQ(tpl->fillAmount(), 0.4f);
+    EXPECT_EQ(tpl->width(), 300);
+    EXPECT_EQ(tpl->height(), 20);
+    EXPECT_EQ(tpl->depth(), 3);
+    EXPECT_EQ(tpl->pivot, UIPivot::Left);
+    EXPECT_FLOAT_EQ(tpl->alpha(), 0.5f);
+    ASSERT_TRUE(tpl->sprite());
+    EXPECT_EQ(tpl->sprite()->rect().width, 4);
+
+    struct Case {
+        std::string component, fragment;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"$type": "engine::UISprite", "atlas": "Atlases/None"})", "no atlas at 'Atlases/None'"},
+             {R"({"$type": "engine::UISprite", "atlas": 3})", "expected an atlas path"},
+             {R"({"$type": "engine::UISprite", "pivot": "Middle"})", "unknown value 'Middle'"},
+             {R"({"$type": "engine::UISprite", "width": "wide"})", "expected a whole number"},
+             {R"({"$type": "engine::UISprite", "girth": 3})", "unknown field"}}) {
+        root.write("Broken.json", R"({"$template": {"components": [)" + c.component + "]}}");
+        try {
+            Resources::load("Broken");
+            ADD_FAILURE() << c.component;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Broken.json"), std::string::npos) << e.what();
+        }
+    }
 }

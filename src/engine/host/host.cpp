@@ -71,21 +71,26 @@ bool Host::pumpEvents() {
 int Host::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    bool shot = options_.screenshot.empty();
     for (long frame = 0; !quit_ && (options_.frames == 0 || frame < options_.frames); ++frame) {
         if (options_.headless) {
             runtime_.step(options_.fixedFrameTime);
-            continue;
+        } else {
+            if (!pumpEvents()) break;
+            auto now = clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            runtime_.step(dt);
+            int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
+            auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
+            std::this_thread::sleep_until(frameEnd);
         }
-        if (!pumpEvents()) break;
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        runtime_.step(dt);
-        int fps = runtime_.targetFrameRate() > 0 ? runtime_.targetFrameRate() : 60;
-        auto frameEnd = now + std::chrono::microseconds(1000000 / fps);
-        std::this_thread::sleep_until(frameEnd);
+        if (!shot && options_.screenshotFrame == frame + 1) {
+            graphics_->saveScreenshot(options_.screenshot);
+            shot = true;
+        }
     }
-    if (!options_.screenshot.empty()) graphics_->saveScreenshot(options_.screenshot);
+    if (!shot) graphics_->saveScreenshot(options_.screenshot);
     return 0;
 }
 

@@ -22,6 +22,8 @@ struct HostOptions {
     std::string title = "Kestrova";
     /// When set, what the screen shows after the last frame is written to this PNG file.
     std::string screenshot;
+    /// When above 0, the screenshot shows the screen after this frame (counted from 1) instead of the last.
+    long screenshotFrame = 0;
 };
 
 class Host {
@@ -33,8 +35,9 @@ public:
     Runtime& runtime() { return runtime_; }
     /// The drawing into the window, or into an off-screen surface when headless.
     Graphics& graphics() { return *graphics_; }
-    /// Runs frames until the count is reached, the window closes or Escape is pressed, then writes the
-    /// screenshot when one was asked for (throws ContentError when it cannot). Returns the exit code.
+    /// Runs frames until the count is reached, the window closes or Escape is pressed, writing the
+    /// screenshot when one was asked for after its frame or the last (throws ContentError when it cannot).
+    /// Returns the exit code.
     int run();
     /// Asks the loop to end after the current frame.
     void quit() { quit_ = true; }

@@ -31,6 +31,8 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     /// Object layers the camera draws (bit n for layer n).
     std::uint32_t cullingMask = 0xffffffffu;
+    /// High-dynamic-range drawing, which screen-glow effects switch on while they run.
+    bool allowHDR = false;
 
     /// The enabled camera tagged "MainCamera" (the first enabled camera when none is tagged).
     static Camera* main();

@@ -25,6 +25,7 @@ void registerRenderTypes() {
         .field("viewportRect", &Camera::viewportRect)
         .field("depth", &Camera::depth)
         .field("cullingMask", &Camera::cullingMask)
+        .field("allowHDR", &Camera::allowHDR)
         .property(
             "clearFlags",
             [](Camera& c) { return std::string(ClearFlagNames[static_cast<int>(c.clearFlags)]); },

@@ -490,6 +490,34 @@ void ReadContext::readValue(std::type_index type, const Json& json, void* out) {
     codec->read(*this, json, out);
 }
 
+namespace {
+template <class T>
+bool setPropertyAs(ReadContext& c, const reflect::Property& p, void* self, const Json& j) {
+    if (p.type != typeid(T)) return false;
+    T value{};
+    c.readValue(typeid(T), j, &value);
+    try {
+        p.set(self, std::any(value));
+    } catch (const std::exception& e) {
+        c.fail(e.what());
+    }
+    return true;
+}
+
+void readProperty(ReadContext& c, const reflect::Type& type, void* instance, const reflect::Property& p,
+                  const Json& j) {
+    void* self = type.castTo(instance, *p.declaringType);
+    if (!self) c.fail("property of an unrelated type");
+    // Widgets keep their size, depth, alpha and fill behind setters; content sets them like fields.
+    if (setPropertyAs<int>(c, p, self, j) || setPropertyAs<float>(c, p, self, j) ||
+        setPropertyAs<double>(c, p, self, j) || setPropertyAs<bool>(c, p, self, j) ||
+        setPropertyAs<std::string>(c, p, self, j) || setPropertyAs<Color>(c, p, self, j) ||
+        setPropertyAs<Vector2>(c, p, self, j) || setPropertyAs<Vector3>(c, p, self, j))
+        return;
+    c.fail(std::string("the property's C++ type ") + p.type.name() + " cannot be read from content");
+}
+}  // namespace
+
 void ReadContext::readFields(const reflect::Type& type, void* instance, const Json& object) {
     if (!object.is_object()) fail("expected a " + type.name() + " record, got " + detail::kindOf(object));
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -497,7 +525,13 @@ void ReadContext::readFields(const reflect::Type& type, void* instance, const Js
         if (!key.empty() && key[0] == '$') continue;
         Scope s(*this, key);
         const reflect::Field* f = type.field(key);
-        if (!f) fail("unknown field of " + type.name());
+        if (!f) {
+            if (const reflect::Property* p = type.property(key); p && p->set) {
+                readProperty(*this, type, instance, *p, it.value());
+                continue;
+            }
+            fail("unknown field of " + type.name());
+        }
         void* self = type.castTo(instance, *f->declaringType);
         if (!self) fail("field of an unrelated type");
         const Codec* codec = findCodec(f->type);

@@ -1,9 +1,12 @@
 #include "engine/ui/types.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/reflect/reflect.h"
+#include "engine/resources/resources.h"
+#include "engine/serial/codec.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -25,6 +28,29 @@ void enumProperty(reflect::TypeBuilder<T>& type, const char* name, E T::*member,
                 }
             throw ContentError(std::string(name) + ": unknown value '" + value + "'");
         });
+}
+
+// Atlases are named in content by resource path ("Atlases/Common") and read once per file for the run,
+// so every widget of one atlas shares its texture.
+void readAtlas(serial::ReadContext& c, const serial::Json& j, void* out) {
+    auto& atlas = *static_cast<std::shared_ptr<SpriteAtlas>*>(out);
+    if (j.is_null()) {
+        atlas.reset();
+        return;
+    }
+    if (!j.is_string()) c.fail("expected an atlas path such as \"Atlases/Common\", got " + serial::detail::kindOf(j));
+    std::filesystem::path file = Resources::fileFor(j.get<std::string>());
+    if (file.empty() || file.extension() != ".json") c.fail("no atlas at '" + j.get<std::string>() + "'");
+    static std::map<std::string, std::shared_ptr<SpriteAtlas>> loaded;
+    auto& slot = loaded[file.string()];
+    if (!slot) {
+        try {
+            slot = SpriteAtlas::load(file);
+        } catch (const ContentError& e) {
+            c.fail(e.what());
+        }
+    }
+    atlas = slot;
 }
 }  // namespace
 
@@ -53,6 +79,7 @@ void registerUiTypes() {
         widget, "pivot", &UIWidget::pivot,
         {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
 
+    serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>), serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
     auto sprite = define<UISprite>("engine::UISprite")
                       .base<UIWidget>()
                       .field("atlas", &UISprite::atlas)
