@@ -9,7 +9,9 @@
 #include "core/number_text.h"
 #include "engine/object/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/widget.h"
 #include "engine/util/log.h"
 
 namespace {
@@ -244,6 +246,56 @@ engine::Camera* CameraExtension::getCameraByName(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+engine::Bounds BoundExtend::getBound(const engine::Transform& transform) {
+    const engine::SceneObject& o = transform.sceneObject();
+    if (auto* renderer = o.getComponent<engine::SpriteRenderer>()) return renderer->bounds();
+    if (auto* widget = o.getComponent<engine::UIWidget>()) return widget->localBounds();
+    return {};
+}
+
+namespace {
+// No world yet means no collider was ever enabled: nothing to hit, and no world made just to ask.
+std::vector<engine::RayHit> castAll(engine::Vector2 origin, engine::Vector2 direction, float distance,
+                                    engine::LayerMask mask) {
+    engine::Physics* physics = engine::Physics::find();
+    return physics ? physics->rayCastAll(origin, direction, distance, mask) : std::vector<engine::RayHit>{};
+}
+}  // namespace
+
+engine::RayHit DebugTools::RayCast(engine::Vector2 origin, engine::Vector2 direction, float distance,
+                                   engine::LayerMask mask, engine::Color, bool) {
+    engine::Physics* physics = engine::Physics::find();
+    if (!physics) return {};
+    return physics->rayCast(origin, direction, distance, mask).value_or(engine::RayHit{});
+}
+
+engine::RayHit DebugTools::RayCast(engine::Vector2 origin, engine::Vector2 direction, float distance,
+                                   engine::LayerMask mask, const engine::SceneObject* ignore, engine::Color,
+                                   bool) {
+    // Handing back the ignored object's own hit when it is all the ray meets would tell a shooter that
+    // it hit something when it only met itself.
+    for (const engine::RayHit& hit : castAll(origin, direction, distance, mask))
+        if (&hit.collider->sceneObject() != ignore) return hit;
+    return {};
+}
+
+std::vector<engine::RayHit> DebugTools::RayCastAll(engine::Vector2 origin, engine::Vector2 direction,
+                                                   float distance, engine::LayerMask mask, engine::Color,
+                                                   bool) {
+    return castAll(origin, direction, distance, mask);
+}
+
+engine::RayHit DebugTools::MonoRayCastNonAlloc(std::span<engine::RayHit> hits, engine::Vector2 origin,
+                                               engine::Vector2 direction, float distance,
+                                               engine::LayerMask mask, engine::Color, bool) {
+    std::vector<engine::RayHit> found = castAll(origin, direction, distance, mask);
+    std::size_t n = std::min(found.size(), hits.size());
+    std::copy_n(found.begin(), n, hits.begin());
+    // Entries of an earlier cast left in place would read as hits of this one.
+    std::fill(hits.begin() + static_cast<std::ptrdiff_t>(n), hits.end(), engine::RayHit{});
+    return hits.empty() ? engine::RayHit{} : hits.front();
 }
 
 void DebugTools::DebugLogTime(std::string_view message, std::string_view color) {

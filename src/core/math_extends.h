@@ -2,11 +2,14 @@
 // segment intersection, arcs, turning and placing objects, colour helpers.
 // Angles are in degrees and turn counter-clockwise; a bearing runs from +Y (up) towards +X (right).
 #pragma once
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/pos.h"
 #include "engine/object/scene_object.h"
+#include "engine/physics/physics.h"
+#include "engine/util/bounds.h"
 #include "engine/util/color.h"
 #include "engine/util/quaternion.h"
 #include "engine/util/vector.h"
@@ -96,6 +99,13 @@ public:
     }
 };
 
+class BoundExtend {
+public:
+    /// What the object shows: the world-space bounds of its sprite renderer when it has one, else its UI
+    /// widget's bounds in the widget's own space (virtual pixels), else empty bounds at the origin.
+    static engine::Bounds getBound(const engine::Transform& transform);
+};
+
 class CameraExtension {
 public:
     /// The first enabled camera of the loaded scenes whose object has exactly this name; null when none.
@@ -109,6 +119,27 @@ public:
     /// Logs "<color=c>" + game time + " " + message + "</color>" (no colour tags for an empty colour).
     static void DebugLogTime(std::string_view message, std::string_view color);
 
+    // 2D ray casts through the physics world; `direction` need not be of unit length, `distance` is in
+    // world units. `color` and `draw` ask for the ray to be drawn, which the game does not show.
+    // There is no 3D ray cast: the game has no 3D physics.
+
+    /// The first collider hit within the mask, or an empty hit.
+    static engine::RayHit RayCast(engine::Vector2 origin, engine::Vector2 direction, float distance,
+                                  engine::LayerMask mask, engine::Color color, bool draw);
+    /// The first hit on a collider of another object than `ignore`; an empty hit when nothing else is hit.
+    static engine::RayHit RayCast(engine::Vector2 origin, engine::Vector2 direction, float distance,
+                                  engine::LayerMask mask, const engine::SceneObject* ignore,
+                                  engine::Color color, bool draw);
+    /// Every collider hit within the mask, nearest first.
+    static std::vector<engine::RayHit> RayCastAll(engine::Vector2 origin, engine::Vector2 direction,
+                                                  float distance, engine::LayerMask mask, engine::Color color,
+                                                  bool draw);
+    /// Fills `hits` with the nearest hits, as many as it holds, and empties the entries left over; gives the
+    /// first entry (an empty hit when nothing was hit).
+    static engine::RayHit MonoRayCastNonAlloc(std::span<engine::RayHit> hits, engine::Vector2 origin,
+                                              engine::Vector2 direction, float distance,
+                                              engine::LayerMask mask, engine::Color color, bool draw);
+
     static void DrawGizmoArrow(engine::Vector3, engine::Vector3, engine::Color) {}
     static void DebugDrawArrow(engine::Vector3, engine::Vector3, engine::Color) {}
     static void DebugDrawArrow(engine::Vector3, engine::Vector3, engine::Color, float, float, float) {}
@@ -116,4 +147,5 @@ public:
     static void DebugDrawCross(engine::Vector3, float, engine::Color) {}
     static void DrawGizmoPoint(engine::Vector3, float, engine::Color) {}
     static void DrawGizmoRectangle(engine::Vector2, engine::Vector2, engine::Color) {}
+    static void DrawHandlesBounds(const engine::Bounds&, engine::Color) {}
 };

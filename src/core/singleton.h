@@ -7,22 +7,21 @@
 
 namespace VexaEngine::Tools {
 
-/// Scene-wide singleton: the newest instance takes the slot (unless `replaceNew` is off);
-/// `Instance` finds one in the scene or, while playing, makes one.
-template <class T>
-class Singleton : public engine::Component {
+namespace detail {
+/// The scene-wide slot shared by `Singleton<T>` and `SingletonSerialized<T>`; they differ only in whether
+/// `Instance` may make an object outside play.
+template <class T, bool CreateOutsidePlay>
+class SceneSingleton : public engine::Component {
 public:
     bool replaceNew = true;
-
-    Singleton() = default;
-    Singleton(const Singleton& o) : engine::Component(o), replaceNew(o.replaceNew) {}
 
     static T* Instance() {
         if (T* p = _instance.get()) return p;
         _instance = engine::findObjectOfType<T>();
-        if (!_instance && engine::Application::isPlaying()) {
-            // Adding the component runs its creation handler, which installs it.
-            engine::SceneObject::create("New Game Object").addComponent<T>();
+        if (!_instance && (CreateOutsidePlay || engine::Application::isPlaying())) {
+            // Adding the component runs its creation handler, which installs it while playing.
+            T& made = engine::SceneObject::create("New Game Object").addComponent<T>();
+            if (!_instance) _instance = &made;
         }
         return _instance.get();
     }
@@ -42,6 +41,12 @@ protected:
 
     static inline engine::Ref<T> _instance;
 };
+}  // namespace detail
+
+/// Scene-wide singleton: the newest instance takes the slot (unless `replaceNew` is off);
+/// `Instance` finds one in the scene or, while playing, makes one.
+template <class T>
+class Singleton : public detail::SceneSingleton<T, false> {};
 
 /// Whole-run singleton: the first instance wins and survives scene loads; later copies destroy their object.
 template <class T>
@@ -73,37 +78,7 @@ protected:
 
 /// `Singleton<T>` on the serialised component base; `Instance` creates an object also outside play.
 template <class T>
-class SingletonSerialized : public engine::Component {
-public:
-    bool replaceNew = true;
-
-    SingletonSerialized() = default;
-    SingletonSerialized(const SingletonSerialized& o) : engine::Component(o), replaceNew(o.replaceNew) {}
-
-    static T* Instance() {
-        if (T* p = _instance.get()) return p;
-        _instance = engine::findObjectOfType<T>();
-        if (!_instance) {
-            T& made = engine::SceneObject::create("New Game Object").addComponent<T>();
-            if (!_instance) _instance = &made;  // outside play the creation handler leaves the slot alone
-        }
-        return _instance.get();
-    }
-    static T* InstanceRaw() { return _instance.get(); }
-    static void InstanceRaw(T* value) { _instance = value; }
-
-protected:
-    void awake() override {
-        if (!engine::Application::isPlaying()) return;
-        if (!replaceNew && _instance) return;
-        _instance = static_cast<T*>(this);
-    }
-    void onDestroy() override {
-        if (_instance.get() == this) _instance = nullptr;
-    }
-
-    static inline engine::Ref<T> _instance;
-};
+class SingletonSerialized : public detail::SceneSingleton<T, true> {};
 
 /// The most recently created instance holds the slot; `Instance` creates one also outside play.
 template <class T>

@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/sprite.h"
 #include "engine/util/log.h"
 #include "support/world.h"
 
@@ -20,6 +25,54 @@ void expectNear(Vector3 a, Vector3 b, float eps = 1e-5f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+constexpr engine::Color32 Red{255, 0, 0, 255}, Blue{0, 0, 255, 255};
+
+std::shared_ptr<engine::Texture> solid(int w, int h, engine::Color32 c) {
+    auto t = std::make_shared<engine::Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t->setPixel(x, y, c);
+    return t;
+}
+
+/// A 200 × 200 off-screen picture of the world from -1 to 1 on both axes (100 pixels per unit) over blue,
+/// with a pixel-perfect UI root whose (0, 0) is the picture's centre.
+struct Screen {
+    engine::testing::World world;
+    engine::Graphics& graphics = engine::Graphics::offscreen(world.runtime(), 200, 200);
+    engine::UIRoot& root = engine::SceneObject::create("UI Root").addComponent<engine::UIRoot>();
+
+    Screen() {
+        auto& cam = engine::SceneObject::create("Main Camera").addComponent<engine::Camera>();
+        cam.transform().setPosition({0, 0, -10});
+        cam.orthographicSize = 1;
+        cam.backgroundColor = engine::Color::blue();
+    }
+    engine::Color32 at(float x, float y) {
+        return graphics.readPixel(static_cast<int>(x), static_cast<int>(y));
+    }
+};
+
+/// A box collider on the x axis, on a layer; static unless given a body.
+engine::BoxCollider2D& addBox(const std::string& name, Vector2 at, int layer, bool kinematic = false) {
+    auto& o = engine::SceneObject::create(name);
+    o.transform().setPosition(at);
+    o.setLayer(layer);
+    if (kinematic) {
+        auto& rb = o.addComponent<engine::Rigidbody2D>();
+        rb.setBodyType(engine::RigidbodyType2D::Kinematic);
+    }
+    return o.addComponent<engine::BoxCollider2D>();
+}
+
+std::vector<std::string> names(const std::vector<engine::RayHit>& hits) {
+    std::vector<std::string> out;
+    for (auto& h : hits) out.push_back(h ? h.collider->sceneObject().name() : "-");
+    return out;
+}
+std::string nameOf(const engine::RayHit& hit) {
+    return hit ? hit.collider->sceneObject().name() : "-";
 }
 }  // namespace
 
@@ -273,4 +326,206 @@ TEST(DebugTools, DebugLogTimeWrapsTheLineInItsColour) {
     EXPECT_NE(lines[0].find(" boss</color>"), std::string::npos);
     EXPECT_EQ(lines[1].find("<color"), std::string::npos);
     EXPECT_NE(lines[1].find(" plain"), std::string::npos);
+}
+
+TEST(BoundExtend, ASpriteRendererGivesTheWorldBoxOfWhatItDraws) {
+    Screen s;
+    // 40 × 20 pixels: 0.4 × 0.2 units about a pivot a quarter of the way across, mirrored, stretched by 1.5
+    // along x and turned a quarter: it covers x 0.1 to 0.3 and y -0.15 to 0.45.
+    auto& o = engine::SceneObject::create("Ship");
+    auto& renderer = o.addComponent<engine::SpriteRenderer>();
+    renderer.sprite = std::make_shared<engine::Sprite>(solid(40, 20, Red), engine::Rect{0, 0, 40, 20},
+                                                       Vector2{0.25f, 0.5f});
+    renderer.flipX = true;
+    o.transform().setPosition({0.2f, 0.3f, 1});
+    o.transform().setLocalScale({1.5f, 1, 1});
+    o.transform().setEulerAngles({0, 0, 90});
+    s.world.step();
+
+    engine::Bounds b = BoundExtend::getBound(o.transform());
+    expectNear(b.center, {0.2f, 0.15f, 1});
+    expectNear(b.size(), {0.2f, 0.6f, 0});
+    // What is drawn fills the box and stops at its edges.
+    Vector3 lo = b.min() * 100 + Vector3{100, 100, 0}, hi = b.max() * 100 + Vector3{100, 100, 0};
+    EXPECT_EQ(s.at(lo.x + 1, lo.y + 1), Red);
+    EXPECT_EQ(s.at(hi.x - 1, hi.y - 1), Red);
+    EXPECT_EQ(s.at(lo.x + 1, hi.y - 1), Red);
+    EXPECT_EQ(s.at(lo.x - 2, (lo.y + hi.y) / 2), Blue);
+    EXPECT_EQ(s.at(hi.x + 2, (lo.y + hi.y) / 2), Blue);
+    EXPECT_EQ(s.at((lo.x + hi.x) / 2, lo.y - 2), Blue);
+    EXPECT_EQ(s.at((lo.x + hi.x) / 2, hi.y + 2), Blue);
+
+    // Without a sprite: no size, where the object is.
+    renderer.sprite = nullptr;
+    EXPECT_EQ(BoundExtend::getBound(o.transform()), engine::Bounds({0.2f, 0.3f, 1}, Vector3::zero()));
+}
+
+TEST(BoundExtend, AWidgetGivesItsBoxInItsOwnSpace) {
+    Screen s;
+    auto white = solid(8, 8, {255, 255, 255, 255});
+    auto atlas = std::make_shared<engine::SpriteAtlas>(
+        "ui", white,
+        std::vector{std::make_shared<engine::Sprite>(white, engine::Rect{0, 0, 8, 8}, Vector2{0.5f, 0.5f},
+                                                     100, "white")});
+    auto& w = engine::SceneObject::create("Panel", s.root.transform()).addComponent<engine::UISprite>();
+    w.atlas = atlas;
+    w.spriteName = "white";
+    w.color = engine::Color::red();
+    w.pivot = engine::UIPivot::TopLeft;
+    w.setDimensions(40, 20);
+    w.transform().setLocalPosition({-50, 50, 0});
+    s.world.step();
+
+    engine::Bounds b = BoundExtend::getBound(w.transform());
+    EXPECT_EQ(b, engine::Bounds({20, -10, 0}, {40, 20, 0}));  // about its pivot, wherever it stands
+    // Placed at the widget's position, the box is what the widget covers on the screen.
+    Vector3 lo = b.min() + w.transform().localPosition() + Vector3{100, 100, 0};
+    Vector3 hi = b.max() + w.transform().localPosition() + Vector3{100, 100, 0};
+    EXPECT_EQ(s.at(lo.x + 1, lo.y + 1), Red);
+    EXPECT_EQ(s.at(hi.x - 1, hi.y - 1), Red);
+    EXPECT_EQ(s.at(hi.x + 2, lo.y + 1), Blue);
+    EXPECT_EQ(s.at(lo.x + 1, lo.y - 2), Blue);
+}
+
+TEST(BoundExtend, TheSpriteRendererComesFirstAndNothingGivesEmptyBounds) {
+    engine::testing::World world;
+    auto& both = engine::SceneObject::create("both");
+    both.transform().setPosition({3, 4, 0});
+    both.addComponent<engine::UIWidget>().setDimensions(50, 50);
+    both.addComponent<engine::SpriteRenderer>().sprite = engine::Sprite::create(solid(100, 200, Red));
+    EXPECT_EQ(BoundExtend::getBound(both.transform()), engine::Bounds({3, 4, 0}, {1, 2, 0}));
+
+    auto& plain = engine::SceneObject::create("plain");
+    plain.transform().setPosition({3, 4, 5});
+    EXPECT_EQ(BoundExtend::getBound(plain.transform()), engine::Bounds());
+    EXPECT_EQ(BoundExtend::getBound(plain.transform()).size(), Vector3::zero());
+
+    // Only the object's own parts count, not those of its children.
+    auto& child = engine::SceneObject::create("child", plain.transform());
+    child.addComponent<engine::SpriteRenderer>().sprite = engine::Sprite::create(solid(10, 10, Red));
+    EXPECT_EQ(BoundExtend::getBound(plain.transform()), engine::Bounds());
+    DebugTools::DrawHandlesBounds(BoundExtend::getBound(both.transform()), engine::Color::red());
+}
+
+TEST(DebugTools, RayCastGivesTheFirstHitWithinTheMask) {
+    engine::testing::World world;
+    addBox("near", {2, 0}, 8);
+    addBox("mid", {4, 0}, 9).setIsTrigger(true);
+    addBox("far", {6, 0}, 10);
+    world.step();
+    const auto red = engine::Color::red();
+    struct Case {
+        Vector2 origin, direction;
+        float distance;
+        engine::LayerMask mask;
+        std::string first;
+        std::vector<std::string> all;
+    } cases[] = {
+        {{0, 0}, {1, 0}, 100, engine::LayerMask::everything(), "near", {"near", "mid", "far"}},
+        {{0, 0}, {1, 0}, 100, engine::LayerMask::of(9) | engine::LayerMask::of(10), "mid", {"mid", "far"}},
+        {{0, 0}, {1, 0}, 100, engine::LayerMask::of(10), "far", {"far"}},
+        {{0, 0}, {1, 0}, 100, engine::LayerMask::nothing(), "-", {}},
+        // A long direction reaches no further.
+        {{0, 0}, {5, 0}, 3, engine::LayerMask::everything(), "near", {"near"}},
+        {{0, 0}, {1, 0}, 1, engine::LayerMask::everything(), "-", {}},
+        {{0, 0}, {-1, 0}, 100, engine::LayerMask::everything(), "-", {}},
+        {{10, 0}, {-1, 0}, 100, engine::LayerMask::everything(), "far", {"far", "mid", "near"}},
+        {{0, 0}, {0, 0}, 100, engine::LayerMask::everything(), "-", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " from " + std::to_string(c.origin.x) + " mask " +
+                     std::to_string(c.mask.value));
+        for (bool draw : {false, true}) {
+            engine::RayHit hit = DebugTools::RayCast(c.origin, c.direction, c.distance, c.mask, red, draw);
+            EXPECT_EQ(nameOf(hit), c.first);
+            EXPECT_EQ(names(DebugTools::RayCastAll(c.origin, c.direction, c.distance, c.mask, red, draw)),
+                      c.all);
+        }
+    }
+    engine::RayHit hit =
+        DebugTools::RayCast({0, 0}, {1, 0}, 100, engine::LayerMask::everything(), red, false);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+    expectNear(hit.point, {1.5f, 0});
+}
+
+TEST(DebugTools, RayCastsSeeBodiesWhereTheWorldsStepsLeaveThem) {
+    engine::testing::World world;
+    // A target sliding up across the ray x = 3 at 10 units a second: 0.2 units per fixed step.
+    auto& target = addBox("target", {3, -1.5f}, 0, true);
+    target.attachedRigidbody()->setVelocity({0, 10});
+    const auto everything = engine::LayerMask::everything();
+    world.step(0.02f, 2);  // y = -1.1: the ray along y = 0 passes above it
+    EXPECT_FALSE(DebugTools::RayCast({0, 0}, {1, 0}, 10, everything, engine::Color::red(), true));
+    world.step(0.02f, 2);  // y = -0.7: its top edge is below the ray still
+    EXPECT_TRUE(DebugTools::RayCastAll({0, 0}, {1, 0}, 10, everything, engine::Color::red(), true).empty());
+    world.step(0.02f, 2);  // y = -0.3: across the ray
+    EXPECT_EQ(nameOf(DebugTools::RayCast({0, 0}, {1, 0}, 10, everything, engine::Color::red(), true)),
+              "target");
+}
+
+TEST(DebugTools, RayCastIgnoringAnObjectSkipsItsHitsOnly) {
+    engine::testing::World world;
+    // A shooter with two colliders of its own, one round the origin the ray starts in.
+    auto& shooter = addBox("shooter", {0, 0}, 0);
+    shooter.sceneObject().addComponent<engine::CircleCollider2D>().setOffset({1, 0});
+    addBox("target", {3, 0}, 0);
+    world.step();
+    const auto everything = engine::LayerMask::everything();
+    const auto red = engine::Color::red();
+    struct Case {
+        const engine::SceneObject* ignore;
+        float distance;
+        std::string hit;
+    } cases[] = {
+        {nullptr, 10, "shooter"},
+        {&shooter.sceneObject(), 10, "target"},
+        {&shooter.sceneObject(), 2, "-"},  // only the shooter within reach: nothing, never the shooter itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit + " within " + std::to_string(c.distance));
+        EXPECT_EQ(nameOf(DebugTools::RayCast({0, 0}, {1, 0}, c.distance, everything, c.ignore, red, true)),
+                  c.hit);
+    }
+    auto& target = *engine::SceneObject::find("target");
+    EXPECT_EQ(nameOf(DebugTools::RayCast({0, 0}, {1, 0}, 10, everything, &target, red, false)), "shooter");
+}
+
+TEST(DebugTools, MonoRayCastNonAllocFillsTheGivenArray) {
+    engine::testing::World world;
+    addBox("a", {2, 0}, 0);
+    addBox("b", {4, 0}, 0);
+    addBox("c", {6, 0}, 0);
+    world.step();
+    const auto everything = engine::LayerMask::everything();
+    const auto red = engine::Color::red();
+    engine::RayHit stale = DebugTools::RayCast({6, 5}, {0, -1}, 10, everything, red, false);
+    ASSERT_TRUE(stale);
+
+    std::vector<engine::RayHit> two(2, stale);
+    EXPECT_EQ(nameOf(DebugTools::MonoRayCastNonAlloc(two, {0, 0}, {1, 0}, 100, everything, red, true)), "a");
+    EXPECT_EQ(names(two), (std::vector<std::string>{"a", "b"}));  // the nearest ones, as many as fit
+
+    std::vector<engine::RayHit> five(5, stale);
+    EXPECT_EQ(nameOf(DebugTools::MonoRayCastNonAlloc(five, {3, 0}, {1, 0}, 100, everything, red, false)),
+              "b");
+    EXPECT_EQ(names(five), (std::vector<std::string>{"b", "c", "-", "-", "-"}));
+    EXPECT_NEAR(five[0].distance, 0.5f, 1e-4f);
+
+    EXPECT_FALSE(DebugTools::MonoRayCastNonAlloc(five, {0, 3}, {1, 0}, 100, everything, red, false));
+    EXPECT_EQ(names(five), (std::vector<std::string>(5, "-")));
+    EXPECT_FALSE(DebugTools::MonoRayCastNonAlloc({}, {0, 0}, {1, 0}, 100, everything, red, false));
+}
+
+TEST(DebugTools, RayCastsWithNoPhysicsWorldFindNothingAndMakeNone) {
+    engine::testing::World world;
+    const auto everything = engine::LayerMask::everything();
+    const auto red = engine::Color::red();
+    engine::RayHit one{};
+    EXPECT_FALSE(DebugTools::RayCast({0, 0}, {1, 0}, 10, everything, red, true));
+    EXPECT_FALSE(DebugTools::RayCast({0, 0}, {1, 0}, 10, everything, nullptr, red, true));
+    EXPECT_TRUE(DebugTools::RayCastAll({0, 0}, {1, 0}, 10, everything, red, true).empty());
+    EXPECT_FALSE(
+        DebugTools::MonoRayCastNonAlloc(std::span(&one, 1), {0, 0}, {1, 0}, 10, everything, red, true));
+    EXPECT_EQ(engine::Physics::find(), nullptr);
 }

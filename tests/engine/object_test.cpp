@@ -142,6 +142,7 @@ TEST(Objects, SurvivorsOfASceneLoadLiveInThePersistentScene) {
 namespace {
 struct Gun : Component {
     Ref<SceneObject> muzzle;
+    std::vector<Ref<SceneObject>> barrels;
     int shots = 0;
     int lastArg = 0;
     void fire() { ++shots; }
@@ -151,6 +152,7 @@ struct GunTypes {
     GunTypes() {
         reflect::define<Gun>("Test::Gun")
             .field("muzzle", &Gun::muzzle)
+            .field("barrels", &Gun::barrels)
             .field("shots", &Gun::shots)
             .method("fire", &Gun::fire)
             .method("fireWith", &Gun::fireWith);
@@ -166,12 +168,17 @@ TEST(Objects, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
     auto& gun = src.addComponent<Gun>();
     gun.muzzle = &muzzle;
     gun.shots = 3;
+    auto& outside = SceneObject::create("outside");
+    gun.barrels = {&muzzle, &outside};
     auto& copy = instantiate(src);
     auto* g = copy.getComponent<Gun>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->shots, 3);
     EXPECT_EQ(g->muzzle.get(), copy.transform().find("muzzle") ? &copy.transform().find("muzzle")->sceneObject() : nullptr);
     EXPECT_NE(g->muzzle.get(), &muzzle);
+    ASSERT_EQ(g->barrels.size(), 2u);
+    EXPECT_EQ(g->barrels[0].get(), g->muzzle.get()) << "lists of references are re-pointed too";
+    EXPECT_EQ(g->barrels[1].get(), &outside) << "references out of the tree stay";
 }
 
 TEST(Objects, MessagesAndDelayedCallsReachMethodsByName) {

@@ -1,401 +1,731 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/runtime.h"
-#include "engine/services/analytics.h"
-#include "engine/services/device.h"
+#include "engine/services/ads.h"
+#include "engine/services/game_services.h"
+#include "engine/services/notifications.h"
 #include "engine/services/region.h"
-#include "engine/services/social_login.h"
+#include "engine/services/store_review.h"
 #include "engine/util/clock.h"
+#include "engine/util/files.h"
 #include "engine/util/log.h"
 #include "support/world.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+constexpr float Frame = 1.0f / 60;
+
+/// Steps whole seconds of 60 frames each.
+void stepSeconds(engine::testing::World& world, float seconds) {
+    world.step(Frame, static_cast<int>(seconds * 60 + 0.5f));
 }
 
-void writeText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-// Each test gets its own data folder and a fresh state of the services; the log lines are kept.
+/// A data folder of its own, the services' settings at their defaults, and the clock and log as they were
+/// once the test ends.
 class Services : public ::testing::Test {
 protected:
     void SetUp() override {
         savedPath_ = Application::persistentDataPath();
-        Application::setPersistentDataPath(dir.file("data"));
-        Analytics::reset();
-        SocialLogin::reset();
-        RegionCheck::setResult(std::nullopt);
+        Application::setPersistentDataPath(dir.path().string());
+        resetSettings();
         Log::setSink([this](LogLevel level, std::string_view line) {
-            logged.push_back({level, std::string(line)});
+            if (level == LogLevel::Warning) warnings.emplace_back(line);
         });
-        Clock::setNow(Clock::fromUnixSeconds(1'600'000'000));
     }
     void TearDown() override {
         Log::setSink(nullptr);
+        resetSettings();
         Clock::setNow(std::nullopt);
-        Analytics::reset();
-        SocialLogin::reset();
         Application::setPersistentDataPath(savedPath_);
     }
-    bool loggedAt(LogLevel level) const {
-        for (auto& [l, text] : logged)
-            if (l == level) return true;
+    static void resetSettings() {
+        Ads::settings() = AdSettings{};
+        GameServices::settings() = GameServicesSettings{};
+        StoreReview::settings() = StoreReviewSettings{};
+        RegionCheck::setResult(std::nullopt);
+    }
+    bool warned(std::string_view part) const {
+        for (auto& w : warnings)
+            if (w.find(part) != std::string::npos) return true;
         return false;
     }
 
     engine::testing::TempDir dir;
-    std::vector<std::pair<LogLevel, std::string>> logged;
+    std::vector<std::string> warnings;
 
 private:
     std::string savedPath_;
 };
 
-const std::regex IdPattern("[0-9a-f]{32}");
+// ---- Adverts
+// ------------------------------------------------------------------------------------------------
 
-}  // namespace
+/// Every rewarded event, as the game would count them.
+struct RewardedEvents {
+    int loaded = 0, completed = 0, skipped = 0;
+    std::vector<std::string> loadErrors, showErrors;
+    std::optional<AdPlacement> placement;
+    std::int64_t completedFrame = -1;
 
-// ---- device id
-// ---------------------------------------------------------------------------------------------
-
-TEST_F(Services, TheDeviceIdIsMadeOnceKeptInTheDataFolderAndReusedByLaterRuns) {
-    const std::string first = SystemInfo::deviceUniqueIdentifier();
-    EXPECT_TRUE(std::regex_match(first, IdPattern)) << first;
-    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
-    EXPECT_EQ(readText(dir.path() / "data" / "device_id"), first + "\n");
-    // Nothing but the id file is left behind (no temporary file).
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "data"), {}), 1);
-
-    // Another installation draws another id; coming back to the first folder reads the kept one.
-    engine::testing::TempDir other;
-    Application::setPersistentDataPath(other.path().string());
-    const std::string second = SystemInfo::deviceUniqueIdentifier();
-    EXPECT_TRUE(std::regex_match(second, IdPattern));
-    EXPECT_NE(second, first);
-    Application::setPersistentDataPath(dir.file("data"));
-    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), first);
-    EXPECT_FALSE(loggedAt(LogLevel::Warning));
-}
-
-TEST_F(Services, ADeviceIdFileThatHoldsNoIdIsReplacedByANewId) {
-    const std::string kept = "0123456789abcdef0123456789abcdef";
-    struct Case {
-        std::string content;
-        bool keeps;
-    };
-    const std::vector<Case> cases = {
-        {kept + "\n", true},
-        {kept + "\r\n", true},
-        {kept, true},
-        {"", false},
-        {"not an id", false},
-        {kept.substr(1), false},
-        {"0123456789ABCDEF0123456789ABCDEF", false},
-        {kept + "0", false},
-        {kept + "\nuser_id: x", false},
-        {std::string("\0\x01\xff", 3), false},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(i);
-        // A fresh folder each time, so no id is remembered from the case before.
-        const std::filesystem::path folder = dir.path() / ("run" + std::to_string(i));
-        writeText(folder / "device_id", cases[i].content);
-        Application::setPersistentDataPath(folder.string());
-        logged.clear();
-        const std::string id = SystemInfo::deviceUniqueIdentifier();
-        EXPECT_TRUE(std::regex_match(id, IdPattern)) << id;
-        if (cases[i].keeps) {
-            EXPECT_EQ(id, kept);
-            EXPECT_EQ(readText(folder / "device_id"), cases[i].content);
-        } else {
-            EXPECT_NE(id, kept);
-            EXPECT_EQ(readText(folder / "device_id"), id + "\n");
-            EXPECT_TRUE(loggedAt(LogLevel::Warning));
-        }
-    }
-}
-
-TEST_F(Services, WithoutAWritableDataFolderTheDeviceIdHoldsForTheRun) {
-    writeText(dir.path() / "blocker", "a file where the data folder should be");
-    Application::setPersistentDataPath((dir.path() / "blocker" / "data").string());
-    const std::string id = SystemInfo::deviceUniqueIdentifier();
-    EXPECT_TRUE(std::regex_match(id, IdPattern));
-    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
-    EXPECT_TRUE(loggedAt(LogLevel::Warning));
-    for (auto& [level, line] : logged) EXPECT_EQ(line.find(id), std::string::npos) << line;
-}
-
-// ---- analytics
-// ---------------------------------------------------------------------------------------------
-
-TEST_F(Services, TheAnalyticsCheckReportsInALaterFrame) {
-    struct Case {
-        int frames;
-        bool unavailable;
-        DependencyStatus expected;
-    };
-    for (const Case c :
-         {Case{1, false, DependencyStatus::Available}, Case{3, false, DependencyStatus::Available},
-          Case{2, true, DependencyStatus::Unavailable}}) {
-        SCOPED_TRACE(c.frames);
-        Analytics::reset();
-        Analytics::setCheckFrames(c.frames);
-        Analytics::setUnavailable(c.unavailable);
-        std::vector<DependencyStatus> reports;
-        std::vector<std::int64_t> framesSeen;
-        engine::testing::World world;
-        Analytics::checkAndFixDependencies([&](DependencyStatus s) {
-            reports.push_back(s);
-            framesSeen.push_back(Time::frameCount());
+    void subscribe() {
+        Ads::rewardedAdLoaded().subscribe([this](const AdPlacement&) { ++loaded; });
+        Ads::rewardedAdLoadFailed().subscribe([this](const std::string& e) { loadErrors.push_back(e); });
+        Ads::rewardedAdShowFailed().subscribe(
+            [this](const AdPlacement&, const std::string& e) { showErrors.push_back(e); });
+        Ads::rewardedAdCompleted().subscribe([this](AdNetwork network, const AdPlacement& p) {
+            EXPECT_EQ(network, AdNetwork::Desktop);
+            ++completed;
+            placement = p;
+            completedFrame = Runtime::get().frameCount();
         });
-        EXPECT_TRUE(reports.empty());
-        EXPECT_EQ(Analytics::status(), std::nullopt);
-        world.step(1.0f / 60, c.frames - 1);
-        EXPECT_TRUE(reports.empty());
-        world.step(1.0f / 60, 3);
-        ASSERT_EQ(reports, std::vector<DependencyStatus>{c.expected});
-        EXPECT_EQ(framesSeen[0], c.frames);
-        EXPECT_EQ(Analytics::status(), c.expected);
+        Ads::rewardedAdSkipped().subscribe([this](AdNetwork, const AdPlacement& p) {
+            ++skipped;
+            placement = p;
+        });
+    }
+};
+
+TEST_F(Services, RewardedAdvertLoadsShowsForItsLengthAndCompletes) {
+    RewardedEvents events;
+    engine::testing::World world;
+    Ads::settings().loadDelay = 1.0f;
+    Ads::settings().advertLength = 3.0f;
+    events.subscribe();
+
+    Ads::loadRewardedAd();
+    Ads::loadRewardedAd();  // already loading: no second load
+    EXPECT_FALSE(Ads::isRewardedAdReady());
+    world.step(Frame, 59);
+    EXPECT_FALSE(Ads::isRewardedAdReady());
+    EXPECT_EQ(events.loaded, 0);
+    world.step(Frame, 2);
+    EXPECT_TRUE(Ads::isRewardedAdReady());
+    EXPECT_EQ(events.loaded, 1);
+
+    Ads::showRewardedAd();
+    EXPECT_FALSE(Ads::isRewardedAdReady());  // used up by the showing
+    ASSERT_TRUE(Ads::isShowingAd());
+    auto shown = Ads::showingAd();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->kind, AdKind::Rewarded);
+    EXPECT_EQ(shown->placement, AdPlacement::Default);
+    EXPECT_FLOAT_EQ(shown->length, 3.0f);
+    EXPECT_FLOAT_EQ(Ads::remainingTime(), 3.0f);
+
+    stepSeconds(world, 1);
+    EXPECT_NEAR(Ads::remainingTime(), 2.0f, 1e-3);
+    const std::int64_t shownUntil = world.runtime().frameCount() + 2 * 60;
+    world.runtime().setTimeScale(0);  // a paused game does not stop the advert
+    stepSeconds(world, 2.1f);
+    EXPECT_FALSE(Ads::isShowingAd());
+    EXPECT_EQ(events.completed, 1);
+    EXPECT_NEAR(static_cast<double>(events.completedFrame), static_cast<double>(shownUntil), 1);
+    EXPECT_EQ(events.placement, AdPlacement::Default);
+    EXPECT_EQ(events.skipped, 0);
+    EXPECT_FLOAT_EQ(Ads::remainingTime(), 0.0f);
+
+    stepSeconds(world, 5);
+    EXPECT_EQ(events.completed, 1);
+    EXPECT_EQ(events.loaded, 1);
+}
+
+TEST_F(Services, RewardedAdvertClosedEarlyIsSkippedInTheNextFrame) {
+    RewardedEvents events;
+    engine::testing::World world;
+    Ads::settings().loadDelay = 0.5f;
+    events.subscribe();
+    const AdPlacement revive("Reborn");
+
+    Ads::loadRewardedAd(revive);
+    stepSeconds(world, 0.6f);
+    EXPECT_TRUE(Ads::isRewardedAdReady(revive));
+    EXPECT_FALSE(Ads::isRewardedAdReady());  // the default placement has none
+    Ads::showRewardedAd(revive);
+    stepSeconds(world, 1);
+    ASSERT_TRUE(Ads::isShowingAd());
+
+    Ads::closeAd();
+    EXPECT_FALSE(Ads::isShowingAd());
+    EXPECT_EQ(events.skipped, 0);  // the event comes in a later frame
+    world.step(Frame);
+    EXPECT_EQ(events.skipped, 1);
+    EXPECT_EQ(events.placement, revive);
+    stepSeconds(world, 10);
+    EXPECT_EQ(events.completed, 0);
+    EXPECT_EQ(events.skipped, 1);
+}
+
+TEST_F(Services, FailingAndHangingLoadsReportTheirErrorAndNothingShows) {
+    struct Case {
+        AdLoadOutcome outcome;
+        float failsAfter;
+        const char* error;
+    };
+    for (const Case& c : {Case{AdLoadOutcome::Fail, 1.0f, AdErrors::NoFill},
+                          Case{AdLoadOutcome::TimeOut, 12.0f, AdErrors::TimedOut}}) {
+        SCOPED_TRACE(c.error);
+        RewardedEvents events;
+        engine::testing::World world;
+        Ads::settings().loadDelay = 1.0f;
+        Ads::settings().loadTimeout = 12.0f;
+        Ads::settings().loadOutcome = c.outcome;
+        events.subscribe();
+
+        Ads::loadRewardedAd();
+        stepSeconds(world, c.failsAfter - 0.1f);
+        EXPECT_TRUE(events.loadErrors.empty());
+        Ads::loadRewardedAd();  // still under way: changes nothing
+        stepSeconds(world, 0.2f);
+        EXPECT_EQ(events.loadErrors, std::vector<std::string>{c.error});
+        EXPECT_FALSE(Ads::isRewardedAdReady());
+        EXPECT_EQ(events.loaded, 0);
+
+        Ads::showRewardedAd();
+        EXPECT_FALSE(Ads::isShowingAd());
+        world.step(Frame);
+        EXPECT_EQ(events.showErrors, std::vector<std::string>{AdErrors::NotLoaded});
+        EXPECT_EQ(events.completed + events.skipped, 0);
+
+        // Once loads work again, the next request loads.
+        Ads::settings().loadOutcome = AdLoadOutcome::Succeed;
+        Ads::loadRewardedAd();
+        stepSeconds(world, 1.1f);
+        EXPECT_TRUE(Ads::isRewardedAdReady());
     }
 }
 
-TEST_F(Services, ACheckWhoseRuntimeGoesFirstNeverReports) {
-    int reports = 0;
+TEST_F(Services, InterstitialAndBannerAdverts) {
+    int interstitialsDone = 0, interstitialsSkipped = 0, bannersLoaded = 0;
+    std::vector<std::string> showErrors;
+    engine::testing::World world;
+    Ads::settings().loadDelay = 1.0f;
+    Ads::settings().advertLength = 2.0f;
+    Ads::interstitialAdCompleted().subscribe([&](AdNetwork, const AdPlacement&) { ++interstitialsDone; });
+    Ads::interstitialAdSkipped().subscribe([&](AdNetwork, const AdPlacement&) { ++interstitialsSkipped; });
+    Ads::rewardedAdShowFailed().subscribe(
+        [&](const AdPlacement&, const std::string& e) { showErrors.push_back(e); });
+    Ads::bannerAdLoaded().subscribe([&] { ++bannersLoaded; });
+
+    Ads::loadInterstitialAd();
+    Ads::loadRewardedAd();
+    Ads::showBannerAd(BannerPosition::Top, BannerSize::SmartBanner);
+    EXPECT_FALSE(Ads::isBannerVisible());
+    stepSeconds(world, 1.1f);
+    EXPECT_TRUE(Ads::isInterstitialAdReady());
+    EXPECT_TRUE(Ads::isBannerVisible());
+    EXPECT_EQ(Ads::bannerPosition(), BannerPosition::Top);
+    EXPECT_EQ(Ads::bannerSize(), BannerSize::SmartBanner);
+    EXPECT_EQ(bannersLoaded, 1);
+
+    Ads::showInterstitialAd();
+    ASSERT_TRUE(Ads::showingAd());
+    EXPECT_EQ(Ads::showingAd()->kind, AdKind::Interstitial);
+    Ads::showRewardedAd();  // one advert on screen at a time
+    world.step(Frame);
+    EXPECT_EQ(showErrors, std::vector<std::string>{AdErrors::AlreadyShowing});
+    EXPECT_TRUE(Ads::isRewardedAdReady());
+    stepSeconds(world, 2.1f);
+    EXPECT_EQ(interstitialsDone, 1);
+    EXPECT_EQ(interstitialsSkipped, 0);
+
+    Ads::hideBannerAd();
+    EXPECT_FALSE(Ads::isBannerVisible());
+    Ads::showBannerAd(BannerPosition::Bottom, BannerSize::Banner);  // still loaded: shows at once
+    EXPECT_TRUE(Ads::isBannerVisible());
+    EXPECT_EQ(Ads::bannerPosition(), BannerPosition::Bottom);
+    EXPECT_EQ(bannersLoaded, 1);
+}
+
+/// Subscribes while enabled and unsubscribes when disabled, as the game manager does.
+struct AdListener : Component {
+    int* completed = nullptr;
+    int id = 0;
+    void onEnable() override {
+        id = Ads::rewardedAdCompleted().subscribe([this](AdNetwork, const AdPlacement&) { ++*completed; });
+    }
+    void onDisable() override { Ads::rewardedAdCompleted().unsubscribe(id); }
+};
+
+TEST_F(Services, SubscriptionsFollowTheComponentAndAdvertsEndWithTheRun) {
+    int completed = 0;
     {
         engine::testing::World world;
-        Analytics::checkAndFixDependencies([&](DependencyStatus) { ++reports; });
+        Ads::settings().loadDelay = 0;
+        Ads::settings().advertLength = 0.5f;
+        auto& listener = world.add<AdListener>("Listener");
+        listener.completed = &completed;
+        listener.setEnabled(false);
+        EXPECT_EQ(Ads::rewardedAdCompleted().count(), 0u);
+        listener.setEnabled(true);
+        EXPECT_EQ(Ads::rewardedAdCompleted().count(), 1u);
+
+        Ads::loadRewardedAd();
+        world.step(Frame);
+        Ads::showRewardedAd();
+        stepSeconds(world, 1);
+        EXPECT_EQ(completed, 1);
+
+        Ads::loadRewardedAd();
+        world.step(Frame);
+        EXPECT_TRUE(Ads::isRewardedAdReady());
     }
     engine::testing::World next;
-    next.step(1.0f / 60, 3);
-    EXPECT_EQ(reports, 0);
-    EXPECT_EQ(Analytics::status(), std::nullopt);
+    EXPECT_FALSE(Ads::isRewardedAdReady());
+    EXPECT_FALSE(Ads::isShowingAd());
+    EXPECT_EQ(Ads::rewardedAdCompleted().count(), 0u);
 }
 
-TEST_F(Services, EventsAreAppendedAsJsonLinesToTheDataFolder) {
-    Analytics::logEvent("InitGame");
-    Clock::advance(std::chrono::seconds{5});
-    Analytics::logEvent("say \"hi\"\n\xC3\xA9");
-    Analytics::logEvent(std::string("bad \xff utf-8"));
-    EXPECT_EQ(Analytics::logPath(), dir.file("data") + "/analytics_events.jsonl");
+// ---- Game services
+// -----------------------------------------------------------------------------------------
 
-    const auto written = lines(readText(Analytics::logPath()));
-    ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(written[0], R"({"event":"InitGame","time":1600000000})");
-    const auto second = nlohmann::json::parse(written[1]);
-    EXPECT_EQ(second["event"], "say \"hi\"\n\xC3\xA9");
-    EXPECT_EQ(second["time"], 1'600'000'005);
-    EXPECT_EQ(nlohmann::json::parse(written[2])["event"], "bad \xEF\xBF\xBD utf-8");
-    EXPECT_FALSE(loggedAt(LogLevel::Error));
+struct Login {
+    int succeeded = 0, failed = 0;
+    void subscribe() {
+        GameServices::userLoginSucceeded().subscribe([this] { ++succeeded; });
+        GameServices::userLoginFailed().subscribe([this] { ++failed; });
+    }
+};
+
+void signIn(engine::testing::World& world) {
+    GameServices::managedInit();
+    stepSeconds(world, GameServices::settings().responseDelay + 0.1f);
+    ASSERT_TRUE(GameServices::isInitialized());
 }
 
-TEST_F(Services, EventsAreDroppedWhileCollectionIsOffOrTheServiceIsUnavailable) {
-    Analytics::setAnalyticsCollectionEnabled(false);
-    EXPECT_FALSE(Analytics::analyticsCollectionEnabled());
-    Analytics::logEvent("Dropped");
-    Analytics::setAnalyticsCollectionEnabled(true);
-    Analytics::logEvent("Kept");
+TEST_F(Services, SignInSucceedsWithTheLocalProfileOrFailsWhenSetTo) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "succeeding");
+        Login login;
+        engine::testing::World world;
+        GameServices::settings().userName = "Orla Venn";
+        GameServices::settings().userId = "g-4417";
+        GameServices::settings().signInFails = fails;
+        GameServices::settings().responseDelay = 1.0f;
+        login.subscribe();
 
-    Analytics::setUnavailable(true);
+        GameServices::managedInit();
+        GameServices::managedInit();  // under way: no second answer
+        stepSeconds(world, 0.9f);
+        EXPECT_EQ(login.succeeded + login.failed, 0);
+        EXPECT_FALSE(GameServices::isInitialized());
+        stepSeconds(world, 0.2f);
+        EXPECT_EQ(login.succeeded, fails ? 0 : 1);
+        EXPECT_EQ(login.failed, fails ? 1 : 0);
+        EXPECT_EQ(GameServices::isInitialized(), !fails);
+        auto user = GameServices::localUser();
+        ASSERT_EQ(user.has_value(), !fails);
+        if (user) {
+            EXPECT_EQ(user->userName, "Orla Venn");
+            EXPECT_EQ(user->id, "g-4417");
+        }
+        stepSeconds(world, 2);
+        EXPECT_EQ(login.succeeded + login.failed, 1);
+    }
+    EXPECT_TRUE(warned("Sign-in failed"));
+}
+
+TEST_F(Services, SignInEndsWithSignOutAndWithTheRun) {
     {
         engine::testing::World world;
-        Analytics::checkAndFixDependencies({});
-        world.step();
+        signIn(world);
+        GameServices::signOut();
+        EXPECT_FALSE(GameServices::isInitialized());
+        EXPECT_FALSE(GameServices::localUser());
+        signIn(world);
     }
-    ASSERT_EQ(Analytics::status(), DependencyStatus::Unavailable);
-    Analytics::logEvent("AlsoDropped");
-
-    const auto written = lines(readText(Analytics::logPath()));
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(nlohmann::json::parse(written[0])["event"], "Kept");
+    engine::testing::World next;
+    EXPECT_FALSE(GameServices::isInitialized());
 }
 
-TEST_F(Services, ALineCutShortByACrashIsRemovedBeforeTheNextEvent) {
-    const std::string whole = R"({"event":"InitGame","time":1})";
-    struct Case {
-        std::string before;
-        std::vector<std::string> after;
-    };
-    const std::vector<Case> cases = {
-        {whole + "\n" + R"({"event":"Foc)", {whole}},
-        {R"({"event":"Foc)", {}},
-        {whole + "\n", {whole}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.before);
-        writeText(Analytics::logPath(), c.before);
-        Analytics::logEvent("Next");
-        auto written = lines(readText(Analytics::logPath()));
-        ASSERT_EQ(written.size(), c.after.size() + 1);
-        for (std::size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(written[i], c.after[i]);
-        for (const std::string& line : written) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
-        EXPECT_EQ(nlohmann::json::parse(written.back())["event"], "Next");
+/// The answers of the saved-game requests.
+struct Cloud {
+    std::optional<SavedGame> opened, written;
+    std::optional<std::vector<std::uint8_t>> data;
+    std::optional<std::vector<SavedGame>> fetched;
+    std::string error = "(no answer)";
+
+    void open(engine::testing::World& world, const std::string& name = "My_Saved_Game") {
+        GameServices::openWithAutomaticConflictResolution(name,
+                                                          [this](const SavedGame& g, const std::string& e) {
+                                                              opened = g;
+                                                              error = e;
+                                                          });
+        answer(world);
     }
-}
-
-TEST_F(Services, ALogThatCannotBeWrittenLosesTheEventAndNothingElse) {
-    writeText(dir.path() / "blocker", "a file where the data folder should be");
-    Application::setPersistentDataPath((dir.path() / "blocker" / "data").string());
-    EXPECT_NO_THROW(Analytics::logEvent("InitGame"));
-    EXPECT_TRUE(loggedAt(LogLevel::Error));
-
-    // A folder in the log's place.
-    Application::setPersistentDataPath(dir.file("data"));
-    std::filesystem::create_directories(Analytics::logPath());
-    logged.clear();
-    EXPECT_NO_THROW(Analytics::logEvent("InitGame"));
-    EXPECT_TRUE(loggedAt(LogLevel::Error));
-}
-
-// ---- social login
-// ------------------------------------------------------------------------------------------
-
-TEST_F(Services, SocialLoginReportsItsInitialisationInALaterFrame) {
-    int done = 0;
-    std::vector<std::string> failures;
-    engine::testing::World world;
-    SocialLogin::setInitFrames(2);
-    SocialLogin::init([&] { ++done; }, [&](std::string why) { failures.push_back(why); });
-    world.step();
-    EXPECT_EQ(done, 0);
-    EXPECT_FALSE(SocialLogin::isInitialized());
-    world.step();
-    EXPECT_EQ(done, 1);
-    EXPECT_TRUE(failures.empty());
-    EXPECT_TRUE(SocialLogin::isInitialized());
-
-    SocialLogin::init();  // no callbacks, as at start-up
-    world.step(1.0f / 60, 3);
-    EXPECT_EQ(done, 1);
-}
-
-TEST_F(Services, SocialLoginFailsWhenToldTo) {
-    int done = 0;
-    std::vector<std::string> failures;
-    engine::testing::World world;
-    SocialLogin::setFailure("no network");
-    SocialLogin::init([&] { ++done; }, [&](std::string why) { failures.push_back(why); });
-    world.step();
-    EXPECT_EQ(done, 0);
-    EXPECT_EQ(failures, std::vector<std::string>{"no network"});
-    EXPECT_FALSE(SocialLogin::isInitialized());
-}
-
-// ---- region check
-// ------------------------------------------------------------------------------------------
-
-TEST(RegionCheck, TheLocaleAndTheTimeZoneNameTheRegion) {
-    struct Case {
-        std::string text;
-        RegionStatus locale, zone;
-    };
-    const auto In = RegionStatus::InsideEea, Out = RegionStatus::OutsideEea,
-               None = RegionStatus::NotDetermined;
-    const std::vector<Case> cases = {
-        {"de_DE.UTF-8", In, None},
-        {"nb_NO", In, None},
-        {"en_GB.UTF-8", Out, None},
-        {"en_US@euro", Out, None},
-        {"fr_fr", In, None},
-        {"C", None, None},
-        {"POSIX", None, None},
-        {"", None, None},
-        {"de_D1", None, None},
-        {"Europe/Berlin", None, In},
-        {"Atlantic/Reykjavik", None, In},
-        {"Atlantic/Canary", None, In},
-        {"Europe/London", None, Out},
-        {"Europe/Zurich", None, Out},
-        {"America/New_York", None, Out},
-        {"Asia/Tokyo", None, Out},
-        {"America/Cayenne", None, In},
-        {"UTC", None, None},
-        {"CET-1CEST", None, None},
-        {"Europe/", None, None},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(RegionCheck::fromLocale(c.text), c.locale);
-        EXPECT_EQ(RegionCheck::fromTimeZone(c.text), c.zone);
+    void write(engine::testing::World& world, const std::string& text, double playedTime = 1800) {
+        GameServices::writeSavedGameData(*opened, std::vector<std::uint8_t>(text.begin(), text.end()),
+                                         {"New_Description", playedTime},
+                                         [this](const SavedGame& g, const std::string& e) {
+                                             written = g;
+                                             error = e;
+                                         });
+        answer(world);
     }
-}
+    std::string read(engine::testing::World& world) {
+        GameServices::readSavedGameData(
+            *opened, [this](const SavedGame&, const std::vector<std::uint8_t>& d, const std::string& e) {
+                data = d;
+                error = e;
+            });
+        answer(world);
+        return data ? std::string(data->begin(), data->end()) : "(none)";
+    }
+    void fetch(engine::testing::World& world) {
+        GameServices::fetchAllSavedGames([this](const std::vector<SavedGame>& g, const std::string& e) {
+            fetched = g;
+            error = e;
+        });
+        answer(world);
+    }
+    void answer(engine::testing::World& world) {
+        error = "(no answer)";
+        stepSeconds(world, GameServices::settings().responseDelay + 0.1f);
+    }
+};
 
-TEST(RegionCheck, MethodsAreTriedInOrderAndTheResultComesInALaterFrame) {
-    struct Env {
-        const char* name;
-        std::optional<std::string> saved;
-    };
-    std::vector<Env> env{{"LC_ALL", {}}, {"LANG", {}}, {"TZ", {}}};
-    for (Env& e : env)
-        if (const char* v = std::getenv(e.name)) e.saved = v;
-
-    struct Case {
-        std::string lang, tz;
-        std::vector<RegionMethod> methods;
-        RegionStatus expected;
-    };
-    const std::vector<RegionMethod> all = {RegionMethod::NetworkCountry, RegionMethod::WebService,
-                                           RegionMethod::Locale, RegionMethod::TimeZone};
-    const std::vector<Case> cases = {
-        {"de_DE.UTF-8", "America/New_York", all, RegionStatus::InsideEea},
-        {"C", "Europe/Paris", all, RegionStatus::InsideEea},
-        {"C", "Asia/Tokyo", all, RegionStatus::OutsideEea},
-        {"C", "UTC", all, RegionStatus::NotDetermined},
-        {"de_DE", "Asia/Tokyo", {RegionMethod::TimeZone, RegionMethod::Locale}, RegionStatus::OutsideEea},
-        {"de_DE",
-         "Asia/Tokyo",
-         {RegionMethod::NetworkCountry, RegionMethod::WebService},
-         RegionStatus::NotDetermined},
-        {"de_DE", "Asia/Tokyo", {}, RegionStatus::NotDetermined},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lang + " " + c.tz);
-        unsetenv("LC_ALL");
-        setenv("LANG", c.lang.c_str(), 1);
-        setenv("TZ", c.tz.c_str(), 1);
-        std::vector<RegionStatus> got;
+TEST_F(Services, CloudSavedGameIsWrittenAsAFileAndReadBackInALaterRun) {
+    // Bytes of every value, as a serialised record would have (with spare zero bytes at the end).
+    std::string record;
+    for (int i = 0; i < 256; ++i) record += static_cast<char>(i);
+    record += std::string(7, '\0');
+    Clock::setNow(Clock::fromUnixSeconds(1'700'000'000));
+    {
+        Cloud cloud;
         engine::testing::World world;
-        RegionCheck::check(c.methods, [&](RegionStatus s) { got.push_back(s); });
-        EXPECT_TRUE(got.empty());
-        world.step();
-        EXPECT_EQ(got, std::vector<RegionStatus>{c.expected});
+        signIn(world);
+
+        cloud.fetch(world);
+        EXPECT_EQ(cloud.error, "");
+        EXPECT_TRUE(cloud.fetched && cloud.fetched->empty());
+
+        bool answeredAtOnce = false;
+        GameServices::openWithAutomaticConflictResolution(
+            "My_Saved_Game", [&](const SavedGame&, const std::string&) { answeredAtOnce = true; });
+        EXPECT_FALSE(answeredAtOnce);
+        world.step(Frame);
+
+        cloud.open(world);
+        EXPECT_EQ(cloud.error, "");
+        ASSERT_TRUE(cloud.opened);
+        EXPECT_TRUE(cloud.opened->isOpen);
+        EXPECT_EQ(cloud.opened->modifiedUnixMs, 0);
+        EXPECT_EQ(cloud.read(world), "");  // never written
+        EXPECT_EQ(cloud.error, "");
+
+        cloud.write(world, record);
+        EXPECT_EQ(cloud.error, "");
+        ASSERT_TRUE(cloud.written);
+        EXPECT_EQ(cloud.written->description, "New_Description");
+        EXPECT_DOUBLE_EQ(cloud.written->playedTimeSeconds, 1800);
+        EXPECT_EQ(cloud.written->modifiedUnixMs, 1'700'000'000'000);
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / "cloud" / "My_Saved_Game.json"));
+        EXPECT_FALSE(fs::exists(dir.path() / "cloud" / "My_Saved_Game.json.tmp"));
+        EXPECT_EQ(cloud.read(world), record);
+    }
+    Cloud cloud;
+    engine::testing::World world;
+    signIn(world);
+    cloud.fetch(world);
+    ASSERT_TRUE(cloud.fetched);
+    ASSERT_EQ(cloud.fetched->size(), 1u);
+    EXPECT_EQ(cloud.fetched->front().name, "My_Saved_Game");
+    EXPECT_EQ(cloud.fetched->front().description, "New_Description");
+    cloud.open(world);
+    EXPECT_EQ(cloud.read(world), record);
+
+    bool deleted = false;
+    GameServices::deleteSavedGame(*cloud.opened, [&](const std::string& e) { deleted = e.empty(); });
+    stepSeconds(world, 1);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(fs::exists(dir.path() / "cloud" / "My_Saved_Game.json"));
+    cloud.open(world);
+    EXPECT_EQ(cloud.read(world), "");
+}
+
+TEST_F(Services, CloudConflictKeepsTheNewestVersion) {
+    // Another device wrote its copy `otherLater` seconds after this one; the copy arrives beside ours.
+    for (int otherLater : {600, -600}) {
+        SCOPED_TRACE(otherLater);
+        engine::testing::TempDir other;
+        const auto start = Clock::fromUnixSeconds(1'700'000'000);
+        {
+            Cloud cloud;
+            engine::testing::World world;
+            Application::setPersistentDataPath(other.path().string());
+            Clock::setNow(start + std::chrono::seconds{otherLater});
+            signIn(world);
+            cloud.open(world);
+            cloud.write(world, "progress of the tablet");
+        }
+        Application::setPersistentDataPath(dir.path().string());
+        const fs::path cloudDir = dir.path() / "cloud";
+        fs::remove_all(cloudDir);
+        Cloud cloud;
+        engine::testing::World world;
+        Clock::setNow(start);
+        signIn(world);
+        cloud.open(world);
+        cloud.write(world, "progress of the phone");
+        fs::copy_file(other.path() / "cloud" / "My_Saved_Game.json", cloudDir / "My_Saved_Game.tablet.json");
+
+        cloud.open(world);
+        EXPECT_EQ(cloud.error, "");
+        const std::string newest = otherLater > 0 ? "progress of the tablet" : "progress of the phone";
+        EXPECT_EQ(cloud.read(world), newest);
+        EXPECT_EQ(cloud.opened->modifiedUnixMs,
+                  Clock::toUnixSeconds(start + std::chrono::seconds{std::max(0, otherLater)}) * 1000);
+        std::vector<std::string> files;
+        for (auto& e : fs::directory_iterator(cloudDir)) files.push_back(e.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"My_Saved_Game.json"});
+
+        // Settled: opening again finds the one version left.
+        cloud.open(world);
+        EXPECT_EQ(cloud.read(world), newest);
+    }
+}
+
+TEST_F(Services, CloudRequestsFailClearlyAndNeverTouchTheFiles) {
+    Cloud cloud;
+    engine::testing::World world;
+
+    cloud.open(world);
+    EXPECT_EQ(cloud.error, GameServicesErrors::NotSignedIn);
+    ASSERT_TRUE(cloud.opened);
+    EXPECT_FALSE(cloud.opened->isOpen);
+    cloud.fetch(world);
+    EXPECT_EQ(cloud.error, GameServicesErrors::NotSignedIn);
+
+    signIn(world);
+    for (const char* name : {"../escape", "", "a/b", "dots.in.name", "/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        cloud.open(world, name);
+        EXPECT_EQ(cloud.error, GameServicesErrors::BadName);
+    }
+    cloud.opened = SavedGame{"My_Saved_Game", false, 0, "", 0};
+    cloud.write(world, "never written");
+    EXPECT_EQ(cloud.error, GameServicesErrors::NotOpen);
+    cloud.read(world);
+    EXPECT_EQ(cloud.error, GameServicesErrors::NotOpen);
+    EXPECT_FALSE(fs::exists(dir.path() / "cloud"));
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.json"));
+}
+
+TEST_F(Services, DamagedCloudFileIsSetAsideAndTheSavedGameStartsEmpty) {
+    Cloud cloud;
+    engine::testing::World world;
+    signIn(world);
+    cloud.open(world);
+    cloud.write(world, "good data");
+    const fs::path file = dir.path() / "cloud" / "My_Saved_Game.json";
+    const std::string good = *readWholeFile(file);
+    std::string badData = good;
+    const auto at = badData.find("\"data\": \"") + 9;
+    badData.replace(at, badData.find('"', at) - at, "ab*d");
+    for (const std::string& damage : {good.substr(0, good.size() / 2), std::string("\x01\xff garbage", 10),
+                                      std::string("{\"name\": 3}"), badData}) {
+        SCOPED_TRACE(damage);
+        writeFileAtomically(file, damage);
+        warnings.clear();
+        cloud.open(world);
+        EXPECT_EQ(cloud.error, "");
+        EXPECT_EQ(cloud.read(world), "");
+        EXPECT_TRUE(warned("damaged saved game"));
+        EXPECT_EQ(*readWholeFile(fs::path(file) += ".damaged"), damage);
+    }
+    cloud.write(world, "fresh data");
+    EXPECT_EQ(cloud.read(world), "fresh data");
+}
+
+TEST_F(Services, LeaderboardKeepsTheBestScoreInItsFile) {
+    std::vector<bool> taken;
+    std::optional<LeaderboardScore> mine;
+    std::vector<LeaderboardScore> rows;
+    engine::testing::World world;
+    GameServices::settings().userName = "Orla";
+
+    GameServices::reportScore(10, "Vav Adedavo", [&](bool ok) { taken.push_back(ok); });
+    GameServices::showLeaderboardUI("Vav Adedavo");
+    EXPECT_FALSE(GameServices::shownLeaderboard());
+    signIn(world);
+    for (std::int64_t score : {1200, 800, 1500})
+        GameServices::reportScore(score, "Vav Adedavo", [&](bool ok) { taken.push_back(ok); });
+    stepSeconds(world, 1);
+    EXPECT_EQ(taken, (std::vector<bool>{false, true, true, true}));
+    EXPECT_TRUE(fs::is_regular_file(GameServices::leaderboardsFile()));
+
+    GameServices::loadLocalUserScore("Vav Adedavo",
+                                     [&](const std::optional<LeaderboardScore>& s) { mine = s; });
+    GameServices::loadScores("Vav Adedavo", 0, 19, [&](const std::vector<LeaderboardScore>& r) { rows = r; });
+    stepSeconds(world, 1);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->value, 1500);
+    EXPECT_EQ(mine->rank, 1);
+    EXPECT_EQ(mine->userName, "Orla");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].userId, "local-player");
+
+    GameServices::showLeaderboardUI("Vav Adedavo");
+    EXPECT_EQ(GameServices::shownLeaderboard(), "Vav Adedavo");
+    GameServices::closeLeaderboardUI();
+    EXPECT_FALSE(GameServices::shownLeaderboard());
+
+    writeFileAtomically(GameServices::leaderboardsFile(), "{\"boards\": [1, 2");
+    GameServices::loadScores("Vav Adedavo", 0, 19, [&](const std::vector<LeaderboardScore>& r) { rows = r; });
+    stepSeconds(world, 1);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(warned("leaderboards are damaged"));
+}
+
+struct Box : Component {};
+
+TEST_F(Services, AnswersToADestroyedOwnerAreDropped) {
+    int answers = 0;
+    engine::testing::World world;
+    signIn(world);
+    auto& box = world.add<Box>("Box");
+    GameServices::openWithAutomaticConflictResolution(
+        "My_Saved_Game", [&](const SavedGame&, const std::string&) { ++answers; }, &box);
+    Object::destroy(&box);
+    stepSeconds(world, 1);
+    EXPECT_EQ(answers, 0);
+}
+
+// ---- Notifications
+// ------------------------------------------------------------------------------------------
+
+NotificationContent comeBack(const std::string& title) {
+    return {title,
+            "Your gift is waiting",
+            {{"string", std::string("OK")}, {"number", std::int64_t{3}}, {"bool", true}},
+            "notification.category.callplayerback",
+            "ic_stat_home_gift",
+            "ic_game"};
+}
+
+std::vector<std::string> titles(const std::vector<LocalNotification>& list) {
+    std::vector<std::string> out;
+    for (auto& n : list) out.push_back(n.content.title);
+    return out;
+}
+
+TEST_F(Services, NotificationsArePersistedAndTheDueOnesReportedOpenedOnceAtTheNextStart) {
+    const auto start = Clock::fromUnixSeconds(1'700'000'000);
+    Clock::setNow(start);
+    std::string hourId;
+    {
+        engine::testing::World world;
+        const std::string day = Notifications::scheduleLocalNotification(comeBack("Day"), 86400);
+        const std::string twoHours = Notifications::scheduleLocalNotification(comeBack("Two hours"), 7200);
+        hourId = Notifications::scheduleLocalNotification(comeBack("Hour"), 3600);
+        const std::string cancelled = Notifications::scheduleLocalNotification(comeBack("Cancelled"), 60);
+        EXPECT_NE(day, twoHours);
+        EXPECT_EQ(titles(Notifications::pendingLocalNotifications()),
+                  (std::vector<std::string>{"Cancelled", "Hour", "Two hours", "Day"}));
+        Notifications::cancelPendingLocalNotification(cancelled);
+        Notifications::cancelPendingLocalNotification("no such id");
+        EXPECT_EQ(titles(Notifications::pendingLocalNotifications()),
+                  (std::vector<std::string>{"Hour", "Two hours", "Day"}));
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / "notifications.json"));
+        stepSeconds(world, 1);
     }
 
-    RegionCheck::setResult(RegionStatus::OutsideEea);
-    std::vector<RegionStatus> got;
-    engine::testing::World world;
-    RegionCheck::check(all, [&](RegionStatus s) { got.push_back(s); });
-    world.step();
-    EXPECT_EQ(got, std::vector<RegionStatus>{RegionStatus::OutsideEea});
-    RegionCheck::setResult(std::nullopt);
+    Clock::setNow(start + std::chrono::hours{3});
+    std::vector<LocalNotification> opened;
+    std::vector<std::int64_t> frames;
+    {
+        engine::testing::World world;
+        Notifications::localNotificationOpened().subscribe([&](const LocalNotification& n) {
+            opened.push_back(n);
+            frames.push_back(Runtime::get().frameCount());
+        });
+        EXPECT_TRUE(opened.empty());  // raised inside a frame
+        stepSeconds(world, 1);
+        EXPECT_EQ(titles(opened), (std::vector<std::string>{"Hour", "Two hours"}));
+        EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 1}));
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened[0].id, hourId);
+        EXPECT_EQ(opened[0].content, comeBack("Hour"));
+        EXPECT_EQ(opened[0].due, start + std::chrono::hours{1});
+        EXPECT_TRUE(Notifications::takeOpenedNotifications().empty());
+        EXPECT_EQ(titles(Notifications::pendingLocalNotifications()), std::vector<std::string>{"Day"});
+    }
 
-    for (Env& e : env)
-        if (e.saved)
-            setenv(e.name, e.saved->c_str(), 1);
-        else
-            unsetenv(e.name);
+    Clock::setNow(start + std::chrono::hours{4});
+    engine::testing::World world;
+    Notifications::localNotificationOpened().subscribe(
+        [&](const LocalNotification& n) { opened.push_back(n); });
+    stepSeconds(world, 1);
+    EXPECT_EQ(opened.size(), 2u);  // reported once, never again
+    EXPECT_EQ(titles(Notifications::pendingLocalNotifications()), std::vector<std::string>{"Day"});
+    Notifications::cancelAllPendingLocalNotifications();
+    EXPECT_TRUE(Notifications::pendingLocalNotifications().empty());
 }
+
+TEST_F(Services, OpenedNotificationsWaitForWhoeverAsksFirst) {
+    const auto start = Clock::fromUnixSeconds(1'700'000'000);
+    Clock::setNow(start);
+    {
+        engine::testing::World world;
+        Notifications::scheduleLocalNotification(comeBack("Soon"), 10);
+        Notifications::scheduleLocalNotification(comeBack("Now"), -5);  // due at once
+    }
+    Clock::setNow(start + std::chrono::seconds{11});
+    {
+        // Nobody asks in this run: they stay for the next.
+        engine::testing::World world;
+        Notifications::pendingLocalNotifications();
+        stepSeconds(world, 1);
+    }
+    int events = 0;
+    engine::testing::World world;
+    auto opened = Notifications::takeOpenedNotifications();
+    EXPECT_EQ(titles(opened), (std::vector<std::string>{"Now", "Soon"}));
+    EXPECT_TRUE(Notifications::takeOpenedNotifications().empty());
+    Notifications::localNotificationOpened().subscribe([&](const LocalNotification&) { ++events; });
+    stepSeconds(world, 1);
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(Services, DamagedNotificationFileStartsEmptyAndIsKeptAside) {
+    const fs::path file = dir.path() / "notifications.json";
+    for (const std::string& damage :
+         {std::string("{\"pending\": [{\"id\": \"a\""), std::string("\x7f\x45\x4c\x46\x02\x01", 6),
+          std::string("{\"pending\": [{\"id\": 5}], \"opened\": []}"), std::string("[]"),
+          std::string("{\"pending\": [], \"opened\": [{\"id\": \"x\", \"title\": \"t\", \"body\": \"b\", "
+                      "\"category\": \"c\", \"largeIcon\": \"l\", \"smallIcon\": \"s\", \"due\": 1, "
+                      "\"userInfo\": [{\"key\": \"k\", \"value\": [1]}]}]}")}) {
+        SCOPED_TRACE(damage);
+        writeFileAtomically(file, damage);
+        warnings.clear();
+        engine::testing::World world;
+        EXPECT_TRUE(Notifications::pendingLocalNotifications().empty());
+        EXPECT_TRUE(Notifications::takeOpenedNotifications().empty());
+        EXPECT_TRUE(warned("notifications: the file is damaged"));
+        EXPECT_EQ(*readWholeFile(fs::path(file) += ".damaged"), damage);
+        Notifications::scheduleLocalNotification(comeBack("After"), 60);
+        EXPECT_EQ(titles(Notifications::pendingLocalNotifications()), std::vector<std::string>{"After"});
+    }
+}
+
+// ---- Store review and region ----------------------------------------------------------------------------
+
+TEST_F(Services, StoreReviewFollowsItsSettings) {
+    const int before = StoreReview::ratingRequestCount();
+    StoreReview::requestRating();
+    EXPECT_EQ(StoreReview::ratingRequestCount(), before + 1);
+    StoreReview::settings().canRequestRating = false;
+    EXPECT_FALSE(StoreReview::canRequestRating());
+    StoreReview::requestRating();
+    EXPECT_EQ(StoreReview::ratingRequestCount(), before + 1);
+}
+
+}  // namespace

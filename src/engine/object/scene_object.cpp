@@ -579,12 +579,15 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent, bool wo
         const reflect::Type* type = reflect::Registry::typeOf(*c);
         if (!type) continue;
         void* self = type->fromObject(c);
+        auto repoint = [&](RefBase& ref) {
+            if (auto it = map.find(ref.object()); it != map.end()) ref.reset(it->second);
+        };
         for (const reflect::Field* f : type->allFields()) {
-            if (!f->refAccess) continue;
+            if (!f->refAccess && !f->forEachRef) continue;
             void* owner = type->castTo(self, *f->declaringType);
             if (!owner) continue;
-            RefBase* ref = f->refAccess(f->address(owner));
-            if (auto it = map.find(ref->object()); it != map.end()) ref->reset(it->second);
+            if (f->refAccess) repoint(*f->refAccess(f->address(owner)));
+            if (f->forEachRef) f->forEachRef(f->address(owner), repoint);
         }
     }
 

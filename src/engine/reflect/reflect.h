@@ -37,6 +37,8 @@ struct Field {
     std::function<void(void*, const std::any&)> set;
     /// For `Ref<T>` members: the handle, so that copies can re-point it.
     RefBase* (*refAccess)(void*) = nullptr;
+    /// For lists of `Ref<T>`: calls `fn` with each handle of the list at `address`.
+    void (*forEachRef)(void* address, const std::function<void(RefBase&)>& fn) = nullptr;
     const Type* declaringType = nullptr;
 };
 
@@ -164,6 +166,10 @@ template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsRefList : std::false_type {};
+template <class T, class A>
+struct IsRefList<std::vector<Ref<T>, A>> : std::true_type {};
 }  // namespace detail
 
 template <class T>
@@ -203,6 +209,10 @@ public:
         };
         if constexpr (detail::IsRef<M>::value)
             f.refAccess = [](void* p) -> RefBase* { return static_cast<RefBase*>(static_cast<M*>(p)); };
+        if constexpr (detail::IsRefList<M>::value)
+            f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
+                for (auto& r : *static_cast<M*>(p)) fn(r);
+            };
         f.declaringType = &type_;
         type_.fields_.push_back(std::move(f));
         return *this;

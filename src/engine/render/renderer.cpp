@@ -77,9 +77,7 @@ void Renderer::onDisable() {
     std::erase_if(enabledRenderers(), [this](const RefBase& r) { return r.object() == this || !r.alive(); });
 }
 
-void SpriteRenderer::draw(const RenderContext& context) {
-    if (!sprite || !sprite->texture()) return;
-    const Texture& texture = *sprite->texture();
+std::array<Vector3, 4> SpriteRenderer::worldCorners() const {
     Vector2 size = sprite->size(), pivot = sprite->pivot();
     float x0 = -pivot.x * size.x, x1 = x0 + size.x;
     float y0 = -pivot.y * size.y, y1 = y0 + size.y;
@@ -87,9 +85,24 @@ void SpriteRenderer::draw(const RenderContext& context) {
     if (flipX) x0 = -x0, x1 = -x1;
     if (flipY) y0 = -y0, y1 = -y1;
     const Transform& t = transform();
-    Vector2 corners[4] = {
-        context.toScreen(t.transformPoint({x0, y0, 0})), context.toScreen(t.transformPoint({x0, y1, 0})),
-        context.toScreen(t.transformPoint({x1, y1, 0})), context.toScreen(t.transformPoint({x1, y0, 0}))};
+    return {t.transformPoint({x0, y0, 0}), t.transformPoint({x0, y1, 0}), t.transformPoint({x1, y1, 0}),
+            t.transformPoint({x1, y0, 0})};
+}
+
+Bounds SpriteRenderer::bounds() const {
+    if (!sprite) return Bounds(transform().position(), Vector3::zero());
+    auto corners = worldCorners();
+    Bounds out(corners[0], Vector3::zero());
+    for (const Vector3& c : corners) out.encapsulate(c);
+    return out;
+}
+
+void SpriteRenderer::draw(const RenderContext& context) {
+    if (!sprite || !sprite->texture()) return;
+    const Texture& texture = *sprite->texture();
+    auto world = worldCorners();
+    Vector2 corners[4] = {context.toScreen(world[0]), context.toScreen(world[1]), context.toScreen(world[2]),
+                          context.toScreen(world[3])};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (auto& c : corners) {
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);

@@ -1,6 +1,7 @@
 // Renderers: components that draw their object through every camera that sees its layer. Order of drawing:
 // material render queue, then sorting layer, then sorting order, then the farther object first.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -86,7 +87,15 @@ public:
 
     /// Size of the drawn sprite in world units (zero without a sprite), before the object's scale.
     Vector2 size() const { return sprite ? sprite->size() : Vector2{}; }
+    /// The world-space box around the drawn sprite, as the object's position, rotation, scale and flips
+    /// place it; a box of no size at the object's position without a sprite.
+    Bounds bounds() const;
     void draw(const RenderContext& context) override;
+
+private:
+    /// Corners of the drawn quad in world space, those of the picture's bottom left, top left, top right and
+    /// bottom right (where the flips put them). Needs a sprite.
+    std::array<Vector3, 4> worldCorners() const;
 };
 
 }  // namespace engine

@@ -22,6 +22,11 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Vector2
     return std::make_shared<Sprite>(std::move(texture), whole, pivot, pixelsPerUnit, std::move(name));
 }
 
+Bounds Sprite::bounds() const {
+    Vector2 s = size();
+    return Bounds({(0.5f - pivot_.x) * s.x, (0.5f - pivot_.y) * s.y, 0}, {s.x, s.y, 0});
+}
+
 bool Sprite::packed() const {
     return rect_.width != static_cast<float>(texture_->width()) ||
            rect_.height != static_cast<float>(texture_->height());

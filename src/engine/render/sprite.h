@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/texture.h"
+#include "engine/util/bounds.h"
 #include "engine/util/rect.h"
 #include "engine/util/vector.h"
 
@@ -37,6 +38,8 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     /// Size in world units.
     Vector2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+    /// The area it covers in world units about its pivot, before any transform (no depth).
+    Bounds bounds() const;
     /// Left, bottom, right and top borders in pixels, for pictures stretched by their middle.
     Vector4 border() const { return border_; }
     void setBorder(Vector4 border) { border_ = border; }

@@ -76,6 +76,11 @@ std::array<Vector3, 4> UIWidget::worldCorners() const {
     return c;
 }
 
+Bounds UIWidget::localBounds() const {
+    auto c = localCorners();
+    return Bounds::minMax(c[0], c[2]);
+}
+
 UIPanel* UIWidget::panel() const {
     return UIPanel::find(transform());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/ui/rect.h"
+#include "engine/util/bounds.h"
 #include "engine/util/color.h"
 
 namespace engine {
@@ -65,6 +66,9 @@ public:
     /// Corners about the pivot in local space: bottom left, top left, top right, bottom right.
     std::array<Vector3, 4> localCorners() const;
     std::array<Vector3, 4> worldCorners() const override;
+    /// The box it covers in its own space (virtual pixels about its pivot, before its own transform; no
+    /// depth).
+    Bounds localBounds() const;
 
     /// Snaps the size to the widget's picture; a plain widget keeps its size.
     virtual void makePixelPerfect() {}
