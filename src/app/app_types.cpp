@@ -1,5 +1,6 @@
 #include "app/app_types.h"
 
+#include "app/download_mode.h"
 #include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "engine/render/types.h"
@@ -37,6 +38,20 @@ void registerAppTypes() {
             .method("addloading", &SceneManager::addloading);
         define<MarkDirtyLoadScene>(S + "MarkDirtyLoadScene").method("MarkDirtyScene", &MarkDirtyLoadScene::MarkDirtyScene);
         define<LoadAllGameOnStart>(S + "LoadAllGameOnStart");
+
+        define<ModuleAssetInfo>(S + "ModuleAssetInfo")
+            .field("nameModule", &ModuleAssetInfo::nameModule)
+            .field("nameDisplay", &ModuleAssetInfo::nameDisplay)
+            .field("sizeFile", &ModuleAssetInfo::sizeFile)
+            .field("disableDownload", &ModuleAssetInfo::disableDownload)
+            .field("percent", &ModuleAssetInfo::percent);
+        define<DashBoardBundle>(S + "DashBoardBundle")
+            .field("version", &DashBoardBundle::version)
+            .field("modules", &DashBoardBundle::modules);
+        define<VxDataAsset>(S + "VxDataAsset");
+        define<AssetbundleManager>(S + "AssetbundleManager")
+            .base<VxDataAsset>()
+            .field("currentModule", &AssetbundleManager::currentModule);
         return true;
     }();
     (void)done;
