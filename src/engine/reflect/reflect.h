@@ -204,8 +204,9 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& field(std::string name, M T::*member, unsigned flags = NoFlags) {
+    template <class M, class C>
+    TypeBuilder& field(std::string name, M C::*member, unsigned flags = NoFlags) {
+        static_assert(std::is_base_of_v<C, T>);
         Field f;
         f.shape = &shapeOf<M>();
         f.flags = flags;
