@@ -165,8 +165,10 @@ public:
     /// The asset with that id text whose exact type is T; none otherwise ("017" is not 17).
     template <class T>
     std::shared_ptr<T> get(const std::string& path) const {
-        for (auto& a : all_)
-            if (std::to_string(a->id) == path && typeid(*a) == typeid(T)) return std::static_pointer_cast<T>(a);
+        for (auto& a : all_) {
+            const Asset& asset = *a;
+            if (std::to_string(asset.id) == path && typeid(asset) == typeid(T)) return std::static_pointer_cast<T>(a);
+        }
         return nullptr;
     }
 

@@ -53,7 +53,8 @@ struct SerialObject {
         SerialObject o;
         if (!p) return o;
         if constexpr (std::is_polymorphic_v<T>) {
-            o.type = reflect::Registry::find(typeid(*p));
+            const T& object = *p;
+            o.type = reflect::Registry::find(typeid(object));
             o.address = const_cast<void*>(dynamic_cast<const void*>(p.get()));
         } else {
             o.type = reflect::Registry::of<T>();
@@ -167,7 +168,10 @@ public:
     void serialize(std::vector<std::uint8_t>& out, const std::shared_ptr<T>& root) {
         if (!root) throw FormatError("cannot write a null root");
         SerialObject o = SerialObject::of(root);
-        if (!o) throw FormatError(std::string("cannot write ") + typeid(*root).name() + ": type is not registered");
+        if (!o) {
+            const T& r = *root;
+            throw FormatError(std::string("cannot write ") + typeid(r).name() + ": type is not registered");
+        }
         serializeObject(out, o);
     }
     template <class T>
