@@ -152,7 +152,10 @@ public:
     static const Type* find(std::type_index type);
     template <class T>
     static const Type* of() {
-        return find(typeid(T));
+        // Types are never unregistered, so a found type can be kept.
+        static const Type* found = nullptr;
+        if (!found) found = find(typeid(T));
+        return found;
     }
     /// The registered type of an object's run-time type (or of its nearest registered base).
     static const Type* typeOf(const Object& o);

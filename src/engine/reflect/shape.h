@@ -90,6 +90,12 @@ struct Shape {
     void* (*insert)(void* map, void* ctx, void (*fillKey)(void* ctx, void* key)) = nullptr;
 
     bool isPrimitive() const { return kind >= ShapeKind::Bool && kind <= ShapeKind::Double; }
+
+    /// Lookup caches for code that resolves `type` (or a run-time type seen through this shape) to its
+    /// registration; registrations live for the whole run.
+    mutable const void* registered = nullptr;
+    mutable std::type_index lastExactType = typeid(void);
+    mutable const void* lastExactRegistered = nullptr;
 };
 
 template <class M>

@@ -93,6 +93,23 @@ std::int32_t hashSizeFor(std::size_t n) {
     }
 }
 
+// The registration of a shape's declared type, looked up once.
+const Type* declaredType(const Shape& s) {
+    if (!s.registered) s.registered = reflect::Registry::find(s.type);
+    return static_cast<const Type*>(s.registered);
+}
+
+// The registration of a run-time type seen through `s`; the last one is kept, as fields mostly hold one.
+const Type* exactType(const Shape& s, std::type_index exact) {
+    if (s.lastExactRegistered && s.lastExactType == exact) return static_cast<const Type*>(s.lastExactRegistered);
+    const Type* t = reflect::Registry::find(exact);
+    if (t) {
+        s.lastExactType = exact;
+        s.lastExactRegistered = t;
+    }
+    return t;
+}
+
 std::string typeLabel(std::type_index t) {
     if (const Type* r = reflect::Registry::find(t)) return r->name();
     return t.name();
@@ -253,7 +270,7 @@ const BinaryFormatter::ShapeName& BinaryFormatter::nameOf(const Shape& s) {
         case ShapeKind::Value:
         case ShapeKind::Shared:
         case ShapeKind::Handle: {
-            const Type* t = reflect::Registry::find(s.type);
+            const Type* t = declaredType(s);
             if (!t) throw FormatError("type " + typeLabel(s.type) + " is not registered");
             n.qualified = streamName(*t);
             break;
@@ -474,7 +491,7 @@ private:
                 return NrbfValue::reference(id);
             }
             case ShapeKind::Value: {
-                const Type* t = reflect::Registry::find(s.type);
+                const Type* t = declaredType(s);
                 if (!t) fail("type " + typeLabel(s.type) + " is not registered");
                 if (t->isValueType()) {
                     std::int32_t id = -next();
@@ -490,7 +507,7 @@ private:
                 const void* object = s.sharedGet(p, &exact);
                 if (!object) return NrbfValue::null();
                 if (auto it = identity_.find(object); it != identity_.end()) return NrbfValue::reference(it->second);
-                const Type* t = reflect::Registry::find(exact);
+                const Type* t = exactType(s, exact);
                 if (!t) fail("type " + typeLabel(exact) + " is not registered");
                 std::int32_t id = next();
                 identity_.emplace(object, id);
@@ -503,7 +520,7 @@ private:
                 if (!o) return NrbfValue::null();
                 const void* complete = dynamic_cast<const void*>(o);
                 if (auto it = identity_.find(complete); it != identity_.end()) return NrbfValue::reference(it->second);
-                const Type* t = reflect::Registry::find(typeid(*o));
+                const Type* t = exactType(s, typeid(*o));
                 if (!t) fail("engine object type " + std::string(typeid(*o).name()) + " is not registered");
                 if (!surrogateFor(*t)) fail(t->name() + " is an engine object and has no surrogate");
                 std::int32_t id = next();
@@ -1010,7 +1027,7 @@ private:
                 const NrbfObject& o = classTarget(v, what);
                 SerialObject& h = objectAt(static_cast<std::size_t>(&o - doc_.objects.data()));
                 if (!h) return s.sharedSet(dest, nullptr, nullptr);
-                const Type* declared = reflect::Registry::find(s.type);
+                const Type* declared = declaredType(s);
                 void* view = declared ? h.type->castTo(h.address, *declared) : nullptr;
                 if (!view)
                     fail(std::string(what) + ": a " + h.type->name() + " where a " + typeLabel(s.type) + " was expected");

@@ -61,6 +61,18 @@ bool NrbfDocument::insertId(std::int32_t id, std::uint32_t index) {
     }
 }
 
+void NrbfDocument::reserveIds(std::size_t n) {
+    std::size_t want = 64;
+    while (want < 2 * (n + idCount_)) want *= 2;
+    if (want <= idTable_.size()) return;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> old;
+    old.swap(idTable_);
+    idTable_.assign(want, {0, 0});
+    idCount_ = 0;
+    for (auto& [k, v] : old)
+        if (k != 0) insertId(k, v);
+}
+
 std::ptrdiff_t NrbfDocument::indexOf(std::int32_t id) const {
     if (id == 0 || idTable_.empty()) return -1;
     std::size_t mask = idTable_.size() - 1;

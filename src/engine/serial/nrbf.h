@@ -203,6 +203,8 @@ public:
     std::size_t addObject(const NrbfObject& o);
     /// Building: a string record with its text appended.
     std::size_t addString(std::int32_t id, std::string_view s, bool nested);
+    /// Makes room in the id lookup for `n` records.
+    void reserveIds(std::size_t n);
     /// Rebuilds the id lookup (after editing `objects` by hand).
     void reindex();
     void clear();

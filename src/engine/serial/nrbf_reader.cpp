@@ -39,6 +39,7 @@ public:
         doc_.text.reserve(size_);
         doc_.values.reserve(size_ / 4);
         doc_.objects.reserve(size_ / 16);
+        doc_.reserveIds(size_ / 16);
         readHeader();
         for (;;) {
             std::size_t at = pos_;
