@@ -95,8 +95,9 @@ BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
 // The record layer alone: bytes to records and records to bytes.
 static void BM_ReadRecords(benchmark::State& state) {
     auto bytes = formatter().serialize(fullRecord());
+    engine::NrbfDocument doc;
     for (auto _ : state) {
-        auto doc = engine::readNrbf(bytes);
+        engine::readNrbf(bytes, doc);
         benchmark::DoNotOptimize(doc.objects.data());
     }
 }

@@ -241,8 +241,6 @@ SerializationSurrogate* SurrogateSelector::getSurrogate(std::type_index type) co
 // ---------------------------------------------------------------------------------------------------------
 // Names
 
-BinaryFormatter::BinaryFormatter() { registerEngineTypes(); }
-
 std::string BinaryFormatter::streamName(const Type& t) {
     std::string out;
     const std::string& n = t.name();
@@ -304,15 +302,176 @@ const BinaryFormatter::ShapeName& BinaryFormatter::nameOf(const Shape& s) {
 // ---------------------------------------------------------------------------------------------------------
 // Writing
 
+namespace {
+// A hash map from small keys to small values whose clearing is a counter bump, so that scratch tables
+// keep their memory from one call to the next.
+template <class K, class V, class Hash>
+class StampedMap {
+public:
+    void reset() {
+        count_ = 0;
+        if (++stamp_ == 0) {
+            for (auto& s : slots_) s.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+    V* find(const K& k) {
+        if (slots_.empty()) return nullptr;
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Hash{}(k) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_) return nullptr;
+            if (s.key == k) return &s.value;
+        }
+    }
+    /// The value under `k`, inserting `v` when there is none; `second` tells whether it was inserted.
+    std::pair<V*, bool> tryEmplace(const K& k, V v) {
+        if (V* found = find(k)) return {found, false};
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        std::size_t mask = slots_.size() - 1;
+        std::size_t i = Hash{}(k) & mask;
+        while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+        slots_[i] = {k, std::move(v), stamp_};
+        ++count_;
+        return {&slots_[i].value, true};
+    }
+
+private:
+    struct Slot {
+        K key{};
+        V value{};
+        std::uint32_t stamp = 0;
+    };
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        std::uint32_t live = stamp_;
+        stamp_ = 1;
+        count_ = 0;
+        std::size_t mask = slots_.size() - 1;
+        for (auto& s : old) {
+            if (s.stamp != live) continue;
+            std::size_t i = Hash{}(s.key) & mask;
+            while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+            slots_[i] = {s.key, std::move(s.value), stamp_};
+            ++count_;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::uint32_t stamp_ = 1;
+    std::size_t count_ = 0;
+};
+
+struct PointerHash {
+    std::size_t operator()(const void* p) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) >> 3) * 0x9E3779B97F4A7C15ull >> 16);
+    }
+};
+struct RoleKey {
+    const void* key = nullptr;
+    int role = 0;
+    bool operator==(const RoleKey&) const = default;
+};
+struct RoleHash {
+    std::size_t operator()(const RoleKey& k) const { return PointerHash{}(k.key) ^ static_cast<std::size_t>(k.role) * 31; }
+};
+
+// Something the writer has handed an id and will write when its turn comes, in the order the platform's
+// formatter does: first reached, first written.
+struct Pending {
+    enum Kind : std::uint8_t { Object, List, Items, Map, Comparer, Pairs } kind;
+    std::int32_t id;
+    const Shape* shape;
+    const void* address;
+    const Type* type;
+    std::shared_ptr<void> owner;
+    engine::Object* object;
+};
+
+// How the members of one class in a stream map onto the fields of the type it is read as.
+struct MemberPlan {
+    const Type* type = nullptr;
+    std::vector<const Field*> fields;
+};
+
+// Where a container class keeps its parts, found once per class.
+struct Layout {
+    const Shape* checked = nullptr;  // the shape whose name the class was checked against
+    int parts[2] = {-1, -1};         // list: _items, _size; dictionary: KeyValuePairs; pair: key, value
+};
+
+}  // namespace
+
+// Tables that one call fills and the next reuses, so steady-state writing and reading allocate little.
+struct BinaryFormatter::Scratch {
+    NrbfDocument doc;
+    std::vector<Pending> pending;
+    StampedMap<const void*, std::int32_t, PointerHash> identity;
+    StampedMap<RoleKey, std::uint32_t, RoleHash> classes;
+    StampedMap<const void*, std::uint32_t, PointerHash> itemTypes;
+    StampedMap<const void*, std::int32_t, PointerHash> comparers;
+    std::vector<std::pair<const Type*, SerializationSurrogate*>> surrogates;
+
+    std::vector<SerialObject> handles;
+    std::vector<std::uint8_t> made;
+    std::vector<const Type*> types;
+    std::vector<MemberPlan> plans;
+    std::vector<Layout> layouts;
+    std::vector<std::size_t> fill;
+
+    // The selector's surrogate for `t`, remembered for the call.
+    SerializationSurrogate* surrogateFor(const SurrogateSelector* selector, const Type& t) {
+        if (!selector) return nullptr;
+        for (auto& [type, s] : surrogates)
+            if (type == &t) return s;
+        SerializationSurrogate* s = selector->getSurrogate(t.cppType());
+        surrogates.emplace_back(&t, s);
+        return s;
+    }
+};
+
+BinaryFormatter::BinaryFormatter() : scratch_(std::make_unique<Scratch>()) { registerEngineTypes(); }
+BinaryFormatter::~BinaryFormatter() = default;
+BinaryFormatter::BinaryFormatter(const BinaryFormatter& o)
+    : surrogateSelector(o.surrogateSelector), libraryName(o.libraryName), limits(o.limits), scratch_(std::make_unique<Scratch>()) {}
+BinaryFormatter& BinaryFormatter::operator=(const BinaryFormatter& o) {
+    surrogateSelector = o.surrogateSelector;
+    libraryName = o.libraryName;
+    limits = o.limits;
+    return *this;
+}
+BinaryFormatter::BinaryFormatter(BinaryFormatter&&) noexcept = default;
+BinaryFormatter& BinaryFormatter::operator=(BinaryFormatter&&) noexcept = default;
+
+std::unique_ptr<BinaryFormatter::Scratch> BinaryFormatter::takeScratch() {
+    std::unique_ptr<Scratch> s = scratch_ ? std::move(scratch_) : std::make_unique<Scratch>();
+    s->surrogates.clear();
+    return s;
+}
+void BinaryFormatter::giveBack(std::unique_ptr<Scratch> s) {
+    s->handles.clear();  // releases the objects of the last read
+    s->pending.clear();
+    if (!scratch_) scratch_ = std::move(s);
+}
+
+
 class GraphWriter {
 public:
-    GraphWriter(BinaryFormatter& f, NrbfDocument& doc) : f_(f), doc_(doc) {}
+    GraphWriter(BinaryFormatter& f, BinaryFormatter::Scratch& scratch)
+        : f_(f), s_(scratch), doc_(scratch.doc), pending_(scratch.pending), identity_(scratch.identity),
+          classes_(scratch.classes), itemTypes_(scratch.itemTypes), comparers_(scratch.comparers) {}
 
     void run(const SerialObject& root) {
         if (!root.type || !root.address) throw FormatError("cannot write a null root");
         doc_.clear();
+        pending_.clear();
+        identity_.reset();
+        classes_.reset();
+        itemTypes_.reset();
+        comparers_.reset();
         doc_.rootId = next();
-        identity_.emplace(root.address, doc_.rootId);
+        identity_.tryEmplace(root.address, doc_.rootId);
         pending_.push_back({Pending::Object, doc_.rootId, nullptr, root.address, root.type, root.owner, root.object});
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             Pending p = std::move(pending_[i]);
@@ -321,16 +480,6 @@ public:
     }
 
 private:
-    struct Pending {
-        enum Kind : std::uint8_t { Object, List, Items, Map, Comparer, Pairs } kind;
-        std::int32_t id;
-        const Shape* shape;
-        const void* address;
-        const Type* type;
-        std::shared_ptr<void> owner;
-        engine::Object* object;
-    };
-
     [[noreturn]] static void fail(const std::string& message) { throw FormatError("cannot write: " + message); }
 
     std::int32_t next() {
@@ -344,9 +493,7 @@ private:
         }
         return library_;
     }
-    SerializationSurrogate* surrogateFor(const Type& t) const {
-        return f_.surrogateSelector ? f_.surrogateSelector->getSurrogate(t.cppType()) : nullptr;
-    }
+    SerializationSurrogate* surrogateFor(const Type& t) { return s_.surrogateFor(f_.surrogateSelector, t); }
 
     std::string argument(const Shape& s) {
         auto& n = f_.nameOf(s);
@@ -413,12 +560,12 @@ private:
     // Class metadata by (thing, role), built once per stream.
     template <class Build>
     std::uint32_t classFor(const void* key, int role, Build&& build) {
-        auto [it, added] = classes_.try_emplace({key, role}, 0);
+        auto [index, added] = classes_.tryEmplace({key, role}, 0);
         if (added) {
-            it->second = static_cast<std::uint32_t>(doc_.classes.size());
+            *index = static_cast<std::uint32_t>(doc_.classes.size());
             doc_.classes.push_back(build());
         }
-        return it->second;
+        return *index;
     }
     std::uint32_t addClass(NrbfClassInfo&& info) {
         for (std::size_t i = doc_.classes.size(); i-- > 0;)
@@ -506,11 +653,11 @@ private:
                 std::type_index exact = typeid(void);
                 const void* object = s.sharedGet(p, &exact);
                 if (!object) return NrbfValue::null();
-                if (auto it = identity_.find(object); it != identity_.end()) return NrbfValue::reference(it->second);
+                if (std::int32_t* seen = identity_.find(object)) return NrbfValue::reference(*seen);
                 const Type* t = exactType(s, exact);
                 if (!t) fail("type " + typeLabel(exact) + " is not registered");
                 std::int32_t id = next();
-                identity_.emplace(object, id);
+                identity_.tryEmplace(object, id);
                 std::shared_ptr<void> owner = surrogateFor(*t) ? s.sharedOwner(p) : nullptr;
                 pending_.push_back({Pending::Object, id, &s, object, t, std::move(owner), nullptr});
                 return NrbfValue::reference(id);
@@ -519,12 +666,12 @@ private:
                 engine::Object* o = s.handleGet(p);
                 if (!o) return NrbfValue::null();
                 const void* complete = dynamic_cast<const void*>(o);
-                if (auto it = identity_.find(complete); it != identity_.end()) return NrbfValue::reference(it->second);
+                if (std::int32_t* seen = identity_.find(complete)) return NrbfValue::reference(*seen);
                 const Type* t = exactType(s, typeid(*o));
                 if (!t) fail("engine object type " + std::string(typeid(*o).name()) + " is not registered");
                 if (!surrogateFor(*t)) fail(t->name() + " is an engine object and has no surrogate");
                 std::int32_t id = next();
-                identity_.emplace(complete, id);
+                identity_.tryEmplace(complete, id);
                 pending_.push_back({Pending::Object, id, &s, t->fromObject(o), t, nullptr, o});
                 return NrbfValue::reference(id);
             }
@@ -666,12 +813,12 @@ private:
         } else if (isText(e.kind)) {
             first = record(id, false, NrbfObjectKind::StringArray, 0, n);
         } else {
-            auto [it, added] = itemTypes_.try_emplace(&e, 0);
+            auto [index, added] = itemTypes_.tryEmplace(&e, 0);
             if (added) {
-                it->second = static_cast<std::uint32_t>(doc_.itemTypes.size());
+                *index = static_cast<std::uint32_t>(doc_.itemTypes.size());
                 doc_.itemTypes.push_back(classType(e));
             }
-            first = record(id, false, NrbfObjectKind::TypedArray, it->second, n);
+            first = record(id, false, NrbfObjectKind::TypedArray, *index, n);
         }
         for (std::size_t i = 0; i < n; ++i) {
             NrbfValue v = value(e, s.at(p, i));
@@ -696,13 +843,13 @@ private:
             return c;
         });
         std::uint32_t first = record(id, false, NrbfObjectKind::Class, info, empty ? 3 : 4);
-        auto [it, added] = comparers_.try_emplace(s.key, 0);
+        auto [comparer, added] = comparers_.tryEmplace(s.key, 0);
         if (added) {
-            it->second = next();
-            pending_.push_back({Pending::Comparer, it->second, s.key, nullptr, nullptr, nullptr, nullptr});
+            *comparer = next();
+            pending_.push_back({Pending::Comparer, *comparer, s.key, nullptr, nullptr, nullptr, nullptr});
         }
         doc_.values[first] = NrbfValue::int32(static_cast<std::int32_t>(n));
-        doc_.values[first + 1] = NrbfValue::reference(it->second);
+        doc_.values[first + 1] = NrbfValue::reference(*comparer);
         doc_.values[first + 2] = NrbfValue::int32(hashSizeFor(n));
         if (!empty) {
             std::int32_t pairs = next();
@@ -712,9 +859,9 @@ private:
     }
 
     void emitPairs(std::int32_t id, const Shape& s, const void* p) {
-        auto [it, added] = itemTypes_.try_emplace(&s, 0);
+        auto [index, added] = itemTypes_.tryEmplace(&s, 0);
         if (added) {
-            it->second = static_cast<std::uint32_t>(doc_.itemTypes.size());
+            *index = static_cast<std::uint32_t>(doc_.itemTypes.size());
             doc_.itemTypes.push_back(systemClass(pairName(s)));
         }
         std::size_t n = s.size(p);
@@ -724,7 +871,7 @@ private:
             std::uint32_t first;
             std::size_t i;
             std::uint32_t info;
-        } walk{this, &s, record(id, false, NrbfObjectKind::TypedArray, it->second, n), 0, 0};
+        } walk{this, &s, record(id, false, NrbfObjectKind::TypedArray, *index, n), 0, 0};
         walk.info = classFor(&s, 5, [&] {
             NrbfClassInfo c;
             c.name = pairName(s);
@@ -745,25 +892,41 @@ private:
     }
 
     BinaryFormatter& f_;
+    BinaryFormatter::Scratch& s_;
     NrbfDocument& doc_;
     std::int32_t counter_ = 0;
     std::int32_t library_ = 0;
-    std::vector<Pending> pending_;
-    std::unordered_map<const void*, std::int32_t> identity_;
-    std::map<std::pair<const void*, int>, std::uint32_t> classes_;
-    std::unordered_map<const void*, std::uint32_t> itemTypes_;
-    std::unordered_map<const Shape*, std::int32_t> comparers_;
+    std::vector<Pending>& pending_;
+    StampedMap<const void*, std::int32_t, PointerHash>& identity_;
+    StampedMap<RoleKey, std::uint32_t, RoleHash>& classes_;
+    StampedMap<const void*, std::uint32_t, PointerHash>& itemTypes_;
+    StampedMap<const void*, std::int32_t, PointerHash>& comparers_;
 };
 
 NrbfDocument BinaryFormatter::toDocument(const SerialObject& root) {
+    auto scratch = takeScratch();
     NrbfDocument doc;
-    GraphWriter(*this, doc).run(root);
+    try {
+        GraphWriter(*this, *scratch).run(root);
+        doc = scratch->doc;
+    } catch (...) {
+        giveBack(std::move(scratch));
+        throw;
+    }
+    giveBack(std::move(scratch));
     return doc;
 }
 
 void BinaryFormatter::serializeObject(std::vector<std::uint8_t>& out, const SerialObject& root) {
-    NrbfDocument doc = toDocument(root);
-    writeNrbf(doc, out);
+    auto scratch = takeScratch();
+    try {
+        GraphWriter(*this, *scratch).run(root);
+        writeNrbf(scratch->doc, out);
+    } catch (...) {
+        giveBack(std::move(scratch));
+        throw;
+    }
+    giveBack(std::move(scratch));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -771,9 +934,18 @@ void BinaryFormatter::serializeObject(std::vector<std::uint8_t>& out, const Seri
 
 class GraphReader {
 public:
-    GraphReader(BinaryFormatter& f, const NrbfDocument& doc, std::string_view source)
-        : f_(f), doc_(doc), source_(source), handles_(doc.objects.size()), made_(doc.objects.size(), 0),
-          types_(doc.classes.size(), nullptr), plans_(doc.classes.size()) {}
+    GraphReader(BinaryFormatter& f, BinaryFormatter::Scratch& scratch, const NrbfDocument& doc, std::string_view source)
+        : f_(f), s_(scratch), doc_(doc), source_(source), handles_(scratch.handles), made_(scratch.made),
+          types_(scratch.types), plans_(scratch.plans), layouts_(scratch.layouts), fill_(scratch.fill) {
+        handles_.clear();
+        handles_.resize(doc.objects.size());
+        made_.assign(doc.objects.size(), 0);
+        types_.assign(doc.classes.size(), nullptr);
+        if (plans_.size() < doc.classes.size()) plans_.resize(doc.classes.size());
+        for (std::size_t i = 0; i < doc.classes.size(); ++i) plans_[i].type = nullptr;
+        layouts_.assign(doc.classes.size(), Layout{});
+        fill_.clear();
+    }
 
     SerialObject run(const Type* expected) {
         auto root = doc_.indexOf(doc_.rootId);
@@ -797,9 +969,7 @@ private:
     [[noreturn]] void fail(const std::string& message) const {
         throw FormatError(std::string(source_) + ": " + message);
     }
-    SerializationSurrogate* f_surrogate(const Type& t) const {
-        return f_.surrogateSelector ? f_.surrogateSelector->getSurrogate(t.cppType()) : nullptr;
-    }
+    SerializationSurrogate* f_surrogate(const Type& t) { return s_.surrogateFor(f_.surrogateSelector, t); }
 
     const Type* typeOf(const NrbfObject& o) {
         if (const Type* t = types_[o.info]) return t;
@@ -876,10 +1046,6 @@ private:
         return h;
     }
 
-    struct MemberPlan {
-        const Type* type = nullptr;
-        std::vector<const Field*> fields;
-    };
     const MemberPlan& planFor(const NrbfObject& o, const Type& type) {
         MemberPlan& plan = plans_[o.info];
         if (plan.type == &type) return plan;
@@ -928,19 +1094,31 @@ private:
         return doc_.textOf(o);
     }
 
+    const Layout& layout(const NrbfObject& o, const char* first, const char* second) {
+        Layout& l = layouts_[o.info];
+        if (l.parts[0] < 0 && l.parts[1] < 0) {
+            const NrbfClassInfo& c = doc_.classOf(o);
+            for (std::size_t i = 0; i < c.memberNames.size(); ++i) {
+                if (c.memberNames[i] == first) l.parts[0] = static_cast<int>(i);
+                if (second && c.memberNames[i] == second) l.parts[1] = static_cast<int>(i);
+            }
+        }
+        return l;
+    }
+    const NrbfValue* part(const NrbfObject& o, int index) const {
+        return index < 0 ? nullptr : &doc_.values[o.first + static_cast<std::size_t>(index)];
+    }
+
     // A list's or dictionary's own record, checked against the name the shape is written under.
     const NrbfObject& containerRecord(const NrbfValue& v, const Shape& s, const char* what) {
         const NrbfObject& o = classTarget(v, what);
+        Layout& l = layouts_[o.info];
+        if (l.checked == &s) return o;
         const NrbfClassInfo& c = doc_.classOf(o);
         if (c.libraryId != 0 || nrbfPlainTypeName(c.name) != f_.nameOf(s).plain)
             fail(std::string(what) + ": a '" + c.name + "' where '" + f_.nameOf(s).plain + "' was expected");
+        l.checked = &s;
         return o;
-    }
-    const NrbfValue* member(const NrbfObject& o, std::string_view name) const {
-        const NrbfClassInfo& c = doc_.classOf(o);
-        for (std::size_t i = 0; i < c.memberNames.size(); ++i)
-            if (c.memberNames[i] == name) return &doc_.values[o.first + i];
-        return nullptr;
     }
     const NrbfObject& arrayTarget(const NrbfValue& v, const char* what) const {
         const NrbfObject& o = target(v, what);
@@ -997,7 +1175,7 @@ private:
                 const NrbfObject& o = classTarget(v, what);
                 const Type* t = typeOf(o);
                 if (t->cppType() != s.type) fail(std::string(what) + ": an enumeration of another type");
-                const NrbfValue* raw = member(o, "value__");
+                const NrbfValue* raw = part(o, layout(o, "value__", nullptr).parts[0]);
                 if (!raw || o.count != 1) fail(std::string(what) + ": an enumeration record without its value");
                 if (raw->kind != NrbfValue::Kind::Primitive || raw->type != primitiveOf(s.underlying))
                     fail(std::string(what) + ": enumeration of another width");
@@ -1049,8 +1227,9 @@ private:
             case ShapeKind::List: {
                 if (v.isNull()) return s.resize(dest, 0);
                 const NrbfObject& o = containerRecord(v, s, what);
-                const NrbfValue* items = member(o, "_items");
-                const NrbfValue* size = member(o, "_size");
+                const Layout& l = layout(o, "_items", "_size");
+                const NrbfValue* items = part(o, l.parts[0]);
+                const NrbfValue* size = part(o, l.parts[1]);
                 if (!items || !size) fail(std::string(what) + ": a list record without its items");
                 auto n = static_cast<std::int32_t>(primitive(*size, NrbfPrimitive::Int32, what));
                 if (n < 0) fail(std::string(what) + ": a list of negative size");
@@ -1073,7 +1252,7 @@ private:
                 s.clear(dest);
                 if (v.isNull()) return;
                 const NrbfObject& o = containerRecord(v, s, what);
-                const NrbfValue* pairs = member(o, "KeyValuePairs");
+                const NrbfValue* pairs = part(o, layout(o, "KeyValuePairs", nullptr).parts[0]);
                 if (!pairs || pairs->isNull()) return;
                 const NrbfObject& array = arrayTarget(*pairs, what);
                 struct Key {
@@ -1086,8 +1265,9 @@ private:
                 for (const NrbfValue& item : doc_.valuesOf(array)) {
                     if (item.isNull()) fail(std::string(what) + ": a dictionary entry that is none");
                     const NrbfObject& pair = classTarget(item, what);
-                    const NrbfValue* key = member(pair, "key");
-                    const NrbfValue* value = member(pair, "value");
+                    const Layout& pl = layout(pair, "key", "value");
+                    const NrbfValue* key = part(pair, pl.parts[0]);
+                    const NrbfValue* value = part(pair, pl.parts[1]);
                     if (!key || !value) fail(std::string(what) + ": a dictionary entry without its key or value");
                     Key k{this, key, s.key, depth + 1, what};
                     void* slot = s.insert(dest, &k, [](void* ctx, void* keyOut) {
@@ -1104,23 +1284,43 @@ private:
     }
 
     BinaryFormatter& f_;
+    BinaryFormatter::Scratch& s_;
     const NrbfDocument& doc_;
     std::string_view source_;
-    std::vector<SerialObject> handles_;
-    std::vector<std::uint8_t> made_;
-    std::vector<const Type*> types_;
-    std::vector<MemberPlan> plans_;
-    std::vector<std::size_t> fill_;
+    std::vector<SerialObject>& handles_;
+    std::vector<std::uint8_t>& made_;
+    std::vector<const Type*>& types_;
+    std::vector<MemberPlan>& plans_;
+    std::vector<Layout>& layouts_;
+    std::vector<std::size_t>& fill_;
 };
 
 SerialObject BinaryFormatter::fromDocument(const NrbfDocument& doc, std::string_view source, const Type* expected) {
-    return GraphReader(*this, doc, source).run(expected);
+    auto scratch = takeScratch();
+    SerialObject result;
+    try {
+        result = GraphReader(*this, *scratch, doc, source).run(expected);
+    } catch (...) {
+        giveBack(std::move(scratch));
+        throw;
+    }
+    giveBack(std::move(scratch));
+    return result;
 }
 
 SerialObject BinaryFormatter::deserializeObject(std::span<const std::uint8_t> bytes, std::string_view source,
                                                 const Type* expected) {
-    NrbfDocument doc = readNrbf(bytes, source, limits);
-    return fromDocument(doc, source, expected);
+    auto scratch = takeScratch();
+    SerialObject result;
+    try {
+        readNrbf(bytes, scratch->doc, source, limits);
+        result = GraphReader(*this, *scratch, scratch->doc, source).run(expected);
+    } catch (...) {
+        giveBack(std::move(scratch));
+        throw;
+    }
+    giveBack(std::move(scratch));
+    return result;
 }
 
 }  // namespace engine

@@ -158,6 +158,12 @@ public:
     static constexpr std::string_view DefaultLibrary = "Kestrova, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     BinaryFormatter();
+    /// A copy has the same settings and scratch space of its own.
+    BinaryFormatter(const BinaryFormatter& other);
+    BinaryFormatter& operator=(const BinaryFormatter& other);
+    BinaryFormatter(BinaryFormatter&&) noexcept;
+    BinaryFormatter& operator=(BinaryFormatter&&) noexcept;
+    ~BinaryFormatter();
 
     SurrogateSelector* surrogateSelector = nullptr;
     std::string libraryName{DefaultLibrary};
@@ -208,6 +214,8 @@ public:
     /// The stream name of a registered type ("VexaEngine::Space::Pos" is written "VexaEngine.Space.Pos").
     static std::string streamName(const reflect::Type& t);
 
+    struct Scratch;
+
 private:
     friend class GraphWriter;
     friend class GraphReader;
@@ -220,6 +228,10 @@ private:
     const ShapeName& nameOf(const reflect::Shape& s);
     std::unordered_map<const reflect::Shape*, ShapeName> names_;
     SerializationInfo info_;
+    // Tables one call fills and the next reuses; a call made while another runs gets fresh ones.
+    std::unique_ptr<Scratch> takeScratch();
+    void giveBack(std::unique_ptr<Scratch> scratch);
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace engine

@@ -41,40 +41,59 @@ std::size_t slotOf(std::int32_t id, std::size_t mask) {
 }
 }  // namespace
 
-bool NrbfDocument::insertId(std::int32_t id, std::uint32_t index) {
-    if ((idCount_ + 1) * 2 > idTable_.size()) {
-        std::vector<std::pair<std::int32_t, std::uint32_t>> old;
-        old.swap(idTable_);
-        idTable_.assign(old.empty() ? 64 : old.size() * 2, {0, 0});
-        idCount_ = 0;
-        for (auto& [k, v] : old)
-            if (k != 0) insertId(k, v);
+std::ptrdiff_t NrbfDocument::buildIndex() const {
+    dense_.clear();
+    idTable_.clear();
+    indexed_ = objects.size();
+    hasIndex_ = true;
+    if (objects.empty()) return -1;
+    std::int64_t lo = objects[0].id, hi = lo;
+    for (auto& o : objects) {
+        lo = std::min<std::int64_t>(lo, o.id);
+        hi = std::max<std::int64_t>(hi, o.id);
     }
-    std::size_t mask = idTable_.size() - 1;
-    for (std::size_t i = slotOf(id, mask);; i = (i + 1) & mask) {
-        if (idTable_[i].first == id) return false;
-        if (idTable_[i].first == 0) {
-            idTable_[i] = {id, index};
-            ++idCount_;
-            return true;
+    if (hi - lo <= static_cast<std::int64_t>(4 * objects.size() + 64)) {
+        denseBase_ = lo;
+        dense_.assign(static_cast<std::size_t>(hi - lo + 1), -1);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].id == 0) continue;
+            auto& slot = dense_[static_cast<std::size_t>(objects[i].id - lo)];
+            if (slot >= 0) return static_cast<std::ptrdiff_t>(i);
+            slot = static_cast<std::int32_t>(i);
+        }
+        return -1;
+    }
+    std::size_t capacity = 64;
+    while (capacity < 2 * objects.size()) capacity *= 2;
+    idTable_.assign(capacity, {0, 0});
+    std::size_t mask = capacity - 1;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::int32_t id = objects[i].id;
+        if (id == 0) continue;
+        for (std::size_t k = slotOf(id, mask);; k = (k + 1) & mask) {
+            if (idTable_[k].first == id) return static_cast<std::ptrdiff_t>(i);
+            if (idTable_[k].first == 0) {
+                idTable_[k] = {id, static_cast<std::uint32_t>(i)};
+                break;
+            }
         }
     }
-}
-
-void NrbfDocument::reserveIds(std::size_t n) {
-    std::size_t want = 64;
-    while (want < 2 * (n + idCount_)) want *= 2;
-    if (want <= idTable_.size()) return;
-    std::vector<std::pair<std::int32_t, std::uint32_t>> old;
-    old.swap(idTable_);
-    idTable_.assign(want, {0, 0});
-    idCount_ = 0;
-    for (auto& [k, v] : old)
-        if (k != 0) insertId(k, v);
+    return -1;
 }
 
 std::ptrdiff_t NrbfDocument::indexOf(std::int32_t id) const {
-    if (id == 0 || idTable_.empty()) return -1;
+    if (!hasIndex_ || indexed_ != objects.size()) {
+        auto dup = buildIndex();
+        if (dup >= 0) {
+            hasIndex_ = false;
+            throw FormatError("object id " + std::to_string(objects[static_cast<std::size_t>(dup)].id) + " used twice");
+        }
+    }
+    if (id == 0) return -1;
+    if (!dense_.empty() || idTable_.empty()) {
+        std::int64_t k = std::int64_t{id} - denseBase_;
+        return k < 0 || k >= static_cast<std::int64_t>(dense_.size()) ? -1 : dense_[static_cast<std::size_t>(k)];
+    }
     std::size_t mask = idTable_.size() - 1;
     for (std::size_t i = slotOf(id, mask);; i = (i + 1) & mask) {
         if (idTable_[i].first == id) return idTable_[i].second;
@@ -95,8 +114,6 @@ const NrbfLibrary* NrbfDocument::library(std::int32_t id) const {
 
 std::size_t NrbfDocument::addObject(const NrbfObject& o) {
     objects.push_back(o);
-    if (o.id != 0 && !insertId(o.id, static_cast<std::uint32_t>(objects.size() - 1)))
-        throw FormatError("object id " + std::to_string(o.id) + " used twice");
     return objects.size() - 1;
 }
 
@@ -112,11 +129,8 @@ std::size_t NrbfDocument::addString(std::int32_t id, std::string_view s, bool ne
 }
 
 void NrbfDocument::reindex() {
-    idTable_.clear();
-    idCount_ = 0;
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (objects[i].id != 0 && !insertId(objects[i].id, static_cast<std::uint32_t>(i)))
-            throw FormatError("object id " + std::to_string(objects[i].id) + " used twice");
+    hasIndex_ = false;
+    indexOf(0);
 }
 
 void NrbfDocument::clear() {
@@ -128,8 +142,11 @@ void NrbfDocument::clear() {
     objects.clear();
     values.clear();
     text.clear();
+    dense_.clear();
     idTable_.clear();
-    idCount_ = 0;
+    indexed_ = 0;
+    hasIndex_ = false;
+    offsets_.clear();
 }
 
 namespace {

@@ -199,28 +199,38 @@ public:
     }
     const NrbfClassInfo& classOf(const NrbfObject& o) const { return classes[o.info]; }
 
-    /// Building: appends a record and returns its index (the lookup index follows).
+    /// Building: appends a record and returns its index. The id lookup catches up on the next lookup
+    /// (a duplicate id then is a FormatError).
     std::size_t addObject(const NrbfObject& o);
     /// Building: a string record with its text appended.
     std::size_t addString(std::int32_t id, std::string_view s, bool nested);
-    /// Makes room in the id lookup for `n` records.
-    void reserveIds(std::size_t n);
     /// Rebuilds the id lookup (after editing `objects` by hand).
     void reindex();
     void clear();
 
 private:
     friend class NrbfReader;
-    bool insertId(std::int32_t id, std::uint32_t index);
-    // Open addressing from id to index in `objects`; capacity a power of two.
-    std::vector<std::pair<std::int32_t, std::uint32_t>> idTable_;
-    std::size_t idCount_ = 0;
+    // Builds the id lookup over all records; returns the index of a record whose id is already taken,
+    // or -1.
+    std::ptrdiff_t buildIndex() const;
+    // Ids from the formatter (and the platform's) are dense, so they index a table directly; scattered
+    // ids go through open addressing (capacity a power of two).
+    mutable std::vector<std::int32_t> dense_;
+    mutable std::int64_t denseBase_ = 0;
+    mutable std::vector<std::pair<std::int32_t, std::uint32_t>> idTable_;
+    mutable std::size_t indexed_ = 0;
+    mutable bool hasIndex_ = false;
+    // Where each record began in the stream it was read from (for error messages).
+    std::vector<std::uint32_t> offsets_;
 };
 
 /// Reads one message; stops at its MessageEnd (bytes after it are ignored). `source` names the input
 /// in error messages.
 NrbfDocument readNrbf(std::span<const std::uint8_t> bytes, std::string_view source = "<memory>",
                       const NrbfLimits& limits = {});
+/// As above, into `doc` (its memory is reused).
+void readNrbf(std::span<const std::uint8_t> bytes, NrbfDocument& doc, std::string_view source = "<memory>",
+              const NrbfLimits& limits = {});
 /// Writes the document as one message: libraries before their first use, class metadata once per
 /// class (later records of the class as ClassWithId), nested records at their first reference, runs of
 /// null array items compacted.

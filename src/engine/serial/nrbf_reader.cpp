@@ -1,4 +1,6 @@
+#include <bit>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/serial/nrbf.h"
 
@@ -38,8 +40,10 @@ public:
         doc_.clear();
         doc_.text.reserve(size_);
         doc_.values.reserve(size_ / 4);
-        doc_.objects.reserve(size_ / 16);
-        doc_.reserveIds(size_ / 16);
+        doc_.objects.reserve(size_ / 8);
+        doc_.offsets_.clear();
+        doc_.offsets_.reserve(size_ / 8);
+        references_.reserve(size_ / 16);
         readHeader();
         for (;;) {
             std::size_t at = pos_;
@@ -86,14 +90,24 @@ private:
         need(1);
         return data_[pos_++];
     }
-    std::uint64_t fixed(std::size_t n) {
-        need(n);
+    template <std::size_t N>
+    std::uint64_t fixedN() {
+        static_assert(std::endian::native == std::endian::little);
+        need(N);
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{data_[pos_ + i]} << (8 * i);
-        pos_ += n;
+        std::memcpy(&v, data_ + pos_, N);
+        pos_ += N;
         return v;
     }
-    std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed(4))); }
+    std::uint64_t fixed(std::size_t n) {
+        switch (n) {
+            case 1: return fixedN<1>();
+            case 2: return fixedN<2>();
+            case 4: return fixedN<4>();
+            default: return fixedN<8>();
+        }
+    }
+    std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixedN<4>())); }
     std::int32_t count(const char* what) {
         std::size_t at = pos_;
         std::int32_t n = i32();
@@ -154,10 +168,15 @@ private:
                 std::uint32_t start = pooledText(&len);
                 return (std::uint64_t{start} << 32) | len;
             }
-            case NrbfPrimitive::SByte: return static_cast<std::uint64_t>(static_cast<std::int8_t>(fixed(1)));
-            case NrbfPrimitive::Int16: return static_cast<std::uint64_t>(static_cast<std::int16_t>(fixed(2)));
-            case NrbfPrimitive::Int32: return static_cast<std::uint64_t>(static_cast<std::int32_t>(fixed(4)));
-            default: return fixed(nrbfPrimitiveSize(p));
+            case NrbfPrimitive::SByte: return static_cast<std::uint64_t>(static_cast<std::int8_t>(fixedN<1>()));
+            case NrbfPrimitive::Int16: return static_cast<std::uint64_t>(static_cast<std::int16_t>(fixedN<2>()));
+            case NrbfPrimitive::Int32: return static_cast<std::uint64_t>(static_cast<std::int32_t>(fixedN<4>()));
+            case NrbfPrimitive::Boolean:
+            case NrbfPrimitive::Byte: return fixedN<1>();
+            case NrbfPrimitive::UInt16: return fixedN<2>();
+            case NrbfPrimitive::UInt32:
+            case NrbfPrimitive::Single: return fixedN<4>();
+            default: return fixedN<8>();
         }
     }
 
@@ -174,8 +193,7 @@ private:
     std::size_t addObject(const NrbfObject& o, std::size_t at) {
         if (o.id == 0) fail(at, "object id 0");
         doc_.objects.push_back(o);
-        if (!doc_.insertId(o.id, static_cast<std::uint32_t>(doc_.objects.size() - 1)))
-            fail(at, "object id " + std::to_string(o.id) + " used twice");
+        doc_.offsets_.push_back(static_cast<std::uint32_t>(at));
         return doc_.objects.size() - 1;
     }
     void checkLibrary(std::int32_t id, std::size_t at) const {
@@ -239,10 +257,10 @@ private:
         if (type == NrbfRecordType::ClassWithId) {
             std::size_t metaAt = pos_;
             std::int32_t metadataId = i32();
-            const NrbfObject* meta = doc_.find(metadataId);
-            if (!meta || meta->kind != NrbfObjectKind::Class)
+            auto meta = metadata_.find(metadataId);
+            if (meta == metadata_.end())
                 fail(metaAt, "class metadata " + std::to_string(metadataId) + " is not defined before its use");
-            o.info = meta->info;
+            o.info = meta->second;
         } else {
             NrbfClassInfo info;
             info.name = text();
@@ -263,6 +281,7 @@ private:
             }
             o.info = static_cast<std::uint32_t>(doc_.classes.size());
             doc_.classes.push_back(std::move(info));
+            metadata_.emplace(o.id, o.info);
         }
         std::size_t n = doc_.classes[o.info].memberNames.size();
         o.first = allocateValues(n, at);
@@ -399,6 +418,12 @@ private:
     }
 
     void finish() {
+        auto duplicate = doc_.buildIndex();
+        if (duplicate >= 0) {
+            doc_.hasIndex_ = false;
+            auto i = static_cast<std::size_t>(duplicate);
+            fail(doc_.offsets_[i], "object id " + std::to_string(doc_.objects[i].id) + " used twice");
+        }
         for (auto& [id, at] : references_)
             if (!doc_.find(id)) fail(at, "reference to missing object " + std::to_string(id));
         if (!doc_.find(doc_.rootId)) fail(1, "root object " + std::to_string(doc_.rootId) + " is missing");
@@ -411,12 +436,18 @@ private:
     const NrbfLimits& limits_;
     NrbfDocument& doc_;
     std::vector<std::pair<std::int32_t, std::size_t>> references_;
+    // Class records that carry their own metadata, by id, for ClassWithId.
+    std::unordered_map<std::int32_t, std::uint32_t> metadata_;
 };
 
 NrbfDocument readNrbf(std::span<const std::uint8_t> bytes, std::string_view source, const NrbfLimits& limits) {
     NrbfDocument doc;
     NrbfReader(bytes, source, limits, doc).run();
     return doc;
+}
+
+void readNrbf(std::span<const std::uint8_t> bytes, NrbfDocument& doc, std::string_view source, const NrbfLimits& limits) {
+    NrbfReader(bytes, source, limits, doc).run();
 }
 
 }  // namespace engine

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstring>
+
 #include "engine/serial/nrbf.h"
 
 namespace engine {
@@ -13,6 +16,14 @@ public:
           metadataOwner_(doc.classes.size(), 0) {}
 
     void run() {
+        std::size_t start = out_.size();
+        pos_ = start;
+        std::size_t estimate = 64 + doc_.text.size() + doc_.values.size() * 9 + doc_.objects.size() * 12;
+        for (auto& c : doc_.classes) {
+            estimate += c.name.size() + 16;
+            for (auto& n : c.memberNames) estimate += n.size() + 2;
+        }
+        out_.resize(start + estimate);
         u8(NrbfRecordType::SerializedStreamHeader);
         i32(doc_.rootId);
         i32(doc_.headerId);
@@ -21,15 +32,23 @@ public:
         for (std::size_t i = 0; i < doc_.objects.size(); ++i)
             if (!doc_.objects[i].nested && !written_[i]) object(i);
         u8(NrbfRecordType::MessageEnd);
+        out_.resize(pos_);
     }
 
 private:
     [[noreturn]] static void fail(const std::string& message) { throw FormatError("cannot write document: " + message); }
 
-    void u8(std::uint8_t b) { out_.push_back(b); }
-    void u8(NrbfRecordType t) { out_.push_back(static_cast<std::uint8_t>(t)); }
+    std::uint8_t* take(std::size_t n) {
+        if (pos_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, pos_ + n + 256));
+        std::uint8_t* p = out_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    void u8(std::uint8_t b) { *take(1) = b; }
+    void u8(NrbfRecordType t) { *take(1) = static_cast<std::uint8_t>(t); }
     void fixed(std::uint64_t v, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        static_assert(std::endian::native == std::endian::little);
+        std::memcpy(take(n), &v, n);
     }
     void i32(std::int32_t v) { fixed(static_cast<std::uint32_t>(v), 4); }
     void text(std::string_view s) {
@@ -39,7 +58,7 @@ private:
             n >>= 7;
             u8(n ? b | 0x80 : b);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        if (!s.empty()) std::memcpy(take(s.size()), s.data(), s.size());
     }
     void utf8(std::uint32_t cp) {
         if (cp < 0x80) {
@@ -212,6 +231,7 @@ private:
 
     const NrbfDocument& doc_;
     std::vector<std::uint8_t>& out_;
+    std::size_t pos_ = 0;
     std::vector<bool> written_;
     std::vector<bool> libraryWritten_;
     std::vector<std::int32_t> metadataOwner_;
@@ -222,7 +242,6 @@ void writeNrbf(const NrbfDocument& doc, std::vector<std::uint8_t>& out) { Emitte
 
 std::vector<std::uint8_t> writeNrbf(const NrbfDocument& doc) {
     std::vector<std::uint8_t> out;
-    out.reserve(doc.text.size() + doc.values.size() * 6 + 256);
     writeNrbf(doc, out);
     return out;
 }
