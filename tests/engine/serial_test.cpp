@@ -331,8 +331,9 @@ TEST(BinaryFormatter, StreamsThatLieAboutTheirContentAreRejected) {
             ADD_FAILURE() << what << ": the edited document did not write: " << e.what();
             return;
         }
-        std::string e = errorOf([&] { f.deserialize<Sample::Record>(bytes); });
+        std::string e = errorOf([&] { f.deserialize<Sample::Record>(bytes, "save.dat"); });
         EXPECT_NE(e.find(message), std::string::npos) << what << ": " << e;
+        EXPECT_NE(e.find("save.dat: offset "), std::string::npos) << what << ": " << e;
     };
     rejects("unknown class", [](NrbfDocument& d) { d.classes[d.root()->info].name = "Sample.Evil"; },
             "unknown class 'Sample.Evil'");

@@ -951,10 +951,10 @@ public:
         auto root = doc_.indexOf(doc_.rootId);
         if (root < 0) fail("root object " + std::to_string(doc_.rootId) + " is missing");
         const NrbfObject& r = doc_.objects[static_cast<std::size_t>(root)];
-        if (r.kind != NrbfObjectKind::Class) fail("root is not an object");
+        if (r.kind != NrbfObjectKind::Class) failAt(&r, "root is not an object");
         const Type* rootType = typeOf(r);
         if (expected && !rootType->isA(*expected) && !f_surrogate(*rootType))
-            fail("root is " + BinaryFormatter::streamName(*rootType) + ", not " + BinaryFormatter::streamName(*expected));
+            failAt(&r, "root is " + BinaryFormatter::streamName(*rootType) + ", not " + BinaryFormatter::streamName(*expected));
         SerialObject result = objectAt(static_cast<std::size_t>(root));
         for (std::size_t i = 0; i < fill_.size(); ++i) {
             std::size_t k = fill_[i];
@@ -966,8 +966,12 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& message) const {
-        throw FormatError(std::string(source_) + ": " + message);
+    // Errors name the record being read and where it began in the stream, when the document was read from one.
+    [[noreturn]] void fail(const std::string& message) const { failAt(current_, message); }
+    [[noreturn]] void failAt(const NrbfObject* record, const std::string& message) const {
+        std::size_t at = record ? doc_.offsetOf(*record) : FormatError::NoOffset;
+        if (at == FormatError::NoOffset) throw FormatError(std::string(source_) + ": " + message);
+        throw FormatError(std::string(source_), at, message);
     }
     SerializationSurrogate* f_surrogate(const Type& t) { return s_.surrogateFor(f_.surrogateSelector, t); }
 
@@ -976,7 +980,7 @@ private:
         const NrbfClassInfo& c = doc_.classes[o.info];
         const NrbfLibrary* lib = c.libraryId ? doc_.library(c.libraryId) : nullptr;
         if (!lib || nrbfLibrarySimpleName(lib->name) != nrbfLibrarySimpleName(f_.libraryName))
-            fail("unknown class '" + c.name + "'" + (lib ? " of library '" + lib->name + "'" : std::string()));
+            failAt(&o, "unknown class '" + c.name + "'" + (lib ? " of library '" + lib->name + "'" : std::string()));
         std::string name;
         name.reserve(c.name.size() + 8);
         for (char ch : c.name) {
@@ -984,7 +988,7 @@ private:
             else name += ch;
         }
         const Type* t = reflect::Registry::find(name);
-        if (!t) fail("unknown class '" + c.name + "'");
+        if (!t) failAt(&o, "unknown class '" + c.name + "'");
         types_[o.info] = t;
         return t;
     }
@@ -1024,7 +1028,7 @@ private:
     SerialObject& objectAt(std::size_t k) {
         if (made_[k]) return handles_[k];
         const NrbfObject& o = doc_.objects[k];
-        if (o.kind != NrbfObjectKind::Class) fail("a string or array where an object was expected");
+        if (o.kind != NrbfObjectKind::Class) failAt(&o, "a string or array where an object was expected");
         const Type* t = typeOf(o);
         made_[k] = 1;
         if (SerializationSurrogate* s = f_surrogate(*t)) {
@@ -1036,8 +1040,8 @@ private:
             if (handles_[k] && !handles_[k].type) fail(doc_.classOf(o).name + ": surrogate gave an object of no type");
             return handles_[k];
         }
-        if (t->isObject()) fail(t->name() + " is an engine object and has no surrogate");
-        if (t->isAbstract()) fail(t->name() + " cannot be made");
+        if (t->isObject()) failAt(&o, t->name() + " is an engine object and has no surrogate");
+        if (t->isAbstract()) failAt(&o, t->name() + " cannot be made");
         SerialObject& h = handles_[k];
         h.type = t;
         h.owner = t->makeShared();
@@ -1070,6 +1074,8 @@ private:
     }
 
     void fillClass(const Type& type, void* address, const NrbfObject& o, std::size_t depth) {
+        const NrbfObject* outer = current_;
+        current_ = &o;
         if (depth > f_.limits.maxDepth) fail("objects nested deeper than " + std::to_string(f_.limits.maxDepth));
         const MemberPlan& plan = planFor(o, type);
         auto values = doc_.valuesOf(o);
@@ -1078,6 +1084,7 @@ private:
             void* view = fd->declaringType == &type ? address : type.castTo(address, *fd->declaringType);
             convert(values[i], *fd->shape, fd->address(view), depth, fd->name.c_str());
         }
+        current_ = outer;
     }
 
     std::uint64_t primitive(const NrbfValue& v, NrbfPrimitive expected, const char* what) const {
@@ -1293,6 +1300,7 @@ private:
     std::vector<MemberPlan>& plans_;
     std::vector<Layout>& layouts_;
     std::vector<std::size_t>& fill_;
+    const NrbfObject* current_ = nullptr;
 };
 
 SerialObject BinaryFormatter::fromDocument(const NrbfDocument& doc, std::string_view source, const Type* expected) {

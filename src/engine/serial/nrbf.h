@@ -198,6 +198,12 @@ public:
         return std::string_view(text).substr(v.bits >> 32, v.bits & 0xffffffffu);
     }
     const NrbfClassInfo& classOf(const NrbfObject& o) const { return classes[o.info]; }
+    /// Where a record began in the stream the document was read from; FormatError::NoOffset for records
+    /// added by hand.
+    std::size_t offsetOf(const NrbfObject& o) const {
+        auto i = static_cast<std::size_t>(&o - objects.data());
+        return i < offsets_.size() ? offsets_[i] : FormatError::NoOffset;
+    }
 
     /// Building: appends a record and returns its index. The id lookup catches up on the next lookup
     /// (a duplicate id then is a FormatError).
