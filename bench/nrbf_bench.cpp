@@ -18,15 +18,20 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 // The sample record grown to a full save: many items, timers, offers, upgrades and rewards.
 std::shared_ptr<Sample::Record> fullRecord() {
     auto r = Sample::makeRecord();
     auto& reg = Sample::Registry::instance();
-    for (int i = 0; i < 120; ++i) r->items.push_back(Sample::item(i % 2 ? reg.laser : reg.shield, i, i % 3 == 0, i / 2));
+    for (int i = 0; i < 120; ++i)
+        r->items.push_back(Sample::item(i % 2 ? reg.laser : reg.shield, i, i % 3 == 0, i / 2));
     for (int i = 0; i < 40; ++i) {
         auto t = std::make_shared<Sample::Timer>();
         t->key = "MainInventory/item_" + std::to_string(i);
@@ -35,7 +40,8 @@ std::shared_ptr<Sample::Record> fullRecord() {
         r->timers.push_back(t);
     }
     for (int i = 0; i < 40; ++i)
-        r->packages["offer_" + std::to_string(i)] = {Sample::Status::Claimed, 1.7e9 + i, 1.7e9 + i + 86400, i};
+        r->packages["offer_" + std::to_string(i)] = {Sample::Status::Claimed, 1.7e9 + i, 1.7e9 + i + 86400,
+                                                     i};
     for (int i = 0; i < 40; ++i) r->upgrades["skill_" + std::to_string(i)] = i;
     for (int i = 0; i < 20; ++i) r->extras["ability_" + std::to_string(i)] = {1, 2, 3, 4, 5};
     for (int i = 0; i < 40; ++i) r->rewards.push_back(r->items[static_cast<std::size_t>(i)]);

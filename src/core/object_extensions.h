@@ -14,7 +14,8 @@ public:
     /// overwriting earlier ones; `me` itself when `others` is empty or starts with none. A none `me`, or a
     /// none dictionary after the first of `others`, is std::invalid_argument.
     template <class T>
-    static std::shared_ptr<T> MergeLeft(const std::shared_ptr<T>& me, const std::vector<std::shared_ptr<T>>& others) {
+    static std::shared_ptr<T> MergeLeft(const std::shared_ptr<T>& me,
+                                        const std::vector<std::shared_ptr<T>>& others) {
         if (others.empty() || !others.front()) return me;
         if (!me) throw std::invalid_argument("MergeLeft: the dictionary to merge into is none");
         auto result = std::make_shared<T>();
@@ -40,7 +41,9 @@ public:
             void* from = type->castTo(&source, *t);
             void* to = type->castTo(&target, *t);
             for (auto& p : t->ownProperties()) {
-                if (!p.set) throw engine::reflect::ReflectError("CopyAllTo: property " + p.name + " cannot be written");
+                if (!p.set)
+                    throw engine::reflect::ReflectError("CopyAllTo: property " + p.name +
+                                                        " cannot be written");
                 p.set(to, p.get(from));
             }
         }
@@ -49,7 +52,8 @@ public:
             void* to = type->castTo(&target, *t);
             for (auto& f : t->ownFields()) {
                 std::any value = f.get(from);
-                if (!value.has_value()) throw engine::reflect::ReflectError("CopyAllTo: field " + f.name + " cannot be copied");
+                if (!value.has_value())
+                    throw engine::reflect::ReflectError("CopyAllTo: field " + f.name + " cannot be copied");
                 f.set(to, value);
             }
         }

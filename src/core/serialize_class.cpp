@@ -11,8 +11,8 @@
 
 namespace VexaReflectionSupport {
 
-using engine::SerialObject;
 using engine::SerializationInfo;
+using engine::SerialObject;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -58,8 +58,10 @@ void Vector3Surrogate::GetObjectData(const SerialObject& obj, SerializationInfo&
     info.addValue("z", v.z);
 }
 
-SerialObject Vector3Surrogate::SetObjectData(SerialObject obj, const SerializationInfo& info, engine::SurrogateSelector*) {
-    return vectorResult(std::move(obj), Vector3(info.getSingle("x"), info.getSingle("y"), info.getSingle("z")));
+SerialObject Vector3Surrogate::SetObjectData(SerialObject obj, const SerializationInfo& info,
+                                             engine::SurrogateSelector*) {
+    return vectorResult(std::move(obj),
+                        Vector3(info.getSingle("x"), info.getSingle("y"), info.getSingle("z")));
 }
 
 void PassThroughSurrogate::GetObjectData(const SerialObject& obj, SerializationInfo& info) {
@@ -67,7 +69,8 @@ void PassThroughSurrogate::GetObjectData(const SerialObject& obj, SerializationI
     queue.push_back(obj);
 }
 
-SerialObject PassThroughSurrogate::SetObjectData(SerialObject, const SerializationInfo& info, engine::SurrogateSelector*) {
+SerialObject PassThroughSurrogate::SetObjectData(SerialObject, const SerializationInfo& info,
+                                                 engine::SurrogateSelector*) {
     std::int32_t index = info.getInt32("index");
     if (index < 0 || static_cast<std::size_t>(index) >= queue.size())
         throw std::out_of_range(info.className() + ": no object at index " + std::to_string(index));
@@ -78,13 +81,15 @@ void ObjectSurrogate::GetObjectData(const SerialObject& obj, SerializationInfo&)
     pObject = engine::cast<engine::SceneObject>(obj.object);
 }
 
-SerialObject ObjectSurrogate::SetObjectData(SerialObject, const SerializationInfo&, engine::SurrogateSelector*) {
+SerialObject ObjectSurrogate::SetObjectData(SerialObject, const SerializationInfo&,
+                                            engine::SurrogateSelector*) {
     return SerialObject::ofObject(pObject.get());
 }
 
 SerialObject SerializeClass::clone(const SerialObject& root, const std::type_info& type) {
     registerDeepCloneTypes();
-    if (!root) throw engine::FormatError(std::string("cannot copy ") + type.name() + ": type is not registered");
+    if (!root)
+        throw engine::FormatError(std::string("cannot copy ") + type.name() + ": type is not registered");
     std::vector<std::uint8_t> stream;
     engine::BinaryFormatter formatter;
     engine::SurrogateSelector selector;

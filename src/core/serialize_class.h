@@ -79,8 +79,7 @@ public:
     }
     /// A copy of a value of a registered type.
     template <class T>
-        requires(!std::is_pointer_v<T>)
-    static T DeepClone(const T& obj) {
+    requires(!std::is_pointer_v<T>) static T DeepClone(const T& obj) {
         registerDeepCloneTypes();
         engine::SerialObject copy = clone(engine::SerialObject::ofValue(const_cast<T&>(obj)), typeid(T));
         T* p = copy.as<T>();

@@ -1,9 +1,9 @@
+#include "core/object_extensions.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
 #include <map>
-
-#include "core/object_extensions.h"
 
 using VexaReflectionSupport::objExtend;
 using VexaReflectionSupport::VexaSystemExtension;
@@ -11,7 +11,9 @@ using VexaReflectionSupport::VexaSystemExtension;
 namespace {
 using Dict = std::map<std::string, std::any>;
 
-int intOf(const Dict& d, const std::string& k) { return std::any_cast<int>(d.at(k)); }
+int intOf(const Dict& d, const std::string& k) {
+    return std::any_cast<int>(d.at(k));
+}
 
 struct Stats {
     int hp = 0;
@@ -54,7 +56,9 @@ TEST(CopyAllTo, CopiesPropertiesThenFields) {
             .field("hp", &Stats::hp)
             .field("name", &Stats::name)
             .property("Level", &Stats::level, &Stats::setLevel);
-        engine::reflect::define<ReadOnly>("KestrovaTest::ReadOnly").field("x", &ReadOnly::x).property("Twice", &ReadOnly::twice);
+        engine::reflect::define<ReadOnly>("KestrovaTest::ReadOnly")
+            .field("x", &ReadOnly::x)
+            .property("Twice", &ReadOnly::twice);
     }
     Stats source{7, "viper", 3};
     Stats target;

@@ -1,6 +1,7 @@
+#include "core/serialize_class.h"
+
 #include <gtest/gtest.h>
 
-#include "core/serialize_class.h"
 #include "engine/util/animation_curve.h"
 #include "engine/util/event_hook.h"
 #include "level/event_hook_scene_object.h"
@@ -57,7 +58,10 @@ void registerTypes() {
     done = true;
     VexaReflectionSupport::registerDeepCloneTypes();
     using engine::reflect::define;
-    define<Step>("KestrovaTest::Step").field("speed", &Step::speed).field("onStart", &Step::onStart).field("onEnd", &Step::onEnd);
+    define<Step>("KestrovaTest::Step")
+        .field("speed", &Step::speed)
+        .field("onStart", &Step::onStart)
+        .field("onEnd", &Step::onEnd);
     define<Loot>("KestrovaTest::Loot").field("chance", &Loot::chance).field("item", &Loot::item);
     define<Wave>("KestrovaTest::Wave")
         .field("name", &Wave::name)
@@ -69,7 +73,9 @@ void registerTypes() {
         .field("offset", &Wave::offset)
         .field("next", &Wave::next);
     define<Spline>("KestrovaTest::Spline").field("points", &Spline::points);
-    define<TracedHook>("KestrovaTest::TracedHook").base<EventHookSceneObject>().field("traces", &TracedHook::traces);
+    define<TracedHook>("KestrovaTest::TracedHook")
+        .base<EventHookSceneObject>()
+        .field("traces", &TracedHook::traces);
     define<HookHolder>("KestrovaTest::HookHolder").field("hook", &HookHolder::hook);
 }
 }  // namespace
@@ -94,7 +100,8 @@ TEST(DeepClone, CopiesDataAndKeepsSceneObjectsHooksCurvesPickUpsAndGroupManagers
     loot->item = &pickUp;
     wave->loot = {loot};
     wave->groupManager = &group;
-    wave->curve = std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{{0, 0, 0, 0}, {1, 1, 0, 0}});
+    wave->curve =
+        std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{{0, 0, 0, 0}, {1, 1, 0, 0}});
     wave->offset = {1.5f, -2};
 
     auto copy = SerializeClass::DeepClone(wave);

@@ -37,7 +37,9 @@ Outcome interop(const std::string& args) {
     return r;
 }
 
-std::string shellQuoted(const std::string& path) { return "'" + path + "'"; }
+std::string shellQuoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 engine::BinaryFormatter formatter() {
     Sample::registerTypes();
@@ -47,8 +49,8 @@ engine::BinaryFormatter formatter() {
 }
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> readFile(const std::string& path) {
@@ -59,8 +61,9 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 class Interop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Mono) FAIL() << "mono and mcs were not found when the build was configured: run scripts/setup "
-                             "(it installs mono-mcs and mono-runtime), then configure again";
+        if (!Mono)
+            FAIL() << "mono and mcs were not found when the build was configured: run scripts/setup "
+                      "(it installs mono-mcs and mono-runtime), then configure again";
     }
     engine::testing::TempDir dir;
 };
@@ -71,7 +74,8 @@ TEST_F(Interop, PlatformReadsWhatWeWrite) {
         const char* name;
         std::shared_ptr<Sample::Record> record;
     };
-    for (const Case& c : {Case{"full", Sample::makeRecord()}, Case{"empty", std::make_shared<Sample::Record>()}}) {
+    for (const Case& c :
+         {Case{"full", Sample::makeRecord()}, Case{"empty", std::make_shared<Sample::Record>()}}) {
         SCOPED_TRACE(c.name);
         std::string file = dir.file(std::string(c.name) + ".bin");
         writeFile(file, formatter().serialize(c.record));
@@ -87,7 +91,8 @@ TEST_F(Interop, WeReadWhatThePlatformWrites) {
         const char* mode;
         std::shared_ptr<Sample::Record> expected;
     };
-    for (const Case& c : {Case{"full", "", Sample::makeRecord()}, Case{"empty", " empty", std::make_shared<Sample::Record>()}}) {
+    for (const Case& c : {Case{"full", "", Sample::makeRecord()},
+                          Case{"empty", " empty", std::make_shared<Sample::Record>()}}) {
         SCOPED_TRACE(c.name);
         std::string file = dir.file(std::string("mono_") + c.name + ".bin");
         Outcome w = interop("write " + shellQuoted(file) + c.mode);

@@ -18,7 +18,9 @@ Bytes readFile(const std::filesystem::path& p) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-std::filesystem::path corpus() { return std::filesystem::path(KESTROVA_SOURCE_DIR) / "tests/fuzz/nrbf_corpus"; }
+std::filesystem::path corpus() {
+    return std::filesystem::path(KESTROVA_SOURCE_DIR) / "tests/fuzz/nrbf_corpus";
+}
 
 BinaryFormatter formatter() {
     Sample::registerTypes();
@@ -27,7 +29,9 @@ BinaryFormatter formatter() {
     return f;
 }
 
-Bytes sampleBytes() { return formatter().serialize(Sample::makeRecord()); }
+Bytes sampleBytes() {
+    return formatter().serialize(Sample::makeRecord());
+}
 
 // Index of the first class record of that name, or -1.
 std::ptrdiff_t findClass(const NrbfDocument& doc, std::string_view name) {
@@ -89,7 +93,8 @@ TEST(NrbfRecords, NullRunsAreCompactedAsThePlatformDoes) {
     Bytes out = writeNrbf(doc);
     // header(17) + ArraySingleObject(9) + ObjectNullMultiple(5) + typed 7 (6) + ObjectNullMultiple256(2)
     // + typed 8 (6) + end(1)
-    const Bytes expected = {16, 1, 0, 0, 0, 48, 1, 0, 0, 14, 44, 1, 0, 0, 8, 8, 7, 0, 0, 0, 13, 2, 8, 8, 8, 0, 0, 0, 11};
+    const Bytes expected = {16, 1, 0, 0, 0, 48, 1, 0, 0, 14, 44, 1, 0, 0, 8,
+                            8,  7, 0, 0, 0, 13, 2, 8, 8, 8,  0,  0, 0, 11};
     EXPECT_EQ(Bytes(out.begin() + 17, out.end()), expected);
     NrbfDocument back = readNrbf(out);
     ASSERT_EQ(back.values.size(), doc.values.size());
@@ -98,8 +103,9 @@ TEST(NrbfRecords, NullRunsAreCompactedAsThePlatformDoes) {
 }
 
 TEST(NrbfTypeNames, LibraryNamesOfGenericArgumentsAreDropped) {
-    EXPECT_EQ(nrbfPlainTypeName("System.Collections.Generic.Dictionary`2[[System.String, mscorlib, Version=4.0.0.0, "
-                                "Culture=neutral, PublicKeyToken=b77a5c561934e089],[A.B[], Lib, Version=1.0.0.0]]"),
+    EXPECT_EQ(nrbfPlainTypeName(
+                  "System.Collections.Generic.Dictionary`2[[System.String, mscorlib, Version=4.0.0.0, "
+                  "Culture=neutral, PublicKeyToken=b77a5c561934e089],[A.B[], Lib, Version=1.0.0.0]]"),
               "System.Collections.Generic.Dictionary`2[[System.String],[A.B[]]]");
     EXPECT_EQ(nrbfPlainTypeName("A.B"), "A.B");
     EXPECT_EQ(nrbfPlainTypeName("List`1[[List`1[[X, L]], mscorlib]]"), "List`1[[List`1[[X]]]]");
@@ -221,8 +227,8 @@ TEST(BinaryFormatter, MembersAreWrittenAsThePlatformDeclaresThem) {
     const std::string core = std::string(", ") + std::string(NrbfCoreLibrary);
     EXPECT_EQ(type("items").className, "System.Collections.Generic.List`1[[Sample.Item" + lib + "]]");
     EXPECT_EQ(type("names").className, "System.Collections.Generic.List`1[[System.String" + core + "]]");
-    EXPECT_EQ(type("packages").className,
-              "System.Collections.Generic.Dictionary`2[[System.String" + core + "],[Sample.Package" + lib + "]]");
+    EXPECT_EQ(type("packages").className, "System.Collections.Generic.Dictionary`2[[System.String" + core +
+                                              "],[Sample.Package" + lib + "]]");
     EXPECT_EQ(type("levels").binaryType, NrbfBinaryType::PrimitiveArray);
     EXPECT_EQ(type("rewards").className, "Sample.Item[]");
     EXPECT_EQ(type("created").primitive, NrbfPrimitive::DateTime);
@@ -321,7 +327,8 @@ TEST(BinaryFormatter, RootOfAnotherTypeIsRejected) {
 TEST(BinaryFormatter, StreamsThatLieAboutTheirContentAreRejected) {
     auto f = formatter();
     NrbfDocument good = f.toDocument(SerialObject::of(Sample::makeRecord()));
-    auto rejects = [&](const char* what, const std::function<void(NrbfDocument&)>& edit, const char* message) {
+    auto rejects = [&](const char* what, const std::function<void(NrbfDocument&)>& edit,
+                       const char* message) {
         NrbfDocument doc = good;
         edit(doc);
         Bytes bytes;
@@ -335,36 +342,44 @@ TEST(BinaryFormatter, StreamsThatLieAboutTheirContentAreRejected) {
         EXPECT_NE(e.find(message), std::string::npos) << what << ": " << e;
         EXPECT_NE(e.find("save.dat: offset "), std::string::npos) << what << ": " << e;
     };
-    rejects("unknown class", [](NrbfDocument& d) { d.classes[d.root()->info].name = "Sample.Evil"; },
-            "unknown class 'Sample.Evil'");
-    rejects("other library", [](NrbfDocument& d) { d.libraries[0].name = "Other, Version=1.0.0.0"; },
-            "of library 'Other");
-    rejects("unknown member", [](NrbfDocument& d) { d.classes[d.root()->info].memberNames[3] = "hacked"; },
-            "unknown member 'hacked'");
-    rejects("wrong primitive",
-            [](NrbfDocument& d) {
-                auto& c = d.classes[d.root()->info];
-                for (std::size_t i = 0; i < c.memberNames.size(); ++i)
-                    if (c.memberNames[i] == "created") {
-                        c.memberTypes[i].primitive = NrbfPrimitive::Int64;
-                        d.values[d.root()->first + i].type = NrbfPrimitive::Int64;
-                    }
-            },
-            "created: expected a value of primitive type");
-    rejects("list claims more items than it has",
-            [](NrbfDocument& d) {
-                for (auto& o : d.objects)
-                    if (o.kind == NrbfObjectKind::Class && d.classOf(o).name.find("List`1[[Sample.Item") != std::string::npos)
-                        d.values[o.first + 1] = NrbfValue::int32(50);
-            },
-            "a list larger than its items");
-    rejects("a date past 9999",
-            [](NrbfDocument& d) {
-                auto& c = d.classes[d.root()->info];
-                for (std::size_t i = 0; i < c.memberNames.size(); ++i)
-                    if (c.memberNames[i] == "created") d.values[d.root()->first + i].bits = (std::uint64_t{1} << 62) - 1;
-            },
-            "a date past the year 9999");
+    rejects(
+        "unknown class", [](NrbfDocument& d) { d.classes[d.root()->info].name = "Sample.Evil"; },
+        "unknown class 'Sample.Evil'");
+    rejects(
+        "other library", [](NrbfDocument& d) { d.libraries[0].name = "Other, Version=1.0.0.0"; },
+        "of library 'Other");
+    rejects(
+        "unknown member", [](NrbfDocument& d) { d.classes[d.root()->info].memberNames[3] = "hacked"; },
+        "unknown member 'hacked'");
+    rejects(
+        "wrong primitive",
+        [](NrbfDocument& d) {
+            auto& c = d.classes[d.root()->info];
+            for (std::size_t i = 0; i < c.memberNames.size(); ++i)
+                if (c.memberNames[i] == "created") {
+                    c.memberTypes[i].primitive = NrbfPrimitive::Int64;
+                    d.values[d.root()->first + i].type = NrbfPrimitive::Int64;
+                }
+        },
+        "created: expected a value of primitive type");
+    rejects(
+        "list claims more items than it has",
+        [](NrbfDocument& d) {
+            for (auto& o : d.objects)
+                if (o.kind == NrbfObjectKind::Class &&
+                    d.classOf(o).name.find("List`1[[Sample.Item") != std::string::npos)
+                    d.values[o.first + 1] = NrbfValue::int32(50);
+        },
+        "a list larger than its items");
+    rejects(
+        "a date past 9999",
+        [](NrbfDocument& d) {
+            auto& c = d.classes[d.root()->info];
+            for (std::size_t i = 0; i < c.memberNames.size(); ++i)
+                if (c.memberNames[i] == "created")
+                    d.values[d.root()->first + i].bits = (std::uint64_t{1} << 62) - 1;
+        },
+        "a date past the year 9999");
 }
 
 TEST(NrbfRecords, HostileLengthsAndIdsAreRejected) {
@@ -391,8 +406,8 @@ TEST(NrbfRecords, HostileLengthsAndIdsAreRejected) {
         {"missing root", with({6, 2, 0, 0, 0, 0, 11}), "root object 1 is missing"},
         {"missing reference", with({16, 1, 0, 0, 0, 1, 0, 0, 0, 9, 5, 0, 0, 0, 11}), "missing object 5"},
         {"metadata before its class", with({1, 1, 0, 0, 0, 7, 0, 0, 0, 11}), "metadata 7"},
-        {"library before its definition",
-         with({5, 1, 0, 0, 0, 1, 'A', 0, 0, 0, 0, 3, 0, 0, 0, 11}), "library 3 is not defined"},
+        {"library before its definition", with({5, 1, 0, 0, 0, 1, 'A', 0, 0, 0, 0, 3, 0, 0, 0, 11}),
+         "library 3 is not defined"},
         {"members past the end", with({4, 1, 0, 0, 0, 1, 'A', 0xff, 0xff, 0, 0}), "members run past the end"},
         {"rank 2 array", with({7, 1, 0, 0, 0, 2, 2, 0, 0, 0}), "kind 2 is not supported"},
         {"method call", with({21, 0, 0, 0, 0}), "remote method records"},
@@ -444,8 +459,9 @@ TEST(BinaryFormatter, GraphsItCannotWriteAreErrorsNotCrashes) {
     SceneObject detached("loose");
     EngineHolder h;
     h.object = &detached;
-    EXPECT_NE(errorOf([&] { f.serialize(h); }).find("engine::SceneObject is an engine object and has no surrogate"),
-              std::string::npos);
+    EXPECT_NE(
+        errorOf([&] { f.serialize(h); }).find("engine::SceneObject is an engine object and has no surrogate"),
+        std::string::npos);
     h.object = nullptr;
     EXPECT_NO_THROW(f.serialize(h));
 }

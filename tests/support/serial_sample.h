@@ -167,7 +167,8 @@ public:
     std::shared_ptr<T> get(const std::string& path) const {
         for (auto& a : all_) {
             const Asset& asset = *a;
-            if (std::to_string(asset.id) == path && typeid(asset) == typeid(T)) return std::static_pointer_cast<T>(a);
+            if (std::to_string(asset.id) == path && typeid(asset) == typeid(T))
+                return std::static_pointer_cast<T>(a);
         }
         return nullptr;
     }
@@ -204,7 +205,9 @@ inline engine::SurrogateSelector& selector() {
     return s;
 }
 
-inline engine::DateTime local(std::int64_t ticks) { return {ticks, engine::DateTimeKind::Local}; }
+inline engine::DateTime local(std::int64_t ticks) {
+    return {ticks, engine::DateTimeKind::Local};
+}
 
 inline std::shared_ptr<Item> item(std::shared_ptr<Asset> a, int quantity, bool isFree, int before) {
     auto i = std::make_shared<Item>();
@@ -221,7 +224,10 @@ inline std::shared_ptr<Record> makeRecord() {
     auto& reg = Registry::instance();
     auto r = std::make_shared<Record>();
     r->items = {item(reg.laser, 5, false, 3), item(reg.shield, 1, true, 0), item(nullptr, 0, false, 0)};
-    r->names = {"alpha", "", "\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 \xE2\x9C\x93"};
+    r->names = {"alpha", "",
+                "\xC3\x9Cn\xC3\xAF"
+                "c\xC3\xB8"
+                "d\xC3\xA9 \xE2\x9C\x93"};
     r->scores = {10, -20, 2147483647};
     r->selected = "plane-01";
     r->last = {3, 2};
@@ -282,13 +288,16 @@ inline std::string asset(const std::shared_ptr<Asset>& a) {
 }
 inline std::string item(const std::shared_ptr<Item>& i) {
     if (!i) return "null";
-    return "{item=" + asset(i->item) + ",quantity=" + std::to_string(i->quantity) + ",isFree=" +
-           std::to_string(i->isFree ? 1 : 0) + ",beforeQuantity=" + std::to_string(i->beforeQuantity) + "}";
+    return "{item=" + asset(i->item) + ",quantity=" + std::to_string(i->quantity) +
+           ",isFree=" + std::to_string(i->isFree ? 1 : 0) +
+           ",beforeQuantity=" + std::to_string(i->beforeQuantity) + "}";
 }
 inline std::string counters(const std::shared_ptr<Counters>& c) {
     if (!c) return "null";
-    std::string base = std::to_string(c->kills) + "," + std::to_string(c->coins) + "," + std::to_string(c->wins);
-    if (auto* d = dynamic_cast<const DailyCounters*>(c.get())) return "DailyCounters(" + base + "," + date(d->time) + ")";
+    std::string base =
+        std::to_string(c->kills) + "," + std::to_string(c->coins) + "," + std::to_string(c->wins);
+    if (auto* d = dynamic_cast<const DailyCounters*>(c.get()))
+        return "DailyCounters(" + base + "," + date(d->time) + ")";
     return "Counters(" + base + ")";
 }
 template <class V>
@@ -305,7 +314,8 @@ inline std::string dump(const Record& r) {
     std::string out;
     auto line = [&](const std::string& s) { out += s + "\n"; };
     line("items.count=" + std::to_string(r.items.size()));
-    for (std::size_t i = 0; i < r.items.size(); ++i) line("items[" + std::to_string(i) + "]=" + item(r.items[i]));
+    for (std::size_t i = 0; i < r.items.size(); ++i)
+        line("items[" + std::to_string(i) + "]=" + item(r.items[i]));
     line("names.count=" + std::to_string(r.names.size()));
     for (std::size_t i = 0; i < r.names.size(); ++i) line("names[" + std::to_string(i) + "]=" + r.names[i]);
     line("scores=" + ints(r.scores));
@@ -316,27 +326,32 @@ inline std::string dump(const Record& r) {
     line("counters=" + counters(r.counters));
     line("daily=" + counters(r.daily));
     line("favourite=" + item(r.favourite));
-    line(std::string("favourite.sameAsItems0=") + (r.favourite && !r.items.empty() && r.favourite == r.items[0] ? "1" : "0"));
+    line(std::string("favourite.sameAsItems0=") +
+         (r.favourite && !r.items.empty() && r.favourite == r.items[0] ? "1" : "0"));
     line("missing=" + item(r.missing));
     line("timers.count=" + std::to_string(r.timers.size()));
     for (std::size_t i = 0; i < r.timers.size(); ++i) {
         auto& t = r.timers[i];
         line("timers[" + std::to_string(i) + "]=" +
-             (t ? "{key=" + t->key + ",start=" + date(t->start) + ",length=" + bits(t->length) + "}" : "null"));
+             (t ? "{key=" + t->key + ",start=" + date(t->start) + ",length=" + bits(t->length) + "}"
+                : "null"));
     }
     line("packages.count=" + std::to_string(r.packages.size()));
     for (auto& [k, p] : r.packages)
-        line("packages[" + k + "]={status=" + std::to_string(static_cast<int>(p.status)) + ",timeStart=" +
-             bits(p.timeStart) + ",timeEnd=" + bits(p.timeEnd) + ",version=" + std::to_string(p.version) + "}");
+        line("packages[" + k + "]={status=" + std::to_string(static_cast<int>(p.status)) +
+             ",timeStart=" + bits(p.timeStart) + ",timeEnd=" + bits(p.timeEnd) +
+             ",version=" + std::to_string(p.version) + "}");
     line("upgrades.count=" + std::to_string(r.upgrades.size()));
     for (auto& [k, v] : r.upgrades) line("upgrades[" + k + "]=" + std::to_string(v));
     line("extras.count=" + std::to_string(r.extras.size()));
     for (auto& [k, v] : r.extras) line("extras[" + k + "]=" + ints(v));
     line("levels=" + ints(r.levels));
     line("rewards.count=" + std::to_string(r.rewards.size()));
-    for (std::size_t i = 0; i < r.rewards.size(); ++i) line("rewards[" + std::to_string(i) + "]=" + item(r.rewards[i]));
+    for (std::size_t i = 0; i < r.rewards.size(); ++i)
+        line("rewards[" + std::to_string(i) + "]=" + item(r.rewards[i]));
     line(std::string("rewards.sameAsItems1=") +
-         (r.rewards.size() > 0 && r.items.size() > 1 && r.rewards[0] && r.rewards[0] == r.items[1] ? "1" : "0"));
+         (r.rewards.size() > 0 && r.items.size() > 1 && r.rewards[0] && r.rewards[0] == r.items[1] ? "1"
+                                                                                                   : "0"));
     line("special=" + asset(r.special));
     return out;
 }

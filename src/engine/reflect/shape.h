@@ -83,7 +83,8 @@ struct Shape {
     void (*resize)(void* value, std::size_t n) = nullptr;
 
     /// Map: calls `fn(ctx, key, value)` for every entry in key order.
-    void (*forEach)(const void* map, void* ctx, void (*fn)(void* ctx, const void* key, const void* value)) = nullptr;
+    void (*forEach)(const void* map, void* ctx,
+                    void (*fn)(void* ctx, const void* key, const void* value)) = nullptr;
     void (*clear)(void* map) = nullptr;
     /// Map: a new entry whose key `fillKey` writes; returns the default value to fill, or null when the key
     /// is already present.
@@ -105,26 +106,44 @@ namespace detail {
 template <class T>
 struct ShapeTraits {
     static void fill(Shape& s) {
-        if constexpr (std::is_same_v<T, bool>) s.kind = ShapeKind::Bool;
-        else if constexpr (std::is_same_v<T, std::int8_t>) s.kind = ShapeKind::Int8;
-        else if constexpr (std::is_same_v<T, std::uint8_t>) s.kind = ShapeKind::UInt8;
-        else if constexpr (std::is_same_v<T, std::int16_t>) s.kind = ShapeKind::Int16;
-        else if constexpr (std::is_same_v<T, std::uint16_t>) s.kind = ShapeKind::UInt16;
-        else if constexpr (std::is_same_v<T, std::int32_t>) s.kind = ShapeKind::Int32;
-        else if constexpr (std::is_same_v<T, std::uint32_t>) s.kind = ShapeKind::UInt32;
-        else if constexpr (std::is_same_v<T, std::int64_t>) s.kind = ShapeKind::Int64;
-        else if constexpr (std::is_same_v<T, std::uint64_t>) s.kind = ShapeKind::UInt64;
-        else if constexpr (std::is_same_v<T, float>) s.kind = ShapeKind::Float;
-        else if constexpr (std::is_same_v<T, double>) s.kind = ShapeKind::Double;
-        else if constexpr (std::is_same_v<T, std::string>) s.kind = ShapeKind::String;
-        else if constexpr (std::is_same_v<T, std::optional<std::string>>) s.kind = ShapeKind::OptionalString;
-        else if constexpr (std::is_same_v<T, engine::DateTime>) s.kind = ShapeKind::DateTime;
+        if constexpr (std::is_same_v<T, bool>)
+            s.kind = ShapeKind::Bool;
+        else if constexpr (std::is_same_v<T, std::int8_t>)
+            s.kind = ShapeKind::Int8;
+        else if constexpr (std::is_same_v<T, std::uint8_t>)
+            s.kind = ShapeKind::UInt8;
+        else if constexpr (std::is_same_v<T, std::int16_t>)
+            s.kind = ShapeKind::Int16;
+        else if constexpr (std::is_same_v<T, std::uint16_t>)
+            s.kind = ShapeKind::UInt16;
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            s.kind = ShapeKind::Int32;
+        else if constexpr (std::is_same_v<T, std::uint32_t>)
+            s.kind = ShapeKind::UInt32;
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+            s.kind = ShapeKind::Int64;
+        else if constexpr (std::is_same_v<T, std::uint64_t>)
+            s.kind = ShapeKind::UInt64;
+        else if constexpr (std::is_same_v<T, float>)
+            s.kind = ShapeKind::Float;
+        else if constexpr (std::is_same_v<T, double>)
+            s.kind = ShapeKind::Double;
+        else if constexpr (std::is_same_v<T, std::string>)
+            s.kind = ShapeKind::String;
+        else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+            s.kind = ShapeKind::OptionalString;
+        else if constexpr (std::is_same_v<T, engine::DateTime>)
+            s.kind = ShapeKind::DateTime;
         else if constexpr (std::is_enum_v<T>) {
             using U = std::underlying_type_t<T>;
             s.kind = ShapeKind::Enum;
             s.underlying = shapeOf<U>().kind;
-            s.enumGet = [](const void* p) -> std::int64_t { return static_cast<std::int64_t>(*static_cast<const T*>(p)); };
-            s.enumSet = [](void* p, std::int64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<U>(v)); };
+            s.enumGet = [](const void* p) -> std::int64_t {
+                return static_cast<std::int64_t>(*static_cast<const T*>(p));
+            };
+            s.enumSet = [](void* p, std::int64_t v) {
+                *static_cast<T*>(p) = static_cast<T>(static_cast<U>(v));
+            };
         } else if constexpr (std::is_pointer_v<T>) {
             using P = std::remove_cv_t<std::remove_pointer_t<T>>;
             if constexpr (std::is_base_of_v<Object, P>) {
@@ -141,7 +160,8 @@ struct ShapeTraits {
                     return true;
                 };
             }
-        } else if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        } else if constexpr (std::is_class_v<T> && std::is_default_constructible_v<T> &&
+                             !std::is_abstract_v<T>) {
             s.kind = ShapeKind::Value;
         }
     }
@@ -167,7 +187,8 @@ struct ShapeTraits<std::shared_ptr<T>> {
             return std::const_pointer_cast<std::remove_cv_t<T>>(*static_cast<const std::shared_ptr<T>*>(p));
         };
         s.sharedSet = [](void* p, std::shared_ptr<void> owner, void* object) {
-            *static_cast<std::shared_ptr<T>*>(p) = std::shared_ptr<T>(std::move(owner), static_cast<T*>(object));
+            *static_cast<std::shared_ptr<T>*>(p) =
+                std::shared_ptr<T>(std::move(owner), static_cast<T*>(object));
         };
     }
 };

@@ -134,7 +134,8 @@ public:
     /// The object to use for a record read from `info`. For a value type `obj` is the storage to fill
     /// (return it filled); for other types it carries only the type, and the result may be any object
     /// of that type (or none).
-    virtual SerialObject SetObjectData(SerialObject obj, const SerializationInfo& info, SurrogateSelector* selector) = 0;
+    virtual SerialObject SetObjectData(SerialObject obj, const SerializationInfo& info,
+                                       SurrogateSelector* selector) = 0;
 };
 
 /// Surrogates by exact C++ type: a type derived from a registered one is not matched.
@@ -155,7 +156,8 @@ private:
 class BinaryFormatter {
 public:
     /// The library every registered class is written under.
-    static constexpr std::string_view DefaultLibrary = "Kestrova, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view DefaultLibrary =
+        "Kestrova, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     BinaryFormatter();
     /// A copy has the same settings and scratch space of its own.
@@ -183,7 +185,8 @@ public:
     template <class T>
     void serialize(std::vector<std::uint8_t>& out, const T& root) {
         SerialObject o = SerialObject::ofValue(const_cast<T&>(root));
-        if (!o) throw FormatError(std::string("cannot write ") + typeid(T).name() + ": type is not registered");
+        if (!o)
+            throw FormatError(std::string("cannot write ") + typeid(T).name() + ": type is not registered");
         serializeObject(out, o);
     }
     template <class T>
@@ -195,9 +198,11 @@ public:
 
     /// Reads one message whose root must be a T (or derived from it); none when the root reads as none.
     template <class T>
-    std::shared_ptr<T> deserialize(std::span<const std::uint8_t> bytes, std::string_view source = "<memory>") {
+    std::shared_ptr<T> deserialize(std::span<const std::uint8_t> bytes,
+                                   std::string_view source = "<memory>") {
         const reflect::Type* t = reflect::Registry::of<T>();
-        if (!t) throw FormatError(std::string("cannot read ") + typeid(T).name() + ": type is not registered");
+        if (!t)
+            throw FormatError(std::string("cannot read ") + typeid(T).name() + ": type is not registered");
         SerialObject o = deserializeObject(bytes, source, t);
         if (!o) return nullptr;
         return std::shared_ptr<T>(o.owner, static_cast<T*>(o.type->castTo(o.address, *t)));
@@ -209,7 +214,8 @@ public:
     /// The root object of a stream; a root that is not an `expected` (when given) is a FormatError.
     SerialObject deserializeObject(std::span<const std::uint8_t> bytes, std::string_view source,
                                    const reflect::Type* expected);
-    SerialObject fromDocument(const NrbfDocument& doc, std::string_view source, const reflect::Type* expected);
+    SerialObject fromDocument(const NrbfDocument& doc, std::string_view source,
+                              const reflect::Type* expected);
 
     /// The stream name of a registered type ("VexaEngine::Space::Pos" is written "VexaEngine.Space.Pos").
     static std::string streamName(const reflect::Type& t);

@@ -9,18 +9,23 @@ std::size_t nrbfPrimitiveSize(NrbfPrimitive p) {
     switch (p) {
         case NrbfPrimitive::Boolean:
         case NrbfPrimitive::Byte:
-        case NrbfPrimitive::SByte: return 1;
+        case NrbfPrimitive::SByte:
+            return 1;
         case NrbfPrimitive::Int16:
-        case NrbfPrimitive::UInt16: return 2;
+        case NrbfPrimitive::UInt16:
+            return 2;
         case NrbfPrimitive::Int32:
         case NrbfPrimitive::UInt32:
-        case NrbfPrimitive::Single: return 4;
+        case NrbfPrimitive::Single:
+            return 4;
         case NrbfPrimitive::Int64:
         case NrbfPrimitive::UInt64:
         case NrbfPrimitive::Double:
         case NrbfPrimitive::TimeSpan:
-        case NrbfPrimitive::DateTime: return 8;
-        default: return 0;
+        case NrbfPrimitive::DateTime:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -29,10 +34,18 @@ bool nrbfIsValuePrimitive(NrbfPrimitive p) {
     return v >= 1 && v <= 16 && v != 4;
 }
 
-NrbfValue NrbfValue::single(float v) { return primitive(NrbfPrimitive::Single, std::bit_cast<std::uint32_t>(v)); }
-NrbfValue NrbfValue::real(double v) { return primitive(NrbfPrimitive::Double, std::bit_cast<std::uint64_t>(v)); }
-float NrbfValue::asSingle() const { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
-double NrbfValue::asDouble() const { return std::bit_cast<double>(bits); }
+NrbfValue NrbfValue::single(float v) {
+    return primitive(NrbfPrimitive::Single, std::bit_cast<std::uint32_t>(v));
+}
+NrbfValue NrbfValue::real(double v) {
+    return primitive(NrbfPrimitive::Double, std::bit_cast<std::uint64_t>(v));
+}
+float NrbfValue::asSingle() const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+}
+double NrbfValue::asDouble() const {
+    return std::bit_cast<double>(bits);
+}
 
 namespace {
 std::size_t slotOf(std::int32_t id, std::size_t mask) {
@@ -86,13 +99,15 @@ std::ptrdiff_t NrbfDocument::indexOf(std::int32_t id) const {
         auto dup = buildIndex();
         if (dup >= 0) {
             hasIndex_ = false;
-            throw FormatError("object id " + std::to_string(objects[static_cast<std::size_t>(dup)].id) + " used twice");
+            throw FormatError("object id " + std::to_string(objects[static_cast<std::size_t>(dup)].id) +
+                              " used twice");
         }
     }
     if (id == 0) return -1;
     if (!dense_.empty() || idTable_.empty()) {
         std::int64_t k = std::int64_t{id} - denseBase_;
-        return k < 0 || k >= static_cast<std::int64_t>(dense_.size()) ? -1 : dense_[static_cast<std::size_t>(k)];
+        return k < 0 || k >= static_cast<std::int64_t>(dense_.size()) ? -1
+                                                                      : dense_[static_cast<std::size_t>(k)];
     }
     std::size_t mask = idTable_.size() - 1;
     for (std::size_t i = slotOf(id, mask);; i = (i + 1) & mask) {

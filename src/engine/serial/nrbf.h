@@ -116,7 +116,9 @@ struct NrbfValue {
     static NrbfValue int32(std::int32_t v) {
         return primitive(NrbfPrimitive::Int32, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     }
-    static NrbfValue int64(std::int64_t v) { return primitive(NrbfPrimitive::Int64, static_cast<std::uint64_t>(v)); }
+    static NrbfValue int64(std::int64_t v) {
+        return primitive(NrbfPrimitive::Int64, static_cast<std::uint64_t>(v));
+    }
     static NrbfValue single(float v);
     static NrbfValue real(double v);
 
@@ -189,10 +191,12 @@ public:
     const NrbfLibrary* library(std::int32_t id) const;
 
     std::span<const NrbfValue> valuesOf(const NrbfObject& o) const {
-        return o.kind == NrbfObjectKind::String ? std::span<const NrbfValue>() : std::span(values).subspan(o.first, o.count);
+        return o.kind == NrbfObjectKind::String ? std::span<const NrbfValue>()
+                                                : std::span(values).subspan(o.first, o.count);
     }
     std::string_view textOf(const NrbfObject& o) const {
-        return o.kind == NrbfObjectKind::String ? std::string_view(text).substr(o.first, o.count) : std::string_view();
+        return o.kind == NrbfObjectKind::String ? std::string_view(text).substr(o.first, o.count)
+                                                : std::string_view();
     }
     std::string_view decimalText(const NrbfValue& v) const {
         return std::string_view(text).substr(v.bits >> 32, v.bits & 0xffffffffu);

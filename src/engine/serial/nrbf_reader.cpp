@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool validBinaryType(std::uint8_t b) { return b <= static_cast<std::uint8_t>(NrbfBinaryType::PrimitiveArray); }
+bool validBinaryType(std::uint8_t b) {
+    return b <= static_cast<std::uint8_t>(NrbfBinaryType::PrimitiveArray);
+}
 
 // What a member or array item may hold, from its declared type.
 enum class Slot : std::uint8_t {
@@ -20,12 +22,17 @@ enum class Slot : std::uint8_t {
 
 Slot slotFor(NrbfBinaryType t) {
     switch (t) {
-        case NrbfBinaryType::Primitive: return Slot::Primitive;
-        case NrbfBinaryType::String: return Slot::String;
-        case NrbfBinaryType::Object: return Slot::Object;
+        case NrbfBinaryType::Primitive:
+            return Slot::Primitive;
+        case NrbfBinaryType::String:
+            return Slot::String;
+        case NrbfBinaryType::Object:
+            return Slot::Object;
         case NrbfBinaryType::SystemClass:
-        case NrbfBinaryType::Class: return Slot::Class;
-        default: return Slot::Array;
+        case NrbfBinaryType::Class:
+            return Slot::Class;
+        default:
+            return Slot::Array;
     }
 }
 }  // namespace
@@ -49,17 +56,27 @@ public:
             std::size_t at = pos_;
             auto type = static_cast<NrbfRecordType>(u8());
             switch (type) {
-                case NrbfRecordType::MessageEnd: return finish();
-                case NrbfRecordType::BinaryLibrary: readLibrary(); break;
+                case NrbfRecordType::MessageEnd:
+                    return finish();
+                case NrbfRecordType::BinaryLibrary:
+                    readLibrary();
+                    break;
                 case NrbfRecordType::ClassWithId:
                 case NrbfRecordType::SystemClassWithMembersAndTypes:
-                case NrbfRecordType::ClassWithMembersAndTypes: readClass(type, at, false, 0); break;
-                case NrbfRecordType::BinaryObjectString: readString(false); break;
+                case NrbfRecordType::ClassWithMembersAndTypes:
+                    readClass(type, at, false, 0);
+                    break;
+                case NrbfRecordType::BinaryObjectString:
+                    readString(false);
+                    break;
                 case NrbfRecordType::ArraySinglePrimitive:
                 case NrbfRecordType::ArraySingleString:
                 case NrbfRecordType::ArraySingleObject:
-                case NrbfRecordType::BinaryArray: readArray(type, at); break;
-                default: unexpected(type, at, "at the top level");
+                case NrbfRecordType::BinaryArray:
+                    readArray(type, at);
+                    break;
+                default:
+                    unexpected(type, at, "at the top level");
             }
         }
     }
@@ -73,11 +90,13 @@ private:
         switch (type) {
             case NrbfRecordType::SystemClassWithMembers:
             case NrbfRecordType::ClassWithMembers:
-                fail(at, "class record without member types (type " + std::to_string(t) + ") is not supported");
+                fail(at,
+                     "class record without member types (type " + std::to_string(t) + ") is not supported");
             case NrbfRecordType::MethodCall:
             case NrbfRecordType::MethodReturn:
                 fail(at, "remote method records (type " + std::to_string(t) + ") are not supported");
-            default: fail(at, "unexpected record type " + std::to_string(t) + " " + where);
+            default:
+                fail(at, "unexpected record type " + std::to_string(t) + " " + where);
         }
     }
     std::size_t remaining() const { return size_ - pos_; }
@@ -101,10 +120,14 @@ private:
     }
     std::uint64_t fixed(std::size_t n) {
         switch (n) {
-            case 1: return fixedN<1>();
-            case 2: return fixedN<2>();
-            case 4: return fixedN<4>();
-            default: return fixedN<8>();
+            case 1:
+                return fixedN<1>();
+            case 2:
+                return fixedN<2>();
+            case 4:
+                return fixedN<4>();
+            default:
+                return fixedN<8>();
         }
     }
     std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixedN<4>())); }
@@ -144,7 +167,11 @@ private:
     std::uint32_t utf8Char() {
         std::size_t at = pos_;
         std::uint8_t b = u8();
-        int extra = b < 0x80 ? 0 : (b & 0xe0) == 0xc0 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 ? 3 : -1;
+        int extra = b < 0x80             ? 0
+                    : (b & 0xe0) == 0xc0 ? 1
+                    : (b & 0xf0) == 0xe0 ? 2
+                    : (b & 0xf8) == 0xf0 ? 3
+                                         : -1;
         if (extra < 0) fail(at, "malformed UTF-8 character");
         std::uint32_t cp = extra == 0 ? b : b & (0x3fu >> extra);
         for (int i = 0; i < extra; ++i) {
@@ -157,26 +184,35 @@ private:
     NrbfPrimitive primitiveType() {
         std::size_t at = pos_;
         auto p = static_cast<NrbfPrimitive>(u8());
-        if (!nrbfIsValuePrimitive(p)) fail(at, "invalid primitive type " + std::to_string(static_cast<unsigned>(p)));
+        if (!nrbfIsValuePrimitive(p))
+            fail(at, "invalid primitive type " + std::to_string(static_cast<unsigned>(p)));
         return p;
     }
     std::uint64_t primitiveBits(NrbfPrimitive p) {
         switch (p) {
-            case NrbfPrimitive::Char: return utf8Char();
+            case NrbfPrimitive::Char:
+                return utf8Char();
             case NrbfPrimitive::Decimal: {
                 std::uint32_t len = 0;
                 std::uint32_t start = pooledText(&len);
                 return (std::uint64_t{start} << 32) | len;
             }
-            case NrbfPrimitive::SByte: return static_cast<std::uint64_t>(static_cast<std::int8_t>(fixedN<1>()));
-            case NrbfPrimitive::Int16: return static_cast<std::uint64_t>(static_cast<std::int16_t>(fixedN<2>()));
-            case NrbfPrimitive::Int32: return static_cast<std::uint64_t>(static_cast<std::int32_t>(fixedN<4>()));
+            case NrbfPrimitive::SByte:
+                return static_cast<std::uint64_t>(static_cast<std::int8_t>(fixedN<1>()));
+            case NrbfPrimitive::Int16:
+                return static_cast<std::uint64_t>(static_cast<std::int16_t>(fixedN<2>()));
+            case NrbfPrimitive::Int32:
+                return static_cast<std::uint64_t>(static_cast<std::int32_t>(fixedN<4>()));
             case NrbfPrimitive::Boolean:
-            case NrbfPrimitive::Byte: return fixedN<1>();
-            case NrbfPrimitive::UInt16: return fixedN<2>();
+            case NrbfPrimitive::Byte:
+                return fixedN<1>();
+            case NrbfPrimitive::UInt16:
+                return fixedN<2>();
             case NrbfPrimitive::UInt32:
-            case NrbfPrimitive::Single: return fixedN<4>();
-            default: return fixedN<8>();
+            case NrbfPrimitive::Single:
+                return fixedN<4>();
+            default:
+                return fixedN<8>();
         }
     }
 
@@ -226,8 +262,12 @@ private:
         info.binaryType = t;
         switch (t) {
             case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray: info.primitive = primitiveType(); break;
-            case NrbfBinaryType::SystemClass: info.className = text(); break;
+            case NrbfBinaryType::PrimitiveArray:
+                info.primitive = primitiveType();
+                break;
+            case NrbfBinaryType::SystemClass:
+                info.className = text();
+                break;
             case NrbfBinaryType::Class: {
                 info.className = text();
                 std::size_t at = pos_;
@@ -235,7 +275,8 @@ private:
                 checkLibrary(info.libraryId, at);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return info;
     }
@@ -249,7 +290,8 @@ private:
 
     // Reads a class record (its type byte already read); returns its id.
     std::int32_t readClass(NrbfRecordType type, std::size_t at, bool nested, std::size_t depth) {
-        if (depth > limits_.maxDepth) fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
+        if (depth > limits_.maxDepth)
+            fail(at, "records nested deeper than " + std::to_string(limits_.maxDepth));
         NrbfObject o;
         o.kind = NrbfObjectKind::Class;
         o.nested = nested;
@@ -259,7 +301,8 @@ private:
             std::int32_t metadataId = i32();
             auto meta = metadata_.find(metadataId);
             if (meta == metadata_.end())
-                fail(metaAt, "class metadata " + std::to_string(metadataId) + " is not defined before its use");
+                fail(metaAt,
+                     "class metadata " + std::to_string(metadataId) + " is not defined before its use");
             o.info = meta->second;
         } else {
             NrbfClassInfo info;
@@ -308,8 +351,8 @@ private:
 
     // Reads one member value or array item into `slot`; returns how many items it stands for (a run of
     // nulls stands for several).
-    std::size_t readItem(NrbfBinaryType declared, NrbfPrimitive primitive, std::size_t slot, std::size_t depth,
-                         bool inArray) {
+    std::size_t readItem(NrbfBinaryType declared, NrbfPrimitive primitive, std::size_t slot,
+                         std::size_t depth, bool inArray) {
         Slot kind = slotFor(declared);
         if (kind == Slot::Primitive) {
             doc_.values[slot] = NrbfValue::primitive(primitive, primitiveBits(primitive));
@@ -319,12 +362,17 @@ private:
             std::size_t at = pos_;
             auto type = static_cast<NrbfRecordType>(u8());
             switch (type) {
-                case NrbfRecordType::BinaryLibrary: readLibrary(); continue;
-                case NrbfRecordType::ObjectNull: doc_.values[slot] = NrbfValue::null(); return 1;
+                case NrbfRecordType::BinaryLibrary:
+                    readLibrary();
+                    continue;
+                case NrbfRecordType::ObjectNull:
+                    doc_.values[slot] = NrbfValue::null();
+                    return 1;
                 case NrbfRecordType::ObjectNullMultiple256:
                 case NrbfRecordType::ObjectNullMultiple: {
                     if (!inArray) fail(at, "a run of nulls inside a class record");
-                    std::size_t n = type == NrbfRecordType::ObjectNullMultiple256 ? u8() : count("null count");
+                    std::size_t n =
+                        type == NrbfRecordType::ObjectNullMultiple256 ? u8() : count("null count");
                     return n;
                 }
                 case NrbfRecordType::MemberReference: {
@@ -342,7 +390,8 @@ private:
                     return 1;
                 }
                 case NrbfRecordType::MemberPrimitiveTyped: {
-                    if (kind != Slot::Object) fail(at, "a typed primitive where the declared type is not an object");
+                    if (kind != Slot::Object)
+                        fail(at, "a typed primitive where the declared type is not an object");
                     NrbfPrimitive p = primitiveType();
                     doc_.values[slot] = NrbfValue::primitive(p, primitiveBits(p));
                     return 1;
@@ -356,7 +405,8 @@ private:
                     doc_.values[slot] = NrbfValue::reference(id);
                     return 1;
                 }
-                default: unexpected(type, at, inArray ? "as an array item" : "as a member value");
+                default:
+                    unexpected(type, at, inArray ? "as an array item" : "as a member value");
             }
         }
     }
@@ -387,7 +437,8 @@ private:
                 o.kind = NrbfObjectKind::TypedArray;
                 std::size_t kindAt = pos_;
                 o.arrayType = u8();
-                if (o.arrayType > 1) fail(kindAt, "array kind " + std::to_string(o.arrayType) + " is not supported");
+                if (o.arrayType > 1)
+                    fail(kindAt, "array kind " + std::to_string(o.arrayType) + " is not supported");
                 std::size_t rankAt = pos_;
                 std::int32_t rank = i32();
                 if (rank != 1) fail(rankAt, "arrays of rank " + std::to_string(rank) + " are not supported");
@@ -440,13 +491,15 @@ private:
     std::unordered_map<std::int32_t, std::uint32_t> metadata_;
 };
 
-NrbfDocument readNrbf(std::span<const std::uint8_t> bytes, std::string_view source, const NrbfLimits& limits) {
+NrbfDocument readNrbf(std::span<const std::uint8_t> bytes, std::string_view source,
+                      const NrbfLimits& limits) {
     NrbfDocument doc;
     NrbfReader(bytes, source, limits, doc).run();
     return doc;
 }
 
-void readNrbf(std::span<const std::uint8_t> bytes, NrbfDocument& doc, std::string_view source, const NrbfLimits& limits) {
+void readNrbf(std::span<const std::uint8_t> bytes, NrbfDocument& doc, std::string_view source,
+              const NrbfLimits& limits) {
     NrbfReader(bytes, source, limits, doc).run();
 }
 

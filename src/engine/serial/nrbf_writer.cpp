@@ -36,7 +36,9 @@ public:
     }
 
 private:
-    [[noreturn]] static void fail(const std::string& message) { throw FormatError("cannot write document: " + message); }
+    [[noreturn]] static void fail(const std::string& message) {
+        throw FormatError("cannot write document: " + message);
+    }
 
     std::uint8_t* take(std::size_t n) {
         if (pos_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, pos_ + n + 256));
@@ -78,8 +80,10 @@ private:
         }
     }
     void primitive(NrbfPrimitive p, const NrbfValue& v) {
-        if (!nrbfIsValuePrimitive(p)) fail("invalid primitive type " + std::to_string(static_cast<unsigned>(p)));
-        if (v.kind != NrbfValue::Kind::Primitive || v.type != p) fail("a value that does not match its primitive type");
+        if (!nrbfIsValuePrimitive(p))
+            fail("invalid primitive type " + std::to_string(static_cast<unsigned>(p)));
+        if (v.kind != NrbfValue::Kind::Primitive || v.type != p)
+            fail("a value that does not match its primitive type");
         if (p == NrbfPrimitive::Char) return utf8(static_cast<std::uint32_t>(v.bits));
         if (p == NrbfPrimitive::Decimal) return text(doc_.decimalText(v));
         fixed(v.bits, nrbfPrimitiveSize(p));
@@ -104,13 +108,18 @@ private:
     void additionalInfo(const NrbfTypeInfo& t) {
         switch (t.binaryType) {
             case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray: u8(static_cast<std::uint8_t>(t.primitive)); break;
-            case NrbfBinaryType::SystemClass: text(t.className); break;
+            case NrbfBinaryType::PrimitiveArray:
+                u8(static_cast<std::uint8_t>(t.primitive));
+                break;
+            case NrbfBinaryType::SystemClass:
+                text(t.className);
+                break;
             case NrbfBinaryType::Class:
                 text(t.className);
                 i32(t.libraryId);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -123,7 +132,8 @@ private:
                 i32(o.id);
                 text(doc_.textOf(o));
                 return;
-            case NrbfObjectKind::Class: return classRecord(o);
+            case NrbfObjectKind::Class:
+                return classRecord(o);
             case NrbfObjectKind::PrimitiveArray:
                 u8(NrbfRecordType::ArraySinglePrimitive);
                 i32(o.id);
@@ -212,7 +222,8 @@ private:
     void value(NrbfBinaryType t, NrbfPrimitive p, const NrbfValue& v) {
         if (t == NrbfBinaryType::Primitive) return primitive(p, v);
         switch (v.kind) {
-            case NrbfValue::Kind::Null: return u8(NrbfRecordType::ObjectNull);
+            case NrbfValue::Kind::Null:
+                return u8(NrbfRecordType::ObjectNull);
             case NrbfValue::Kind::Primitive:
                 u8(NrbfRecordType::MemberPrimitiveTyped);
                 u8(static_cast<std::uint8_t>(v.type));
@@ -238,7 +249,9 @@ private:
 };
 }  // namespace
 
-void writeNrbf(const NrbfDocument& doc, std::vector<std::uint8_t>& out) { Emitter(doc, out).run(); }
+void writeNrbf(const NrbfDocument& doc, std::vector<std::uint8_t>& out) {
+    Emitter(doc, out).run();
+}
 
 std::vector<std::uint8_t> writeNrbf(const NrbfDocument& doc) {
     std::vector<std::uint8_t> out;

@@ -29,7 +29,8 @@ struct DateTime {
     static DateTime now() { return fromLocal(Clock::now()); }
     /// `t` in local time (the offset of the machine's time zone at `t` applied).
     static DateTime fromLocal(Clock::TimePoint t) {
-        return {UnixEpochTicks + toTicks(t) + Clock::utcOffsetSeconds(t) * TicksPerSecond, DateTimeKind::Local};
+        return {UnixEpochTicks + toTicks(t) + Clock::utcOffsetSeconds(t) * TicksPerSecond,
+                DateTimeKind::Local};
     }
     static DateTime fromUtc(Clock::TimePoint t) { return {UnixEpochTicks + toTicks(t), DateTimeKind::Utc}; }
 
@@ -48,7 +49,8 @@ struct DateTime {
 private:
     static std::int64_t toTicks(Clock::TimePoint t) {
         using namespace std::chrono;
-        return duration_cast<duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(t.time_since_epoch()).count();
+        return duration_cast<duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(t.time_since_epoch())
+            .count();
     }
 };
 
