@@ -58,16 +58,29 @@ std::string errorOf(const std::function<void()>& fn) {
 }
 }  // namespace
 
-TEST(NrbfRecords, PlatformFilesReadAndRewriteByteForByte) {
-    // Files the platform's own formatter wrote: ids, metadata reuse, library placement and null runs
-    // all come back exactly as it laid them out.
+TEST(NrbfRecords, RealFilesReadAndRewriteByteForByte) {
+    // Files the platform's own formatter wrote (mono_*) and files ours wrote: ids, metadata reuse,
+    // library placement and null runs all come back exactly as they were laid out.
+    std::size_t files = 0;
     for (auto& entry : std::filesystem::directory_iterator(corpus())) {
-        if (entry.path().filename().string().rfind("mono_", 0) != 0) continue;
         SCOPED_TRACE(entry.path().filename().string());
         Bytes in = readFile(entry.path());
         NrbfDocument doc = readNrbf(in, entry.path().string());
         EXPECT_EQ(writeNrbf(doc), in);
+        ++files;
     }
+    EXPECT_GE(files, 5u);
+}
+
+TEST(BinaryFormatter, TheSavedSampleStillReadsAndIsWrittenTheSame) {
+    // The committed file pins the format: a change that alters what the writer produces, or what an
+    // old file reads as, shows here.
+    Bytes saved = readFile(corpus() / "kestrova_record.bin");
+    auto f = formatter();
+    auto record = f.deserialize<Sample::Record>(saved, "kestrova_record.bin");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(Sample::dump(*record), Sample::dump(*Sample::makeRecord()));
+    EXPECT_EQ(f.serialize(Sample::makeRecord()), saved);
 }
 
 TEST(NrbfRecords, ReadingStopsAtTheMessageEnd) {
