@@ -159,6 +159,10 @@ std::string BinaryFormatter::streamName(const Type& t) {
 }
 
 const BinaryFormatter::ShapeName& BinaryFormatter::nameOf(const Shape& s) {
+    if (namesLibrary_ != libraryName) {  // generic names spell the library out
+        names_.clear();
+        namesLibrary_ = libraryName;
+    }
     if (auto it = names_.find(&s); it != names_.end()) return it->second;
     auto argument = [this](const Shape& a) {
         const ShapeName& n = nameOf(a);

@@ -11,7 +11,7 @@
 // (inline when marked `valueType`), std::shared_ptr to registered types (shared objects are written once),
 // Ref<T> / T* of engine objects (only through a surrogate), std::vector (a generic list), engine::Array
 // (a single-dimension array) and std::map (a dictionary). A derived type's own fields come first, then
-// its bases', as the platform lists them.
+// its bases', as the platform lists them. Main thread only: lookups are cached in process-wide tables.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -233,6 +233,7 @@ private:
     };
     const ShapeName& nameOf(const reflect::Shape& s);
     std::unordered_map<const reflect::Shape*, ShapeName> names_;
+    std::string namesLibrary_;
     SerializationInfo info_;
     // Tables one call fills and the next reuses; a call made while another runs gets fresh ones.
     std::unique_ptr<Scratch> takeScratch();
