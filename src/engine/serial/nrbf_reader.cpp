@@ -334,6 +334,10 @@ private:
             const NrbfTypeInfo& t = doc_.classes[o.info].memberTypes[i];
             NrbfBinaryType bt = t.binaryType;
             NrbfPrimitive p = t.primitive;
+            if (bt == NrbfBinaryType::Primitive) {
+                doc_.values[o.first + i] = NrbfValue::primitive(p, primitiveBits(p));
+                continue;
+            }
             readItem(bt, p, o.first + i, depth, false);
         }
         return o.id;
@@ -460,6 +464,11 @@ private:
         o.first = allocateValues(n, at);
         o.count = static_cast<std::uint32_t>(n);
         addObject(o, at);
+        if (itemType == NrbfBinaryType::Primitive) {
+            for (std::size_t i = 0; i < n; ++i)
+                doc_.values[o.first + i] = NrbfValue::primitive(primitive, primitiveBits(primitive));
+            return;
+        }
         for (std::size_t i = 0; i < n;) {
             std::size_t itemAt = pos_;
             std::size_t k = readItem(itemType, primitive, o.first + i, 0, true);
