@@ -179,7 +179,7 @@ TEST(Blackboards, VariablesKeepTheirOrderTypeAndConvertOnSet) {
     bb.setOrAdd("goal", 2.5f);         // another type: replaced in place
     bb.setOrAdd("extra", true);        // missing: added at the end
     std::vector<std::string> names;
-    for (auto& v : bb.variables()) names.push_back(v->name);
+    for (auto& v : bb.variables()) names.push_back(v.name);
     EXPECT_EQ(names, (std::vector<std::string>{"goal", "name", "speed", "extra"}));
     EXPECT_TRUE(bb.has<float>("goal"));
 
@@ -188,7 +188,7 @@ TEST(Blackboards, VariablesKeepTheirOrderTypeAndConvertOnSet) {
     clone.add("name", std::string("Mine"));
     clone.addMissingFrom(bb);
     EXPECT_EQ(*clone.get<std::string>("name"), "Mine");
-    EXPECT_EQ(clone.variables().back()->name, "extra");
+    EXPECT_EQ(clone.variables().back().name, "extra");
 
     Blackboard& global = Blackboard::global();
     EXPECT_EQ(&global, &Blackboard::global("Global"));

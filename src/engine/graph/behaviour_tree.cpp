@@ -9,7 +9,7 @@ void TreeNode::reset() {
     if (status_ == Status::Resting) return;
     status_ = Status::Resting;
     onReset();
-    for (TreeNode* c : children_) c->reset();
+    for (TreeNode* c : children()) c->reset();
 }
 
 void TreeNode::adoptTask(Task& task) {
@@ -28,6 +28,7 @@ TreeNode& BehaviourTree::adoptNode(std::unique_ptr<TreeNode> node) {
     }
     node->index_ = static_cast<int>(nodes_.size());
     nodes_.push_back(std::move(node));
+    childIndex_.emplace_back();
     return *nodes_.back();
 }
 
@@ -36,17 +37,32 @@ TreeNode& BehaviourTree::add(std::unique_ptr<TreeNode> node, std::string id, Tre
     if (!parent && root_) throw ContentError("node \"" + id + "\": the tree already has a root");
     if (parent) {
         const int max = parent->maxChildren();
-        if (max >= 0 && static_cast<int>(parent->children_.size()) >= max)
+        if (max >= 0 && static_cast<int>(parent->kidCount_) >= max)
             throw ContentError("node \"" + parent->id() + "\" takes " +
                                (max == 0 ? std::string("no children") : "at most " + std::to_string(max) + " child"));
     }
-    node->id_ = std::move(id);
+    node->id_ = &internName(id);
     TreeNode& n = adoptNode(std::move(node));
-    if (parent)
-        parent->children_.push_back(&n);
-    else
+    if (parent) {
+        childIndex_[parent->index_].push_back(n.index_);
+        link();
+    } else {
         root_ = &n;
+    }
     return n;
+}
+
+void BehaviourTree::link() {
+    std::size_t total = 0;
+    for (auto& c : childIndex_) total += c.size();
+    links_.clear();
+    links_.reserve(total);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        TreeNode& n = *nodes_[i];
+        n.kids_ = links_.data() + links_.size();
+        n.kidCount_ = static_cast<std::uint32_t>(childIndex_[i].size());
+        for (int k : childIndex_[i]) links_.push_back(nodes_[k].get());
+    }
 }
 
 TreeNode& BehaviourTree::addAction(std::string id, TreeNode* parent, std::unique_ptr<ActionTask> task) {
@@ -63,7 +79,7 @@ TreeNode& BehaviourTree::addCondition(std::string id, TreeNode* parent, std::uni
 
 TreeNode* BehaviourTree::find(std::string_view id) const {
     for (auto& n : nodes_)
-        if (n->id_ == id) return n.get();
+        if (*n->id_ == id) return n.get();
     return nullptr;
 }
 
@@ -71,12 +87,14 @@ std::shared_ptr<Graph> BehaviourTree::cloneGraph() const {
     auto copy = std::make_shared<BehaviourTree>();
     copySettingsTo(*copy);
     copy->repeat_ = repeat_;
+    // Each node is allocated with its task, in the order ticks visit them, and then the one list of links.
+    copy->nodes_.reserve(nodes_.size());
     for (auto& n : nodes_) {
         std::unique_ptr<TreeNode> c(static_cast<TreeNode*>(copyElement(*n).release()));
         copy->adoptNode(std::move(c));
     }
-    for (std::size_t i = 0; i < nodes_.size(); ++i)
-        for (TreeNode* child : nodes_[i]->children_) copy->nodes_[i]->children_.push_back(copy->nodes_[child->index_].get());
+    copy->childIndex_ = childIndex_;
+    copy->link();
     if (root_) copy->root_ = copy->nodes_[root_->index_].get();
     return copy;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,10 @@ enum class ElementKind { TreeNode, ActionTask, ConditionTask, FlowNode };
 class TreeNode : public GraphElement {
 public:
     /// The node's id as authored, unique within its tree.
-    const std::string& id() const { return id_; }
+    const std::string& id() const { return *id_; }
     /// What the node reported at its last tick; Resting before it runs and after a reset.
     Status status() const { return status_; }
-    const std::vector<TreeNode*>& children() const { return children_; }
+    std::span<TreeNode* const> children() const { return {kids_, kidCount_}; }
 
     /// Runs the node for this tick.
     Status execute() {
@@ -55,10 +56,12 @@ protected:
 private:
     friend class BehaviourTree;
 
-    std::string id_;
-    std::vector<TreeNode*> children_;
+    // Kept small, and what a tick touches first: a node then fits a cache line with its own fields.
     Status status_ = Status::Resting;
+    TreeNode* const* kids_ = nullptr;  // the node's children in its tree's list of links
+    std::uint32_t kidCount_ = 0;
     int index_ = -1;
+    const std::string* id_ = &internName("");
 };
 
 /// A node with any number of children.
@@ -71,7 +74,7 @@ public:
 class Decorator : public TreeNode {
 public:
     int maxChildren() const override { return 1; }
-    TreeNode* decorated() const { return children().empty() ? nullptr : children().front(); }
+    TreeNode* decorated() const { return children().empty() ? nullptr : children()[0]; }
 };
 
 /// An owned task that is copied (through the registry) when its node is copied.
@@ -136,8 +139,12 @@ protected:
 private:
     void tick();
     TreeNode& adoptNode(std::unique_ptr<TreeNode> node);
+    /// Lays every node's children out in one list and points the nodes at their part of it.
+    void link();
 
     std::vector<std::unique_ptr<TreeNode>> nodes_;
+    std::vector<std::vector<int>> childIndex_;  // by node index: the indices of its children
+    std::vector<TreeNode*> links_;
     TreeNode* root_ = nullptr;
     bool repeat_ = false;
 };

@@ -16,7 +16,7 @@ std::vector<Ref<Blackboard>>& globals() {
 }  // namespace
 
 Blackboard::Blackboard(const Blackboard& other) : Component(other) {
-    for (auto& v : other.variables_) append(v->name, v->type, v->value);
+    for (auto& v : other.variables_) append(v.name, v.type, v.value);
 }
 
 Blackboard::~Blackboard() {
@@ -60,12 +60,7 @@ bool Blackboard::set(std::string_view name, std::any value) {
 }
 
 Variable& Blackboard::append(std::string name, std::type_index type, std::any value) {
-    auto v = std::make_unique<Variable>();
-    v->name = std::move(name);
-    v->type = type;
-    v->value = std::move(value);
-    Variable& ref = *v;
-    variables_.push_back(std::move(v));
+    Variable& ref = variables_.emplace_back(Variable{std::move(name), type, std::move(value)});
     index_[ref.name] = &ref;
     return ref;
 }
@@ -99,7 +94,7 @@ Variable& Blackboard::setOrAdd(std::string name, std::any value) {
 
 void Blackboard::addMissingFrom(const Blackboard& source) {
     for (auto& v : source.variables_)
-        if (!has(v->name)) append(v->name, v->type, v->value);
+        if (!has(v.name)) append(v.name, v.type, v.value);
 }
 
 void Blackboard::readVariables(const nlohmann::json& list, std::string_view source) {

@@ -3,6 +3,7 @@
 // live on objects of their own that survive scene loads.
 #pragma once
 #include <any>
+#include <deque>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -38,7 +39,7 @@ public:
     ~Blackboard() override;
 
     /// Every variable, in the order they were added.
-    const std::vector<std::unique_ptr<Variable>>& variables() const { return variables_; }
+    const std::deque<Variable>& variables() const { return variables_; }
     std::size_t size() const { return variables_.size(); }
     Variable* find(std::string_view name);
     const Variable* find(std::string_view name) const;
@@ -86,7 +87,7 @@ protected:
 private:
     Variable& append(std::string name, std::type_index type, std::any value);
 
-    std::vector<std::unique_ptr<Variable>> variables_;
+    std::deque<Variable> variables_;  // appending keeps every variable where it is
     std::unordered_map<std::string_view, Variable*> index_;
     std::string globalName_;
 };

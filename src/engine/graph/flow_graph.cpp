@@ -170,7 +170,7 @@ FlowGraph::~FlowGraph() { abandon(); }
 FlowNode& FlowGraph::add(std::unique_ptr<FlowNode> node, std::string id) {
     if (find(id)) throw ContentError("two nodes have the id \"" + id + "\"");
     identify(*node);
-    node->id_ = std::move(id);
+    node->id_ = &internName(id);
     node->ports_.clear();
     adoptElement(*node);
     node->registerPorts();
@@ -183,7 +183,7 @@ FlowNode& FlowGraph::add(std::unique_ptr<FlowNode> node, std::string id) {
 
 FlowNode* FlowGraph::find(std::string_view id) const {
     for (auto& n : nodes_)
-        if (n->id_ == id) return n.get();
+        if (*n->id_ == id) return n.get();
     return nullptr;
 }
 
@@ -224,7 +224,7 @@ std::shared_ptr<Graph> FlowGraph::cloneGraph() const {
     copySettingsTo(*copy);
     for (auto& n : nodes_) {
         std::unique_ptr<FlowNode> c(static_cast<FlowNode*>(copyElement(*n).release()));
-        copy->add(std::move(c), n->id_);
+        copy->add(std::move(c), *n->id_);
     }
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         FlowNode& src = *nodes_[i];
@@ -236,7 +236,7 @@ std::shared_ptr<Graph> FlowGraph::cloneGraph() const {
             } else if (p->kind() == PortKind::ValueInput) {
                 auto& in = static_cast<ValueInputPort&>(*p);
                 if (auto* q = static_cast<ValueInputPort*>(dst.port(PortKind::ValueInput, p->id())))
-                    q->defaultValue().assign(in.defaultValue());
+                    q->copyDefault(in);
                 if (ValueOutputPort* s = in.source_)
                     copy->connect(*copy->nodes_[s->node().index_], s->id(), dst, p->id());
             }

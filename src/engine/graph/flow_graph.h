@@ -137,6 +137,10 @@ public:
     ValueOutputPort* source() const { return source_; }
     /// The value used while nothing is connected: a literal or a blackboard variable.
     virtual ParamBase& defaultValue() = 0;
+    /// Sets the default from an authored literal; throws ContentError when it does not fit the type.
+    virtual void readDefault(const nlohmann::json& literal, ReadContext& context) = 0;
+    /// Takes the default of a port of the same type (a clone's port from its original's).
+    virtual void copyDefault(const ValueInputPort& other) = 0;
     virtual std::any readAny() const = 0;
 
 protected:
@@ -171,6 +175,12 @@ public:
     }
     std::any readAny() const override { return std::any(read()); }
     ParamBase& defaultValue() override { return default_; }
+    void readDefault(const nlohmann::json& literal, ReadContext& context) override {
+        default_.readLiteral(literal, context);
+    }
+    void copyDefault(const ValueInputPort& other) override {
+        if (auto* o = dynamic_cast<const TypedValueInput<T>*>(&other)) default_ = o->default_;
+    }
 
 private:
     Param<T> default_;
@@ -206,7 +216,7 @@ private:
 class FlowNode : public GraphElement {
 public:
     /// The node's id as authored, unique within its graph.
-    const std::string& id() const { return id_; }
+    const std::string& id() const { return *id_; }
     /// Every port, in the order declared.
     const std::vector<std::unique_ptr<Port>>& ports() const { return ports_; }
     /// The port of that kind and id, or null.
@@ -248,7 +258,7 @@ private:
     friend class FlowGraph;
     void addPort(std::unique_ptr<Port> port);
 
-    std::string id_;
+    const std::string* id_ = &internName("");
     std::vector<std::unique_ptr<Port>> ports_;
     bool updates_ = false;
     int index_ = -1;

@@ -25,6 +25,59 @@ bool isRoot(Graph* g) {
 
 // ---- Elements ------------------------------------------------------------------------------------------
 
+namespace {
+/// Hands out memory in allocation order from large slabs, with no per-block header; freed blocks are
+/// reused by size.
+class ElementSlabs {
+public:
+    void* allocate(std::size_t size) {
+        size = (size + 7) & ~std::size_t{7};
+        if (size > MaxBlock) return ::operator new(size);
+        if (Block* b = free_[size / 8]) {
+            free_[size / 8] = b->next;
+            return b;
+        }
+        if (left_ < size) {
+            slabs_.push_back(std::make_unique<char[]>(SlabBytes));
+            next_ = slabs_.back().get();
+            left_ = SlabBytes;
+        }
+        void* p = next_;
+        next_ += size;
+        left_ -= size;
+        return p;
+    }
+    void release(void* p, std::size_t size) {
+        size = (size + 7) & ~std::size_t{7};
+        if (size > MaxBlock) {
+            ::operator delete(p);
+            return;
+        }
+        auto* b = static_cast<Block*>(p);
+        b->next = free_[size / 8];
+        free_[size / 8] = b;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static constexpr std::size_t MaxBlock = 1024, SlabBytes = 64 * 1024;
+    Block* free_[MaxBlock / 8 + 1] = {};
+    std::vector<std::unique_ptr<char[]>> slabs_;  // kept for the whole process, like the component slabs
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+ElementSlabs& elementSlabs() {
+    static auto* s = new ElementSlabs();
+    return *s;
+}
+}  // namespace
+
+void* GraphElement::operator new(std::size_t size) { return elementSlabs().allocate(size); }
+void GraphElement::operator delete(void* p, std::size_t size) { elementSlabs().release(p, size); }
+
 Component* GraphElement::agent() const { return graph_ ? graph_->agent() : nullptr; }
 
 SceneObject* GraphElement::agentObject() const {
@@ -34,11 +87,14 @@ SceneObject* GraphElement::agentObject() const {
 
 Blackboard* GraphElement::blackboard() const { return graph_ ? graph_->blackboard() : nullptr; }
 
-float GraphElement::deltaTime() const { return graph_ ? graph_->deltaTime() : 0.0f; }
+const ElementType& GraphElement::elementType() const {
+    const ElementType* t = findElementType(typeid(*this));
+    if (!t) throw std::logic_error(std::string("graph element type is not registered: ") + typeid(*this).name());
+    return *t;
+}
 
 void GraphElement::forEachParam(const std::function<void(ParamBase&)>& fn) {
-    if (!type_) return;
-    for (auto& f : type_->fields()) f.params(*this, fn);
+    for (auto& f : elementType().fields()) f.params(*this, fn);
 }
 
 // ---- Graph ---------------------------------------------------------------------------------------------

@@ -27,8 +27,8 @@ struct GraphEvent {
 };
 
 class GraphElement;
-/// Gives `element` its registered type; throws std::logic_error when its C++ type is not registered.
-void identify(GraphElement& element);
+/// Checks that `element`'s C++ type is registered; throws std::logic_error when it is not.
+void identify(const GraphElement& element);
 /// A copy of a registered element (the way every graph is cloned).
 std::unique_ptr<GraphElement> copyElement(const GraphElement& element);
 
@@ -36,6 +36,10 @@ std::unique_ptr<GraphElement> copyElement(const GraphElement& element);
 class GraphElement {
 public:
     virtual ~GraphElement() = default;
+
+    // Elements come one after another from shared slabs, so a clone lies in memory in the order ticks walk it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     Graph& graph() const { return *graph_; }
     bool inGraph() const { return graph_ != nullptr; }
@@ -52,9 +56,9 @@ public:
     /// The blackboard the graph reads and writes, or null.
     Blackboard* blackboard() const;
     /// Seconds of the current tick (scaled unless the graph runs in real time).
-    float deltaTime() const;
+    inline float deltaTime() const;
     /// The registered type of this element.
-    const ElementType& elementType() const { return *type_; }
+    const ElementType& elementType() const;
 
     /// Checks the element once its authored fields are read; a non-empty text is a content error.
     virtual std::string checkFields() const { return {}; }
@@ -65,7 +69,7 @@ public:
 protected:
     GraphElement() = default;
     /// A copy belongs to no graph until one adopts it.
-    GraphElement(const GraphElement& other) : type_(other.type_), receivesEvents_(other.receivesEvents_) {}
+    GraphElement(const GraphElement& other) : receivesEvents_(other.receivesEvents_) {}
     GraphElement& operator=(const GraphElement&) = delete;
 
     /// Asks for `onGraphEvent` calls while the graph runs (call it in the constructor).
@@ -82,11 +86,9 @@ protected:
 
 private:
     friend class Graph;
-    friend void identify(GraphElement& element);
-    friend std::unique_ptr<GraphElement> copyElement(const GraphElement& element);
 
+    // Small: graphs hold many elements, and the derived classes' flags fill the space after this one.
     Graph* graph_ = nullptr;
-    const ElementType* type_ = nullptr;
     bool receivesEvents_ = false;
 };
 
@@ -189,6 +191,8 @@ private:
     std::int64_t lastFrame_ = -1;
     std::uint64_t steps_ = 0;
 };
+
+inline float GraphElement::deltaTime() const { return graph_ ? graph_->deltaTime() : 0.0f; }
 
 /// Sends an event to every graph owner on `object`.
 void sendEvent(SceneObject& object, std::string name, std::any value = {});

@@ -262,7 +262,7 @@ void Loader::readFlow(const json& j, FlowGraph& flow) {
                     continue;
                 }
                 try {
-                    value.readLiteral(literal, *this);
+                    port->readDefault(literal, *this);
                 } catch (const ContentError& x) {
                     error("input \"" + portId + "\": " + x.what());
                 }

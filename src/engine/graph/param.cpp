@@ -1,50 +1,58 @@
 #include "engine/graph/param.h"
 
+#include <unordered_map>
+
 namespace engine::graph {
+
+const ParamBase::Binding* ParamBase::bindingFor(std::string name) {
+    static std::unordered_map<std::string, Binding> bindings;
+    auto it = bindings.find(name);
+    if (it == bindings.end()) {
+        auto slash = name.find('/');
+        Binding b{name, slash == std::string::npos ? 0u : static_cast<std::uint32_t>(slash + 1)};
+        it = bindings.emplace(std::move(name), std::move(b)).first;
+    }
+    return &it->second;
+}
 
 void ParamBase::copyBinding(const ParamBase& other) {
     binding_ = other.binding_;
-    boardName_ = other.boardName_;
-    name_ = other.name_;
-    board_.reset();
-    var_ = nullptr;
+    setBoard(nullptr);
 }
 
 void ParamBase::bind(std::string variableName) {
-    binding_ = std::move(variableName);
-    auto slash = binding_.find('/');
-    if (slash == std::string::npos) {
-        boardName_.clear();
-        name_ = binding_;
-    } else {
-        boardName_ = binding_.substr(0, slash);
-        name_ = binding_.substr(slash + 1);
-    }
-    board_.reset();
+    binding_ = variableName.empty() ? nullptr : bindingFor(std::move(variableName));
+    setBoard(nullptr);
+}
+
+void ParamBase::setBoard(const Blackboard* board) const {
     var_ = nullptr;
+    boardIndex_ = board ? board->slotIndex() : 0;
+    boardGeneration_ = board ? board->slotGeneration() : 0;
 }
 
 void ParamBase::resolve(Blackboard* blackboard) {
-    var_ = nullptr;
-    if (!boardName_.empty()) blackboard = &Blackboard::global(boardName_);
-    board_.reset(blackboard);
+    if (binding_ && binding_->split) blackboard = &Blackboard::global(boardName());
+    setBoard(blackboard);
 }
 
 Blackboard* ParamBase::board() const {
-    if (auto* b = static_cast<Blackboard*>(board_.object())) return b;
-    var_ = nullptr;
-    if (boardName_.empty()) return nullptr;
+    if (boardGeneration_) {
+        const auto& slot = engine::detail::gObjectSlots[boardIndex_];
+        if (slot.generation == boardGeneration_) return static_cast<Blackboard*>(slot.object);
+    }
+    setBoard(nullptr);
+    if (!binding_ || !binding_->split) return nullptr;
     // A global blackboard made again after the old one went (a new run) is found by its name.
-    Blackboard* b = Blackboard::findGlobal(boardName_);
-    if (b) board_.reset(b);
+    Blackboard* b = Blackboard::findGlobal(boardName());
+    setBoard(b);
     return b;
 }
 
-Variable* ParamBase::variable() const {
-    if (var_ && board_.alive()) return var_;
+Variable* ParamBase::lookUp() const {
     Blackboard* b = board();
     if (!b) return nullptr;
-    var_ = b->find(name_);
+    var_ = b->find(localName());
     return var_;
 }
 

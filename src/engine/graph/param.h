@@ -12,30 +12,16 @@
 
 namespace engine::graph {
 
+/// What every parameter has: its binding. (No virtual functions: parameters are many and small.)
 class ParamBase {
 public:
-    virtual ~ParamBase() = default;
-
-    /// The type of value the parameter carries.
-    virtual std::type_index type() const = 0;
     /// The bound variable as authored; empty for a literal.
-    const std::string& variableName() const { return binding_; }
-    bool isBound() const { return !binding_.empty(); }
+    const std::string& variableName() const { return binding_ ? binding_->name : internName(""); }
+    bool isBound() const { return binding_ != nullptr; }
     /// Binds to a variable by name; an empty name makes the parameter a literal again.
     void bind(std::string variableName);
     /// Reads and writes `blackboard` from now on (a graph does this when it starts).
     void resolve(Blackboard* blackboard);
-
-    /// The literal from an authored value; throws ContentError when it does not fit the type.
-    virtual void readLiteral(const nlohmann::json& literal, ReadContext& context) = 0;
-    /// The current value, boxed.
-    virtual std::any valueAny() const = 0;
-    /// Writes a boxed value (converted to the parameter's type).
-    virtual void setAny(const std::any& value) = 0;
-    /// Takes another parameter's literal and binding; the two must carry the same type.
-    virtual void assign(const ParamBase& other) = 0;
-    /// True when there is no value: the bound variable is missing, or the value is null or absent.
-    virtual bool isNone() const = 0;
 
 protected:
     ParamBase() = default;
@@ -48,19 +34,33 @@ protected:
 
     /// The bound variable; null when unbound, missing or its blackboard is gone. A missing one is looked up
     /// again on every read, so a variable added later is found.
-    Variable* variable() const;
+    Variable* variable() const {
+        if (var_ && engine::detail::gObjectSlots[boardIndex_].generation == boardGeneration_) return var_;
+        return lookUp();
+    }
     Blackboard* board() const;
-    const std::string& localName() const { return name_; }
-
-    mutable Variable* var_ = nullptr;
+    /// The variable's name on its blackboard.
+    std::string_view localName() const { return std::string_view(binding_->name).substr(binding_->split); }
+    /// The global blackboard's name; empty for the graph's own.
+    std::string_view boardName() const {
+        return binding_->split ? std::string_view(binding_->name).substr(0, binding_->split - 1) : std::string_view();
+    }
 
 private:
+    /// A variable name as authored, shared by every parameter bound to it.
+    struct Binding {
+        std::string name;
+        std::uint32_t split;  // where the variable's own name starts, past "Board/"
+    };
+    static const Binding* bindingFor(std::string name);
+    Variable* lookUp() const;
     void copyBinding(const ParamBase& other);
+    void setBoard(const Blackboard* board) const;
 
-    std::string binding_;
-    std::string boardName_;  // a global blackboard's name, empty for the graph's own
-    std::string name_;       // the variable's name on that blackboard
-    mutable RefBase board_;
+    // Small (parameters are many): the blackboard is held by its object slot, as a Ref would.
+    mutable Variable* var_ = nullptr;
+    mutable std::uint32_t boardIndex_ = 0, boardGeneration_ = 0;
+    const Binding* binding_ = nullptr;
 };
 
 template <class T>
@@ -68,8 +68,6 @@ class Param : public ParamBase {
 public:
     Param() = default;
     Param(T literal) : literal_(std::move(literal)) {}
-
-    std::type_index type() const override { return typeid(T); }
 
     /// The bound variable's value (converted to T), or the literal. The literal also stands in while the
     /// bound variable is missing.
@@ -86,6 +84,18 @@ public:
         }
     }
 
+    /// The current value without a copy: the literal, or the bound variable's value when it holds a T
+    /// (always for `Param<std::any>`); null when the variable holds another type (read `value` then).
+    const T* peek() const {
+        if (!isBound()) return &literal_;
+        const Variable* v = variable();
+        if (!v) return &literal_;
+        if constexpr (std::is_same_v<T, std::any>)
+            return &v->value;
+        else
+            return std::any_cast<T>(&v->value);
+    }
+
     /// Writes the bound variable, adding it to the blackboard when missing; an unbound parameter keeps the
     /// value as its literal.
     void set(const T& value) {
@@ -100,7 +110,7 @@ public:
         }
         Variable* v = variable();
         if (!v) {
-            var_ = &b->add(localName(), std::any(value));
+            b->add(std::string(localName()), std::any(value));
             return;
         }
         if constexpr (!std::is_same_v<T, std::any>) {
@@ -111,34 +121,25 @@ public:
                     v->value = value;
                 return;
             }
-            if (!b->set(localName(), std::any(value))) b->add(localName(), std::any(value));
+            if (!b->set(localName(), std::any(value))) b->add(std::string(localName()), std::any(value));
         } else {
-            if (!b->set(localName(), value)) b->add(localName(), value);
+            if (!b->set(localName(), value)) b->add(std::string(localName()), value);
         }
     }
 
     const T& literal() const { return literal_; }
     void setLiteral(T value) { literal_ = std::move(value); }
 
-    void readLiteral(const nlohmann::json& literal, ReadContext& context) override {
+    /// The literal from an authored value; throws ContentError when it does not fit the type.
+    void readLiteral(const nlohmann::json& literal, ReadContext& context) {
         std::any v = ValueTypes::read(typeid(T), literal, context);
         if constexpr (std::is_same_v<T, std::any>)
             literal_ = std::move(v);
         else
             literal_ = std::any_cast<T>(std::move(v));
     }
-    std::any valueAny() const override { return std::any(value()); }
-    void setAny(const std::any& value) override {
-        if constexpr (std::is_same_v<T, std::any>) {
-            set(value);
-        } else if (auto c = valueAs<T>(value)) {
-            set(*c);
-        }
-    }
-    void assign(const ParamBase& other) override {
-        if (auto* o = dynamic_cast<const Param<T>*>(&other)) *this = *o;
-    }
-    bool isNone() const override {
+    /// True when there is no value: the bound variable is missing, or the value is null or absent.
+    bool isNone() const {
         if (isBound() && !variable()) return true;
         return graph::isNone(value());
     }

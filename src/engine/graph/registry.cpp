@@ -25,11 +25,7 @@ const FieldInfo* ElementType::field(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<GraphElement> ElementType::create() const {
-    auto e = create_();
-    identify(*e);
-    return e;
-}
+std::unique_ptr<GraphElement> ElementType::create() const { return create_(); }
 
 std::unique_ptr<GraphElement> ElementType::copy(const GraphElement& element) const { return copy_(element); }
 
@@ -81,18 +77,8 @@ const ElementType* findElementType(std::type_index type) {
     return it == t.byType.end() ? nullptr : it->second;
 }
 
-void identify(GraphElement& element) {
-    const ElementType* t = findElementType(typeid(element));
-    if (!t) throw std::logic_error(std::string("graph element type is not registered: ") + typeid(element).name());
-    element.type_ = t;
-}
+void identify(const GraphElement& element) { (void)element.elementType(); }
 
-std::unique_ptr<GraphElement> copyElement(const GraphElement& element) {
-    const ElementType* t = element.type_ ? element.type_ : findElementType(typeid(element));
-    if (!t) throw std::logic_error(std::string("graph element type is not registered: ") + typeid(element).name());
-    auto copy = t->copy(element);
-    copy->type_ = t;
-    return copy;
-}
+std::unique_ptr<GraphElement> copyElement(const GraphElement& element) { return element.elementType().copy(element); }
 
 }  // namespace engine::graph

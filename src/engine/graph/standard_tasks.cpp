@@ -135,6 +135,10 @@ void CheckEvent::onGraphEvent(const GraphEvent& e) {
     reportTrueOnce();
 }
 
+void CheckVariable::onGraphStarted() {
+    number_ = !value.isBound() && detail::quickNumber(value.literal(), literal_);
+}
+
 std::string CheckVariable::checkFields() const {
     return variable.isBound() ? std::string() : "\"variable\" must name a variable: {\"var\": \"name\"}";
 }

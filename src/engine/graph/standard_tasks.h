@@ -93,14 +93,33 @@ protected:
 
 /// Compares the variable "variable" with "value" by "op" (numbers as numbers, texts as texts).
 class CheckVariable : public ConditionTask {
+    // What a check reads first sits first.
+    bool number_ = false;
+    double literal_ = 0;
+
 public:
-    Param<std::any> variable;
     CompareOp op = CompareOp::Equal;
+    Param<std::any> variable;
     Param<std::any> value;
     std::string checkFields() const override;
 
 protected:
-    bool onCheck() override { return compareValues(variable.value(), value.value(), op); }
+    void onGraphStarted() override;
+    bool onCheck() override {
+        if (!number_) return compareValues(*variable.peek(), *value.peek(), op);
+        // A number written in the graph is read once, when the graph starts.
+        double x;
+        if (!detail::quickNumber(*variable.peek(), x)) return compareValues(*variable.peek(), *value.peek(), op);
+        switch (op) {
+            case CompareOp::Equal: return x == literal_;
+            case CompareOp::NotEqual: return x != literal_;
+            case CompareOp::Less: return x < literal_;
+            case CompareOp::LessOrEqual: return x <= literal_;
+            case CompareOp::Greater: return x > literal_;
+            case CompareOp::GreaterOrEqual: return x >= literal_;
+        }
+        return false;
+    }
 };
 
 /// The agent's component of the reflected type `typeName` (the agent itself when empty), or null.

@@ -8,9 +8,9 @@ namespace engine::graph {
 void Task::initialise() {
     if (initialised_) return;
     initialised_ = true;
-    initError_ = onInit();
-    if (!initError_.empty())
-        Log::error("graph \"" + graph().name() + "\", task " + elementType().name() + ": " + initError_);
+    const std::string error = onInit();
+    initFailed_ = !error.empty();
+    if (initFailed_) Log::error("graph \"" + graph().name() + "\", task " + elementType().name() + ": " + error);
 }
 
 Status ActionTask::execute() {
@@ -18,7 +18,7 @@ Status ActionTask::execute() {
         ended_ = false;
         return success_ ? Status::Success : Status::Failure;
     }
-    if (!initError().empty()) return Status::Failure;
+    if (initFailed()) return Status::Failure;
     if (!running_) {
         running_ = true;
         paused_ = false;
@@ -55,15 +55,6 @@ void ActionTask::pause() {
     if (!running_ || paused_) return;
     paused_ = true;
     onPause();
-}
-
-bool ConditionTask::check() {
-    if (!initError().empty()) return false;
-    if (trueOnce_) {
-        trueOnce_ = false;
-        return !invert;
-    }
-    return onCheck() != invert;
 }
 
 }  // namespace engine::graph

@@ -14,8 +14,8 @@ enum class Status { Failure, Success, Running, Resting };
 
 class Task : public GraphElement {
 public:
-    /// The error `onInit` reported; empty when there was none.
-    const std::string& initError() const { return initError_; }
+    /// `onInit` reported an error (it was logged).
+    bool initFailed() const { return initFailed_; }
 
 protected:
     Task() = default;
@@ -30,8 +30,7 @@ private:
     friend class Graph;
     void initialise();
 
-    bool initialised_ = false;
-    std::string initError_;
+    bool initialised_ = false, initFailed_ = false;
 };
 
 class ActionTask : public Task {
@@ -72,7 +71,13 @@ private:
 class ConditionTask : public Task {
 public:
     /// The answer, turned round when `invert` is set.
-    bool check();
+    bool check() {
+        if (trueOnce_) {
+            trueOnce_ = false;
+            return !invert && !initFailed();
+        }
+        return !initFailed() && onCheck() != invert;
+    }
     /// Authored as "invert".
     bool invert = false;
 

@@ -6,16 +6,16 @@
 
 namespace engine::graph {
 namespace {
-void resetAll(const std::vector<TreeNode*>& nodes) {
+void resetAll(std::span<TreeNode* const> nodes) {
     for (TreeNode* n : nodes) n->reset();
 }
 
 Status result(bool success) { return success ? Status::Success : Status::Failure; }
 
 /// Sequence and selector differ only in which result moves on to the next child.
-Status runInOrder(const std::vector<TreeNode*>& kids, std::size_t& current, bool dynamic, Status goOn) {
-    const std::size_t n = kids.size();
-    for (std::size_t i = dynamic ? 0 : current; i < n; ++i) {
+Status runInOrder(std::span<TreeNode* const> kids, std::uint32_t& current, bool dynamic, Status goOn) {
+    const std::uint32_t n = static_cast<std::uint32_t>(kids.size());
+    for (std::uint32_t i = dynamic ? 0 : current; i < n; ++i) {
         const Status s = kids[i]->execute();
         if (s == goOn) continue;
         if (dynamic && i < current) kids[current]->reset();  // an earlier child decides now
@@ -40,7 +40,9 @@ Status Selector::onExecute() { return runInOrder(children(), current_, dynamic, 
 Status Parallel::onExecute() {
     const Status decisive = policy == ParallelPolicy::FirstFailure ? Status::Failure : Status::Success;
     bool running = false;
-    for (TreeNode* c : children()) {
+    const auto kids = children();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        TreeNode* c = kids[i];
         Status s = c->status();
         if (dynamic || s == Status::Resting || s == Status::Running) s = c->execute();
         if (s == decisive) {

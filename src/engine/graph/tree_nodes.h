@@ -18,7 +18,7 @@ protected:
     void onReset() override { current_ = 0; }
 
 private:
-    std::size_t current_ = 0;
+    std::uint32_t current_ = 0;
 };
 
 /// Runs its children in order until one succeeds; fails when all fail. "dynamic": every tick tries the
@@ -32,7 +32,7 @@ protected:
     void onReset() override { current_ = 0; }
 
 private:
-    std::size_t current_ = 0;
+    std::uint32_t current_ = 0;
 };
 
 enum class ParallelPolicy { FirstFailure, FirstSuccess };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/graph/builtins.h"
 #include "engine/util/errors.h"
@@ -176,6 +177,11 @@ void ValueTypes::addEnumTable(std::string name, std::type_index type, std::vecto
     addConversion(typeid(int), type, [make](const std::any& v) { return make(std::any_cast<int>(v)); });
 }
 
+const std::string& internName(std::string_view name) {
+    static std::unordered_set<std::string> names;
+    return *names.emplace(name).first;
+}
+
 bool isNoneAny(const std::any& value) {
     if (!value.has_value()) return true;
     if (const ValueType* t = ValueTypes::find(value.type()); t && t->isNone) return t->isNone(value);
@@ -183,6 +189,14 @@ bool isNoneAny(const std::any& value) {
 }
 
 std::optional<double> numberOf(const std::any& v) {
+    if (!v.has_value()) return std::nullopt;
+    // Identity first: comparing type names is what makes a failed cast slow.
+    const std::type_info& t = v.type();
+    if (&t == &typeid(float)) return *std::any_cast<float>(&v);
+    if (&t == &typeid(int)) return *std::any_cast<int>(&v);
+    if (&t == &typeid(double)) return *std::any_cast<double>(&v);
+    if (&t == &typeid(bool)) return *std::any_cast<bool>(&v) ? 1.0 : 0.0;
+    if (&t == &typeid(std::string)) return std::nullopt;
     if (auto* p = std::any_cast<float>(&v)) return *p;
     if (auto* p = std::any_cast<int>(&v)) return *p;
     if (auto* p = std::any_cast<double>(&v)) return *p;
@@ -214,7 +228,7 @@ std::any naturalValue(const nlohmann::json& j) {
     throw ContentError("a value without a declared type must be null, a bool, a number or a text, not " + j.dump());
 }
 
-bool compareValues(const std::any& a, const std::any& b, CompareOp op) {
+bool detail::compareSlow(const std::any& a, const std::any& b, CompareOp op) {
     int order = 0;  // -1, 0 or 1 once known
     bool ordered = false;
     auto na = numberOf(a), nb = numberOf(b);

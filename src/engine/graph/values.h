@@ -132,9 +132,47 @@ std::any normalised(std::any value);
 /// Reads a JSON literal without a declared type: null, a bool, an int, a float or a text.
 std::any naturalValue(const nlohmann::json& literal);
 
+/// The one shared copy of a name (node ids, variable names): graphs keep a pointer instead of a string.
+const std::string& internName(std::string_view name);
+
 enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+namespace detail {
+/// The number in `v` when it holds a float, an int, a bool or a double; comparing the type's identity
+/// first keeps the common case free of name comparisons.
+inline bool quickNumber(const std::any& v, double& out) {
+    if (!v.has_value()) return false;
+    const std::type_info* t = &v.type();
+    if (t == &typeid(float)) {
+        out = *std::any_cast<float>(&v);
+    } else if (t == &typeid(int)) {
+        out = *std::any_cast<int>(&v);
+    } else if (t == &typeid(bool)) {
+        out = *std::any_cast<bool>(&v) ? 1.0 : 0.0;
+    } else if (t == &typeid(double)) {
+        out = *std::any_cast<double>(&v);
+    } else {
+        return false;
+    }
+    return true;
+}
+bool compareSlow(const std::any& a, const std::any& b, CompareOp op);
+}  // namespace detail
+
 /// Numbers compare as numbers and texts as texts; other values only (in)equal, when their type knows how.
-bool compareValues(const std::any& a, const std::any& b, CompareOp op);
+inline bool compareValues(const std::any& a, const std::any& b, CompareOp op) {
+    double x, y;
+    if (!detail::quickNumber(a, x) || !detail::quickNumber(b, y)) return detail::compareSlow(a, b, op);
+    switch (op) {
+        case CompareOp::Equal: return x == y;
+        case CompareOp::NotEqual: return x != y;
+        case CompareOp::Less: return x < y;
+        case CompareOp::LessOrEqual: return x <= y;
+        case CompareOp::Greater: return x > y;
+        case CompareOp::GreaterOrEqual: return x >= y;
+    }
+    return false;
+}
 
 template <class T>
 void ValueTypes::add(std::string name, std::function<T(const nlohmann::json&)> read) {
