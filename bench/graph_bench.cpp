@@ -1,6 +1,8 @@
 // Behaviour trees ticked by their owners through real frames.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
 #include "engine/object/scene.h"
@@ -38,6 +40,7 @@ const char* const TreeJson = R"({
 const char* const OneNodeJson = R"({"type": "BehaviourTree", "repeat": true,
     "root": {"id": "aim", "node": "Action", "task": {"type": "Wait", "seconds": 1000}}})";
 
+// What a tree costs before its nodes: the owner, the graph's step and the root's one action.
 void TickOneNodeTrees(benchmark::State& state) {
     engine::Runtime rt;
     rt.scenes().create("Bench");
@@ -49,10 +52,11 @@ void TickOneNodeTrees(benchmark::State& state) {
 }
 BENCHMARK(TickOneNodeTrees)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void TickBehaviourTrees(benchmark::State& state) {
+/// `count` owners of `json`'s tree, stepped frame by frame; counts the nodes executed per frame.
+void tickTrees(benchmark::State& state, const std::string& json) {
     engine::Runtime rt;
     rt.scenes().create("Bench");
-    auto tree = engine::graph::readGraph(TreeJson, "bench");
+    auto tree = engine::graph::readGraph(json, "bench");
     const auto count = state.range(0);
     for (long i = 0; i < count; ++i)
         engine::SceneObject::create("enemy").addComponent<engine::graph::BehaviourTreeOwner>().setGraph(tree);
@@ -61,13 +65,22 @@ void TickBehaviourTrees(benchmark::State& state) {
     const auto nodes = static_cast<double>(
         std::static_pointer_cast<engine::graph::BehaviourTree>(tree)->nodes().size());
     state.counters["nodes_per_tree"] = nodes;
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["ns_per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * count * nodes,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// The goal: 1,000 trees of 20 nodes in under 0.5 ms per frame.
-BENCHMARK(TickBehaviourTrees)->Arg(50)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The goal: 1,000 trees of 20 nodes in under 0.5 ms per frame. Here every node runs at every tick.
+void TickBehaviourTrees(benchmark::State& state) { tickTrees(state, TreeJson); }
+BENCHMARK(TickBehaviourTrees)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same trees without the dynamic checks: a tick resumes the running actions (about half the nodes).
+void TickResumingTrees(benchmark::State& state) {
+    std::string json = TreeJson;
+    for (auto at = json.find("\"dynamic\": true"); at != std::string::npos; at = json.find("\"dynamic\": true"))
+        json.replace(at, 15, "\"dynamic\": false");
+    tickTrees(state, json);
+}
+BENCHMARK(TickResumingTrees)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
