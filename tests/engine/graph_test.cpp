@@ -11,6 +11,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/util/color.h"
 #include "engine/util/errors.h"
+#include "engine/util/log.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -246,6 +247,34 @@ TEST(BehaviourTrees, AnActionRunsOverSeveralFramesInScaledTime) {
     gLog = nullptr;
 }
 
+TEST(BehaviourTrees, RealTimeTreesIgnoreTheTimeScaleAndClonesStartFromTheRoot) {
+    registerTestTypes();
+    engine::testing::World world;
+    const std::string tree = R"({"type": "BehaviourTree", %s
+        "variables": [{"name": "n", "type": "int"}],
+        "root": {"id": "seq", "node": "Sequence", "children": [
+            {"id": "add", "node": "Action", "task": {"type": "Test::AddTo", "total": {"var": "n"}}},
+            {"id": "wait", "node": "Action", "task": {"type": "Wait", "seconds": 0.5}}]}})";
+    auto with = [&](const char* setting) {
+        std::string t = tree;
+        t.replace(t.find("%s"), 2, setting);
+        return t;
+    };
+    auto& scaled = ownerOf<BehaviourTreeOwner>(world, with(""));
+    auto& real = ownerOf<BehaviourTreeOwner>(world, with(R"("unscaledTime": true,)"));
+    world.runtime().setTimeScale(0);
+    world.step(0.25f, 3);
+    EXPECT_TRUE(scaled.isRunning());
+    EXPECT_FALSE(real.isRunning());
+    EXPECT_EQ(real.graph()->lastResult(), true);
+
+    // A copy of the running tree runs from its root, not from where the original stands.
+    auto& other = world.add<Blackboard>("Other");
+    auto copy = scaled.graph()->clone();
+    copy->start(&scaled, &other, false);
+    EXPECT_EQ(*other.get<int>("n"), 1);
+}
+
 TEST(BehaviourTrees, StoppingAndPausingReachTheRunningTask) {
     registerTestTypes();
     std::vector<std::string> log;
@@ -307,6 +336,9 @@ TEST(BehaviourTrees, DecoratorsTable) {
         {"inverter", R"({"id": "i", "node": "Inverter", "child":
             {"id": "c", "node": "Condition", "task": {"type": "CheckVariable", "variable": {"var": "n"}, "op": "Less", "value": 0}}})",
          0, true},
+        {"inverter of a success", R"({"id": "i", "node": "Inverter", "child":
+            {"id": "c", "node": "Condition", "task": {"type": "CheckVariable", "variable": {"var": "n"}, "value": 0}}})",
+         0, false},
         {"force failure", R"({"id": "f", "node": "ForceResult", "success": false, "child":
             {"id": "w", "node": "Action", "task": {"type": "Wait", "seconds": 0}}})",
          0, false},
@@ -575,9 +607,16 @@ TEST(Graphs, ReflectiveCallsReachTheAgentsComponents) {
     flow->clone()->start(&owner, nullptr, false, [&](bool r) { result = r; });
     EXPECT_EQ(result, true);
     EXPECT_EQ(turret.shots, 7);
+    std::vector<std::string> errors;
+    Log::setSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
     auto& bare = world.add<BehaviourTreeOwner>("Bare");
     flow->clone()->start(&bare, nullptr, false, [&](bool r) { result = r; });
+    Log::setSink(nullptr);
     EXPECT_EQ(result, false);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("node \"fire\""), std::string::npos) << errors[0];
 }
 
 TEST(Graphs, ParametersWithoutAValue) {
@@ -656,6 +695,10 @@ TEST(GraphLoading, GraphsFromFilesNameOtherGraphsByPath) {
         "connections": [{"from": ["start", "Out"], "to": ["end", "In"]}]})";
     std::ofstream(dir.file("Graphs/Gun.json")) << R"({"type": "BehaviourTree",
         "root": {"id": "run", "node": "SubFlow", "flow": "Graphs/Shoot"}})";
+    std::ofstream(dir.file("Graphs/Inline.json")) << R"({"type": "BehaviourTree", "variables": [{"name": "n", "type": "int"}],
+        "root": {"id": "run", "node": "SubFlow", "flow": {"type": "FlowGraph", "nodes": [
+            {"id": "start", "node": "Start"}, {"id": "set", "node": "SetVariable", "variable": {"var": "n"}, "inputs": {"Value": 4}}],
+            "connections": [{"from": ["start", "Out"], "to": ["set", "In"]}]}}})";
     std::ofstream(dir.file("Graphs/Loop.json")) << R"({"type": "BehaviourTree",
         "root": {"id": "run", "node": "SubFlow", "flow": "Graphs/Loop"}})";
     setGraphResolver([&](std::string_view path) { return readGraphUnder(dir.path(), path); });
@@ -668,6 +711,13 @@ TEST(GraphLoading, GraphsFromFilesNameOtherGraphsByPath) {
     std::optional<bool> result;
     gun->clone()->start(nullptr, nullptr, false, [&](bool ok) { result = ok; });
     EXPECT_EQ(result, true);
+
+    // A flow graph written inside the node that runs it: it never finishes, so the tree waits on it.
+    auto& bb = world.add<Blackboard>();
+    auto inlined = loadGraph("Graphs/Inline")->clone();
+    inlined->start(nullptr, &bb, false);
+    EXPECT_EQ(*bb.get<int>("n"), 4);
+    EXPECT_TRUE(inlined->isRunning());
 
     EXPECT_THROW(loadGraph("Graphs/Loop"), ContentError);    // names itself
     EXPECT_THROW(loadGraph("Graphs/Missing"), ContentError);

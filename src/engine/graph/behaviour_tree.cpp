@@ -107,7 +107,11 @@ void BehaviourTree::forEachElement(const std::function<void(GraphElement&)>& fn)
 }
 
 void BehaviourTree::onStarted() {
-    if (root_) root_->reset();
+    // A run starts from rest, also in a clone of a tree that was running (copies keep the nodes' places).
+    for (auto& n : nodes_) {
+        n->status_ = Status::Resting;
+        n->onReset();
+    }
     tick();
 }
 

@@ -36,6 +36,7 @@ private:
 
     std::string source_, graphName_, node_;
     Graph* graph_ = nullptr;
+    std::vector<std::string> inherited_;  // variables of the graphs a graph written inline sits in
 };
 
 void Loader::error(const std::string& what) const {
@@ -50,7 +51,11 @@ std::shared_ptr<Graph> Loader::graphAt(const json& literal) {
     if (literal.is_null()) return nullptr;
     if (literal.is_string()) return loadGraph(literal.get_ref<const std::string&>());
     if (literal.is_object()) {
+        // A graph written inside another runs on its blackboard and sees the variables it declares.
         Loader inner(source_);
+        inner.inherited_ = inherited_;
+        if (graph_)
+            for (auto& v : graph_->variables()) inner.inherited_.push_back(v.name);
         return inner.read(literal, graphName_ + "/" + node_);
     }
     throw ContentError("a graph is named by its resource path or written inline as an object, not " + literal.dump());
@@ -155,7 +160,8 @@ void Loader::readFields(GraphElement& e, const json& j, std::initializer_list<st
 
 void Loader::checkVariable(const std::string& name) {
     if (name.find('/') != std::string::npos) return;  // a global blackboard's variable
-    if (!graph_->declares(name)) error("unknown variable \"" + name + "\" (the graph's \"variables\" declare it)");
+    if (graph_->declares(name) || std::find(inherited_.begin(), inherited_.end(), name) != inherited_.end()) return;
+    error("unknown variable \"" + name + "\" (the graph's \"variables\" declare it)");
 }
 
 void Loader::checkElement(GraphElement& e) {
