@@ -62,21 +62,25 @@ void tickTrees(benchmark::State& state, const std::string& json) {
         engine::SceneObject::create("enemy").addComponent<engine::graph::BehaviourTreeOwner>().setGraph(tree);
     rt.step(1.0f / 60);  // the owners start their trees
     for (auto _ : state) rt.step(1.0f / 60);
-    const auto nodes = static_cast<double>(
-        std::static_pointer_cast<engine::graph::BehaviourTree>(tree)->nodes().size());
+    const auto nodes =
+        static_cast<double>(std::static_pointer_cast<engine::graph::BehaviourTree>(tree)->nodes().size());
     state.counters["nodes_per_tree"] = nodes;
-    state.counters["ns_per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * count * nodes,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count * nodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The goal: 1,000 trees of 20 nodes in under 0.5 ms per frame. Here every node runs at every tick.
-void TickBehaviourTrees(benchmark::State& state) { tickTrees(state, TreeJson); }
+void TickBehaviourTrees(benchmark::State& state) {
+    tickTrees(state, TreeJson);
+}
 BENCHMARK(TickBehaviourTrees)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The same trees without the dynamic checks: a tick resumes the running actions (about half the nodes).
 void TickResumingTrees(benchmark::State& state) {
     std::string json = TreeJson;
-    for (auto at = json.find("\"dynamic\": true"); at != std::string::npos; at = json.find("\"dynamic\": true"))
+    for (auto at = json.find("\"dynamic\": true"); at != std::string::npos;
+         at = json.find("\"dynamic\": true"))
         json.replace(at, 15, "\"dynamic\": false");
     tickTrees(state, json);
 }

@@ -147,7 +147,9 @@ void registerTestTypes() {
     (void)reflected;
 }
 
-std::shared_ptr<Graph> read(const std::string& text) { return readGraph(text, "test.json"); }
+std::shared_ptr<Graph> read(const std::string& text) {
+    return readGraph(text, "test.json");
+}
 
 template <class Owner>
 Owner& ownerOf(engine::testing::World& world, const std::string& text, const std::string& name = "Agent") {
@@ -176,9 +178,9 @@ TEST(Blackboards, VariablesKeepTheirOrderTypeAndConvertOnSet) {
     EXPECT_FALSE(bb.set("missing", 1));
     EXPECT_FALSE(bb.get<int>("missing"));
 
-    bb.setOrAdd("goal", 40);           // same type: set
-    bb.setOrAdd("goal", 2.5f);         // another type: replaced in place
-    bb.setOrAdd("extra", true);        // missing: added at the end
+    bb.setOrAdd("goal", 40);     // same type: set
+    bb.setOrAdd("goal", 2.5f);   // another type: replaced in place
+    bb.setOrAdd("extra", true);  // missing: added at the end
     std::vector<std::string> names;
     for (auto& v : bb.variables()) names.push_back(v.name);
     EXPECT_EQ(names, (std::vector<std::string>{"goal", "name", "speed", "extra"}));
@@ -208,7 +210,8 @@ TEST(Blackboards, AuthoredVariablesReadWithTheirTypes) {
     EXPECT_EQ(*bb.get<Vector3>("offset"), Vector3(1, 2, 0));
     EXPECT_EQ(*bb.get<Color>("tint"), Color(1, 0.5f, 0, 1));
     EXPECT_TRUE(bb.has<Ref<SceneObject>>("target"));
-    EXPECT_THROW(bb.readVariables(nlohmann::json::parse(R"([{"name": "x", "type": "int", "value": "ten"}])"), "a.json"),
+    EXPECT_THROW(bb.readVariables(nlohmann::json::parse(R"([{"name": "x", "type": "int", "value": "ten"}])"),
+                                  "a.json"),
                  ContentError);
 }
 
@@ -366,8 +369,9 @@ TEST(BehaviourTrees, DecoratorsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = R"({"type": "BehaviourTree", "variables": [{"name": "n", "type": "int"}], "root": )" +
-                                 std::string(c.root) + "}";
+        const std::string text =
+            R"({"type": "BehaviourTree", "variables": [{"name": "n", "type": "int"}], "root": )" +
+            std::string(c.root) + "}";
         engine::testing::World world;
         auto graph = read(text);
         auto run = graph->clone();
@@ -440,7 +444,7 @@ TEST(FlowGraphs, PortsCarryFlowsAndValuesAndABreakEndsTheLoop) {
     std::optional<bool> reported;
     auto run = asset->clone();
     run->start(nullptr, &bb, false, [&](bool ok) { reported = ok; });
-    EXPECT_EQ(reported, true);  // ran to "Finish" inside the start
+    EXPECT_EQ(reported, true);            // ran to "Finish" inside the start
     EXPECT_EQ(*bb.get<int>("total"), 6);  // indices 0, 1 and 2, then the break at 3
     EXPECT_FALSE(run->isRunning());
 
@@ -488,9 +492,11 @@ TEST(FlowGraphs, LatentNodesStepOncePerFrameAndBreak) {
     world.step(0.25f);
     owner.sendEvent("Quiet");
     EXPECT_EQ(log.back(), "blink broken");
-    const auto blinks = std::count_if(log.begin(), log.end(), [](auto& s) { return s.rfind("blink ", 0) == 0; });
+    const auto blinks =
+        std::count_if(log.begin(), log.end(), [](auto& s) { return s.rfind("blink ", 0) == 0; });
     world.step(0.25f, 4);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& s) { return s.rfind("blink ", 0) == 0; }), blinks);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& s) { return s.rfind("blink ", 0) == 0; }),
+              blinks);
     gLog = nullptr;
 }
 
@@ -499,7 +505,8 @@ TEST(Graphs, ACloneStartedForAnOwnerCanFinishInsideItsStart) {
     std::vector<bool> results;
     engine::testing::World world;
     auto& owner = ownerOf<BehaviourTreeOwner>(world, R"({"type": "BehaviourTree", "repeat": true,
-        "root": {"id": "idle", "node": "Action", "task": {"type": "Wait", "seconds": 100}}})", "Checker");
+        "root": {"id": "idle", "node": "Action", "task": {"type": "Wait", "seconds": 100}}})",
+                                              "Checker");
     world.step();
     auto condition = read(R"({
         "name": "Condition", "type": "FlowGraph",
@@ -513,7 +520,8 @@ TEST(Graphs, ACloneStartedForAnOwnerCanFinishInsideItsStart) {
         owner.blackboard().setOrAdd("level", level);
         std::shared_ptr<Graph> copy = condition->clone();
         owner.blackboard().add("flow", copy);
-        copy->start(&owner, &owner.blackboard(), true, [&](bool ok) { results.push_back(ok); }, owner.graph());
+        copy->start(
+            &owner, &owner.blackboard(), true, [&](bool ok) { results.push_back(ok); }, owner.graph());
         EXPECT_EQ(results.size(), level == 3 ? 1u : 2u);  // before start returned
     }
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
@@ -533,7 +541,8 @@ TEST(Graphs, ASelfUpdatingChildRunsOnItsOwnAndStopsWithItsAgent) {
         {"id": "end", "node": "Finish"}],
         "connections": [{"from": ["start", "Out"], "to": ["wait", "In"]}, {"from": ["wait", "Out"], "to": ["end", "In"]}]})");
     auto first = slow->clone();
-    first->start(&owner, &owner.blackboard(), true, [&](bool ok) { results.push_back(ok); }, owner.graph());
+    first->start(
+        &owner, &owner.blackboard(), true, [&](bool ok) { results.push_back(ok); }, owner.graph());
     world.step(0.25f, 2);
     EXPECT_EQ(results, (std::vector<bool>{true}));
 
@@ -646,27 +655,57 @@ TEST(GraphLoading, ErrorsNameTheGraphAndTheNode) {
         const char* mention;  // also in the message
     };
     const Case cases[] = {
-        {"unknown node type", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n1", "node": "Sequnce"}})", "n1", "Sequnce"},
-        {"unknown task type", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n2", "node": "Action", "task": {"type": "Fly"}}})", "n2", "Fly"},
-        {"task of the wrong kind", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n3", "node": "Condition", "task": {"type": "Wait"}}})", "n3", "action task"},
-        {"unknown field", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n4", "node": "Action", "task": {"type": "Wait", "secs": 1}}})", "n4", "secs"},
-        {"unknown variable", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n5", "node": "Action", "task": {"type": "Wait", "seconds": {"var": "delay"}}}})", "n5", "delay"},
-        {"bad literal", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n6", "node": "Action", "task": {"type": "Wait", "seconds": "soon"}}})", "n6", "seconds"},
-        {"invert on an action", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n8", "node": "Action", "task": {"type": "Wait", "invert": true}}})", "n8", "invert"},
-        {"decorator without child", R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n7", "node": "Inverter"}})", "n7", "child"},
-        {"unknown flow node type", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f1", "node": "Strat"}]})", "f1", "Strat"},
-        {"unknown output port", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f2", "node": "Start"}, {"id": "f3", "node": "Finish"}],
-            "connections": [{"from": ["f2", "Output"], "to": ["f3", "In"]}]})", "f2", "Output"},
-        {"unknown input port", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f2", "node": "Start"}, {"id": "f3", "node": "Finish"}],
-            "connections": [{"from": ["f2", "Out"], "to": ["f3", "Enter"]}]})", "f3", "Enter"},
-        {"port named instead of its id", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f4", "node": "Loop", "inputs": {"Count": 3}}]})", "f4", "Count"},
-        {"unknown node in a connection", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f2", "node": "Start"}],
-            "connections": [{"from": ["f2", "Out"], "to": ["f9", "In"]}]})", "f9", "no such node"},
+        {"unknown node type",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n1", "node": "Sequnce"}})", "n1",
+         "Sequnce"},
+        {"unknown task type",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n2", "node": "Action", "task": {"type": "Fly"}}})",
+         "n2", "Fly"},
+        {"task of the wrong kind",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n3", "node": "Condition", "task": {"type": "Wait"}}})",
+         "n3", "action task"},
+        {"unknown field",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n4", "node": "Action", "task": {"type": "Wait", "secs": 1}}})",
+         "n4", "secs"},
+        {"unknown variable",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n5", "node": "Action", "task": {"type": "Wait", "seconds": {"var": "delay"}}}})",
+         "n5", "delay"},
+        {"bad literal",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n6", "node": "Action", "task": {"type": "Wait", "seconds": "soon"}}})",
+         "n6", "seconds"},
+        {"invert on an action",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n8", "node": "Action", "task": {"type": "Wait", "invert": true}}})",
+         "n8", "invert"},
+        {"decorator without child",
+         R"({"name": "G", "type": "BehaviourTree", "root": {"id": "n7", "node": "Inverter"}})", "n7",
+         "child"},
+        {"unknown flow node type",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f1", "node": "Strat"}]})", "f1", "Strat"},
+        {"unknown output port",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f2", "node": "Start"}, {"id": "f3", "node": "Finish"}],
+            "connections": [{"from": ["f2", "Output"], "to": ["f3", "In"]}]})",
+         "f2", "Output"},
+        {"unknown input port",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f2", "node": "Start"}, {"id": "f3", "node": "Finish"}],
+            "connections": [{"from": ["f2", "Out"], "to": ["f3", "Enter"]}]})",
+         "f3", "Enter"},
+        {"port named instead of its id",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f4", "node": "Loop", "inputs": {"Count": 3}}]})",
+         "f4", "Count"},
+        {"unknown node in a connection",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f2", "node": "Start"}],
+            "connections": [{"from": ["f2", "Out"], "to": ["f9", "In"]}]})",
+         "f9", "no such node"},
         {"flow output into a value input", R"({"name": "G", "type": "FlowGraph", "nodes": [
             {"id": "a", "node": "Accumulate"}, {"id": "f5", "node": "Loop"}, {"id": "s", "node": "OnEvent", "event": "e"}],
-            "connections": [{"from": ["a", "Total"], "to": ["f5", "Loops"]}, {"from": ["s", "Out"], "to": ["f5", "Loops"]}]})", "f5", "Loops"},
-        {"unknown reflected member", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f6", "node": "GetProperty", "component": "Test::Turret", "property": "ammo"}]})", "f6", "ammo"},
-        {"duplicate id", R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f7", "node": "Start"}, {"id": "f7", "node": "Start"}]})", "f7", "id"},
+            "connections": [{"from": ["a", "Total"], "to": ["f5", "Loops"]}, {"from": ["s", "Out"], "to": ["f5", "Loops"]}]})",
+         "f5", "Loops"},
+        {"unknown reflected member",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f6", "node": "GetProperty", "component": "Test::Turret", "property": "ammo"}]})",
+         "f6", "ammo"},
+        {"duplicate id",
+         R"({"name": "G", "type": "FlowGraph", "nodes": [{"id": "f7", "node": "Start"}, {"id": "f7", "node": "Start"}]})",
+         "f7", "id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -695,7 +734,8 @@ TEST(GraphLoading, GraphsFromFilesNameOtherGraphsByPath) {
         "connections": [{"from": ["start", "Out"], "to": ["end", "In"]}]})";
     std::ofstream(dir.file("Graphs/Gun.json")) << R"({"type": "BehaviourTree",
         "root": {"id": "run", "node": "SubFlow", "flow": "Graphs/Shoot"}})";
-    std::ofstream(dir.file("Graphs/Inline.json")) << R"({"type": "BehaviourTree", "variables": [{"name": "n", "type": "int"}],
+    std::ofstream(dir.file("Graphs/Inline.json"))
+        << R"({"type": "BehaviourTree", "variables": [{"name": "n", "type": "int"}],
         "root": {"id": "run", "node": "SubFlow", "flow": {"type": "FlowGraph", "nodes": [
             {"id": "start", "node": "Start"}, {"id": "set", "node": "SetVariable", "variable": {"var": "n"}, "inputs": {"Value": 4}}],
             "connections": [{"from": ["start", "Out"], "to": ["set", "In"]}]}}})";
@@ -719,7 +759,7 @@ TEST(GraphLoading, GraphsFromFilesNameOtherGraphsByPath) {
     EXPECT_EQ(*bb.get<int>("n"), 4);
     EXPECT_TRUE(inlined->isRunning());
 
-    EXPECT_THROW(loadGraph("Graphs/Loop"), ContentError);    // names itself
+    EXPECT_THROW(loadGraph("Graphs/Loop"), ContentError);  // names itself
     EXPECT_THROW(loadGraph("Graphs/Missing"), ContentError);
     setGraphResolver(nullptr);
     clearGraphCache();

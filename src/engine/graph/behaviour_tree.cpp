@@ -17,7 +17,9 @@ void TreeNode::adoptTask(Task& task) {
     if (inGraph()) adopt(task, &graph());
 }
 
-BehaviourTree::~BehaviourTree() { abandon(); }
+BehaviourTree::~BehaviourTree() {
+    abandon();
+}
 
 TreeNode& BehaviourTree::adoptNode(std::unique_ptr<TreeNode> node) {
     identify(*node);
@@ -38,8 +40,9 @@ TreeNode& BehaviourTree::add(std::unique_ptr<TreeNode> node, std::string id, Tre
     if (parent) {
         const int max = parent->maxChildren();
         if (max >= 0 && static_cast<int>(parent->kidCount_) >= max)
-            throw ContentError("node \"" + parent->id() + "\" takes " +
-                               (max == 0 ? std::string("no children") : "at most " + std::to_string(max) + " child"));
+            throw ContentError(
+                "node \"" + parent->id() + "\" takes " +
+                (max == 0 ? std::string("no children") : "at most " + std::to_string(max) + " child"));
     }
     node->id_ = &internName(id);
     TreeNode& n = adoptNode(std::move(node));

@@ -21,7 +21,8 @@ Blackboard::Blackboard(const Blackboard& other) : Component(other) {
 
 Blackboard::~Blackboard() {
     auto& g = globals();
-    g.erase(std::remove_if(g.begin(), g.end(), [this](const Ref<Blackboard>& r) { return !r || r.get() == this; }),
+    g.erase(std::remove_if(g.begin(), g.end(),
+                           [this](const Ref<Blackboard>& r) { return !r || r.get() == this; }),
             g.end());
 }
 
@@ -67,7 +68,8 @@ Variable& Blackboard::append(std::string name, std::type_index type, std::any va
 
 Variable& Blackboard::add(std::string name, std::any value) {
     value = normalised(std::move(value));
-    const std::type_index type = value.has_value() ? std::type_index(value.type()) : std::type_index(typeid(std::any));
+    const std::type_index type =
+        value.has_value() ? std::type_index(value.type()) : std::type_index(typeid(std::any));
     if (Variable* v = find(name)) {
         v->type = type;
         v->value = std::move(value);
@@ -85,7 +87,8 @@ Variable& Blackboard::declare(std::string name, std::type_index type, std::any i
 
 Variable& Blackboard::setOrAdd(std::string name, std::any value) {
     value = normalised(std::move(value));
-    if (Variable* v = find(name); v && (v->type == typeid(std::any) || (value.has_value() && value.type() == v->type))) {
+    if (Variable* v = find(name);
+        v && (v->type == typeid(std::any) || (value.has_value() && value.type() == v->type))) {
         v->value = std::move(value);
         return *v;
     }
@@ -133,7 +136,8 @@ void Blackboard::makeGlobal(std::string name) {
 
 void Blackboard::onDestroy() {
     auto& g = globals();
-    g.erase(std::remove_if(g.begin(), g.end(), [this](const Ref<Blackboard>& r) { return !r || r.get() == this; }),
+    g.erase(std::remove_if(g.begin(), g.end(),
+                           [this](const Ref<Blackboard>& r) { return !r || r.get() == this; }),
             g.end());
 }
 

@@ -52,7 +52,8 @@ public:
     }
     /// The variable's value; empty when there is none.
     std::any value(std::string_view name) const;
-    /// The variable's value as T (converted when it holds another type); none when missing or not convertible.
+    /// The variable's value as T (converted when it holds another type); none when missing or not
+    /// convertible.
     template <class T>
     std::optional<T> get(std::string_view name) const {
         const Variable* v = find(name);
@@ -70,7 +71,8 @@ public:
     Variable& setOrAdd(std::string name, std::any value);
     /// Copies in every variable of `source` that this blackboard lacks, in the source's order.
     void addMissingFrom(const Blackboard& source);
-    /// Adds (or replaces) variables written as in a graph's "variables" list; `source` names the file in errors.
+    /// Adds (or replaces) variables written as in a graph's "variables" list; `source` names the file in
+    /// errors.
     void readVariables(const nlohmann::json& list, std::string_view source = "");
 
     /// The global blackboard of that name, made on an object of its own when it does not exist yet.

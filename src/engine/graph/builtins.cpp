@@ -41,7 +41,8 @@ std::vector<float> components(const json& j, std::initializer_list<const char*> 
             ++i;
         }
         for (auto& [k, v] : j.items())
-            if (std::find_if(names.begin(), names.end(), [&](const char* n) { return k == n; }) == names.end())
+            if (std::find_if(names.begin(), names.end(), [&](const char* n) { return k == n; }) ==
+                names.end())
                 throw ContentError(std::string(what) + " has no \"" + k + "\"");
     } else {
         throw ContentError(std::string(what) + " is written as a list of numbers, not " + j.dump());
@@ -64,7 +65,8 @@ void refType(const char* name) {
     t.name = name;
     t.type = typeid(Ref<T>);
     t.read = [name](const json& j, ReadContext&) -> std::any {
-        if (!j.is_null()) throw ContentError(std::string("a ") + name + " cannot be written in a graph, only null");
+        if (!j.is_null())
+            throw ContentError(std::string("a ") + name + " cannot be written in a graph, only null");
         return Ref<T>();
     };
     t.makeDefault = [] { return std::any(Ref<T>()); };
@@ -96,7 +98,8 @@ void registerValueTypes() {
     });
     ValueTypes::add<int>("int", [](const json& j) {
         if (j.is_number_integer()) return j.get<int>();
-        if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) return static_cast<int>(j.get<double>());
+        if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
+            return static_cast<int>(j.get<double>());
         throw ContentError("expected a whole number, not " + j.dump());
     });
     ValueTypes::add<float>("float", [](const json& j) { return number(j, "a float"); });
@@ -142,7 +145,8 @@ void registerValueTypes() {
     ValueTypes::addWithContext<std::shared_ptr<FlowGraph>>(
         "FlowGraph", [](const json& j, ReadContext& c) { return graphOf<FlowGraph>(j, c, "flow graph"); });
     ValueTypes::addWithContext<std::shared_ptr<BehaviourTree>>(
-        "BehaviourTree", [](const json& j, ReadContext& c) { return graphOf<BehaviourTree>(j, c, "behaviour tree"); });
+        "BehaviourTree",
+        [](const json& j, ReadContext& c) { return graphOf<BehaviourTree>(j, c, "behaviour tree"); });
     upcast<FlowGraph, Graph>();
     upcast<BehaviourTree, Graph>();
     downcast<Graph, FlowGraph>();
@@ -154,8 +158,8 @@ void registerValueTypes() {
                                                  {"LessOrEqual", CompareOp::LessOrEqual},
                                                  {"Greater", CompareOp::Greater},
                                                  {"GreaterOrEqual", CompareOp::GreaterOrEqual}});
-    ValueTypes::addEnum<ParallelPolicy>(
-        "ParallelPolicy", {{"FirstFailure", ParallelPolicy::FirstFailure}, {"FirstSuccess", ParallelPolicy::FirstSuccess}});
+    ValueTypes::addEnum<ParallelPolicy>("ParallelPolicy", {{"FirstFailure", ParallelPolicy::FirstFailure},
+                                                           {"FirstSuccess", ParallelPolicy::FirstSuccess}});
     ValueTypes::addEnum<RepeatMode>("RepeatMode", {{"Forever", RepeatMode::Forever},
                                                    {"Times", RepeatMode::Times},
                                                    {"UntilSuccess", RepeatMode::UntilSuccess},
@@ -165,7 +169,9 @@ void registerValueTypes() {
 void registerTreeNodes() {
     registerType<Sequence>("Sequence").field("dynamic", &Sequence::dynamic);
     registerType<Selector>("Selector").field("dynamic", &Selector::dynamic);
-    registerType<Parallel>("Parallel").field("policy", &Parallel::policy).field("dynamic", &Parallel::dynamic);
+    registerType<Parallel>("Parallel")
+        .field("policy", &Parallel::policy)
+        .field("dynamic", &Parallel::dynamic);
     registerType<Inverter>("Inverter");
     registerType<Repeat>("Repeat").field("mode", &Repeat::mode).field("times", &Repeat::times);
     registerType<ForceResult>("ForceResult").field("success", &ForceResult::success);
@@ -197,7 +203,9 @@ void registerTasks() {
         .field("component", &SetProperty::component)
         .field("property", &SetProperty::property)
         .field("value", &SetProperty::value);
-    registerType<CheckEvent>("CheckEvent").field("event", &CheckEvent::event).field("value", &CheckEvent::value);
+    registerType<CheckEvent>("CheckEvent")
+        .field("event", &CheckEvent::event)
+        .field("value", &CheckEvent::value);
     registerType<CheckVariable>("CheckVariable")
         .field("variable", &CheckVariable::variable)
         .field("op", &CheckVariable::op)
@@ -213,7 +221,9 @@ void registerFlowNodes() {
     registerType<Branch>("Branch");
     registerType<GetVariable>("GetVariable").field("variable", &GetVariable::variable);
     registerType<SetVariable>("SetVariable").field("variable", &SetVariable::variable);
-    registerType<nodes::SendEvent>("SendEvent").field("event", &nodes::SendEvent::event).field("global", &nodes::SendEvent::global);
+    registerType<nodes::SendEvent>("SendEvent")
+        .field("event", &nodes::SendEvent::event)
+        .field("global", &nodes::SendEvent::global);
     registerType<nodes::CallMethod>("CallMethod")
         .field("component", &nodes::CallMethod::component)
         .field("method", &nodes::CallMethod::method)

@@ -13,10 +13,14 @@ constexpr int MaxFlowDepth = 2000;
 
 const char* kindText(PortKind k) {
     switch (k) {
-        case PortKind::FlowInput: return "flow input";
-        case PortKind::FlowOutput: return "flow output";
-        case PortKind::ValueInput: return "value input";
-        case PortKind::ValueOutput: return "value output";
+        case PortKind::FlowInput:
+            return "flow input";
+        case PortKind::FlowOutput:
+            return "flow output";
+        case PortKind::ValueInput:
+            return "value input";
+        case PortKind::ValueOutput:
+            return "value output";
     }
     return "port";
 }
@@ -54,8 +58,8 @@ void FlowOutputPort::call(Flow flow) const {
 }
 
 void detail::reportPullLoop(const Port& port) {
-    Log::error("graph \"" + port.node().graph().name() + "\", node \"" + port.node().id() + "\": value input \"" +
-               port.id() + "\" is connected in a loop");
+    Log::error("graph \"" + port.node().graph().name() + "\", node \"" + port.node().id() +
+               "\": value input \"" + port.id() + "\" is connected in a loop");
 }
 
 // ---- Nodes ---------------------------------------------------------------------------------------------
@@ -66,11 +70,14 @@ Port* FlowNode::port(PortKind kind, std::string_view id) const {
     return nullptr;
 }
 
-FlowGraph& FlowNode::flowGraph() const { return static_cast<FlowGraph&>(graph()); }
+FlowGraph& FlowNode::flowGraph() const {
+    return static_cast<FlowGraph&>(graph());
+}
 
 void FlowNode::addPort(std::unique_ptr<Port> port) {
     if (this->port(port->kind(), port->id()))
-        throw ContentError(std::string("two ") + kindText(port->kind()) + "s have the id \"" + port->id() + "\"");
+        throw ContentError(std::string("two ") + kindText(port->kind()) + "s have the id \"" + port->id() +
+                           "\"");
     ports_.push_back(std::move(port));
 }
 
@@ -140,7 +147,8 @@ void LatentNode::step() {
         Steps::Handle h = active_[i].steps.handle();
         if (!h.done() && resume(h)) finished.push_back(active_[i].flow);
     }
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [](const Active& a) { return a.steps.handle().done(); }),
+    active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                 [](const Active& a) { return a.steps.handle().done(); }),
                   active_.end());
     settle();
     for (Flow& f : finished) out_.call(f);
@@ -165,7 +173,9 @@ void LatentNode::settle() {
 
 // ---- Graph ---------------------------------------------------------------------------------------------
 
-FlowGraph::~FlowGraph() { abandon(); }
+FlowGraph::~FlowGraph() {
+    abandon();
+}
 
 FlowNode& FlowGraph::add(std::unique_ptr<FlowNode> node, std::string id) {
     if (find(id)) throw ContentError("two nodes have the id \"" + id + "\"");
@@ -193,8 +203,8 @@ void FlowGraph::connect(FlowNode& from, std::string_view outputId, FlowNode& to,
         if (!in) {
             if (to.port(PortKind::ValueInput, inputId))
                 throw ContentError("node \"" + from.id() + "\": flow output \"" + std::string(outputId) +
-                                   "\" cannot lead to value input \"" + std::string(inputId) + "\" of node \"" +
-                                   to.id() + "\"");
+                                   "\" cannot lead to value input \"" + std::string(inputId) +
+                                   "\" of node \"" + to.id() + "\"");
             throw ContentError("node \"" + to.id() + "\" has no flow input \"" + std::string(inputId) + "\"");
         }
         static_cast<FlowOutputPort*>(out)->target_ = in;
@@ -207,12 +217,13 @@ void FlowGraph::connect(FlowNode& from, std::string_view outputId, FlowNode& to,
                 throw ContentError("node \"" + from.id() + "\": value output \"" + std::string(outputId) +
                                    "\" cannot feed flow input \"" + std::string(inputId) + "\" of node \"" +
                                    to.id() + "\"");
-            throw ContentError("node \"" + to.id() + "\" has no value input \"" + std::string(inputId) + "\"");
+            throw ContentError("node \"" + to.id() + "\" has no value input \"" + std::string(inputId) +
+                               "\"");
         }
         if (!ValueTypes::canConvert(out->valueType(), in->valueType()))
-            throw ContentError("node \"" + to.id() + "\": value input \"" + std::string(inputId) + "\" takes " +
-                               ValueTypes::nameOf(in->valueType()) + ", but \"" + from.id() + "\" gives " +
-                               ValueTypes::nameOf(out->valueType()));
+            throw ContentError("node \"" + to.id() + "\": value input \"" + std::string(inputId) +
+                               "\" takes " + ValueTypes::nameOf(in->valueType()) + ", but \"" + from.id() +
+                               "\" gives " + ValueTypes::nameOf(out->valueType()));
         in->source_ = static_cast<ValueOutputPort*>(out);
         return;
     }
@@ -272,7 +283,8 @@ void FlowGraph::onStopped() {
 // The copy ends quietly with this: its host is going away and must not hear about it.
 NestedFlow::~NestedFlow() = default;
 
-bool NestedFlow::start(GraphElement& host, const std::shared_ptr<FlowGraph>& flow, std::function<void(bool)> onFinish) {
+bool NestedFlow::start(GraphElement& host, const std::shared_ptr<FlowGraph>& flow,
+                       std::function<void(bool)> onFinish) {
     if (!flow) return false;
     if (isRunning()) instance_->stop(false);
     if (!instance_ || source_ != flow) {

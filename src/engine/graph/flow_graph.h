@@ -90,7 +90,8 @@ private:
 
 class FlowOutputPort : public Port {
 public:
-    FlowOutputPort(PortName name, FlowNode& node) : Port(std::move(name), PortKind::FlowOutput, node, typeid(void)) {}
+    FlowOutputPort(PortName name, FlowNode& node)
+        : Port(std::move(name), PortKind::FlowOutput, node, typeid(void)) {}
     /// Carries the flow on to the connected input (nothing when unconnected or the graph has ended).
     void call(Flow flow) const;
     FlowInputPort* target() const { return target_; }
@@ -298,7 +299,9 @@ private:
 };
 
 /// Inside a latent node's routine: wait for the graph's next step.
-inline std::suspend_always nextStep() { return {}; }
+inline std::suspend_always nextStep() {
+    return {};
+}
 
 /// A node whose work is a routine stepped once per frame: "In" starts one (a node entered again runs
 /// several at once), "Out" carries the flow on when it ends, "Break" ends them all early (`onBreak`), as
@@ -363,7 +366,8 @@ protected:
 private:
     template <std::size_t... I>
     void declare(std::index_sequence<I...>) {
-        ((std::get<I>(inputs_) = addValueInput<std::tuple_element_t<I, std::tuple<Args...>>>(names_[I])), ...);
+        ((std::get<I>(inputs_) = addValueInput<std::tuple_element_t<I, std::tuple<Args...>>>(names_[I])),
+         ...);
     }
     std::array<PortName, sizeof...(Args)> names_;
     std::tuple<ValueInput<Args>...> inputs_;
@@ -411,7 +415,8 @@ public:
 
     /// Starts a copy of `flow` for `host`'s graph; `onFinish` gets the result, possibly before this returns.
     /// A copy made earlier from the same graph is reused. False when `flow` is null.
-    bool start(GraphElement& host, const std::shared_ptr<FlowGraph>& flow, std::function<void(bool)> onFinish);
+    bool start(GraphElement& host, const std::shared_ptr<FlowGraph>& flow,
+               std::function<void(bool)> onFinish);
     void update();
     /// Stops the running copy, reporting failure.
     void stop();

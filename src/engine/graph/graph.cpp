@@ -75,21 +75,30 @@ ElementSlabs& elementSlabs() {
 }
 }  // namespace
 
-void* GraphElement::operator new(std::size_t size) { return elementSlabs().allocate(size); }
-void GraphElement::operator delete(void* p, std::size_t size) { elementSlabs().release(p, size); }
+void* GraphElement::operator new(std::size_t size) {
+    return elementSlabs().allocate(size);
+}
+void GraphElement::operator delete(void* p, std::size_t size) {
+    elementSlabs().release(p, size);
+}
 
-Component* GraphElement::agent() const { return graph_ ? graph_->agent() : nullptr; }
+Component* GraphElement::agent() const {
+    return graph_ ? graph_->agent() : nullptr;
+}
 
 SceneObject* GraphElement::agentObject() const {
     Component* a = agent();
     return a ? &a->sceneObject() : nullptr;
 }
 
-Blackboard* GraphElement::blackboard() const { return graph_ ? graph_->blackboard() : nullptr; }
+Blackboard* GraphElement::blackboard() const {
+    return graph_ ? graph_->blackboard() : nullptr;
+}
 
 const ElementType& GraphElement::elementType() const {
     const ElementType* t = findElementType(typeid(*this));
-    if (!t) throw std::logic_error(std::string("graph element type is not registered: ") + typeid(*this).name());
+    if (!t)
+        throw std::logic_error(std::string("graph element type is not registered: ") + typeid(*this).name());
     return *t;
 }
 
@@ -118,7 +127,8 @@ void Graph::declareVariable(std::string name, std::type_index type, std::any ini
 }
 
 bool Graph::declares(std::string_view name) const {
-    return std::any_of(variables_.begin(), variables_.end(), [&](const Variable& v) { return v.name == name; });
+    return std::any_of(variables_.begin(), variables_.end(),
+                       [&](const Variable& v) { return v.name == name; });
 }
 
 void Graph::copySettingsTo(Graph& copy) const {
@@ -127,14 +137,15 @@ void Graph::copySettingsTo(Graph& copy) const {
     copy.unscaledTime_ = unscaledTime_;
 }
 
-void Graph::start(Component* agent, Blackboard* blackboard, bool autoUpdate, std::function<void(bool)> onFinish,
-                  Graph* parent) {
+void Graph::start(Component* agent, Blackboard* blackboard, bool autoUpdate,
+                  std::function<void(bool)> onFinish, Graph* parent) {
     if (running_) {
         if (paused_) resume();
         return;
     }
     std::shared_ptr<Graph> self = weak_from_this().lock();
-    if (autoUpdate && !self) throw std::logic_error("a graph that updates itself must be held by a shared_ptr");
+    if (autoUpdate && !self)
+        throw std::logic_error("a graph that updates itself must be held by a shared_ptr");
 
     agent_.reset(agent);
     blackboard_.reset(blackboard);
@@ -204,7 +215,9 @@ void Graph::update() {
     }
 }
 
-void Graph::stop(bool success) { finish(success, true); }
+void Graph::stop(bool success) {
+    finish(success, true);
+}
 
 void Graph::fail(std::string_view what) {
     Log::error("graph \"" + name_ + "\": " + std::string(what));
@@ -255,7 +268,9 @@ void Graph::pause() {
     forEachElement([](GraphElement& e) { e.onGraphPaused(); });
 }
 
-void Graph::resume() { paused_ = false; }
+void Graph::resume() {
+    paused_ = false;
+}
 
 void Graph::sendEvent(const GraphEvent& event) {
     if (!running_) return;
@@ -269,7 +284,8 @@ void Graph::sendEvent(const GraphEvent& event) {
     }
     std::vector<Graph*> kids = children_;
     for (Graph* c : kids)
-        if (running_ && std::find(children_.begin(), children_.end(), c) != children_.end()) c->sendEvent(event);
+        if (running_ && std::find(children_.begin(), children_.end(), c) != children_.end())
+            c->sendEvent(event);
 }
 
 void Graph::sendGlobalEvent(std::string name, std::any value) {

@@ -37,7 +37,8 @@ class GraphElement {
 public:
     virtual ~GraphElement() = default;
 
-    // Elements come one after another from shared slabs, so a clone lies in memory in the order ticks walk it.
+    // Elements come one after another from shared slabs, so a clone lies in memory in the order ticks walk
+    // it.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 
@@ -101,7 +102,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    /// Variables the graph expects, in order; those its blackboard lacks are added (with these values) at start.
+    /// Variables the graph expects, in order; those its blackboard lacks are added (with these values) at
+    /// start.
     const std::vector<Variable>& variables() const { return variables_; }
     void declareVariable(std::string name, std::type_index type, std::any initial = {});
     bool declares(std::string_view name) const;
@@ -118,8 +120,8 @@ public:
     /// caller calls `update`. `onFinish` receives the result when the graph ends, which may be before
     /// `start` returns. A `parent` passes its events on to this graph and stops it when it stops.
     /// Starting a paused graph resumes it; starting a running one does nothing.
-    void start(Component* agent, Blackboard* blackboard, bool autoUpdate, std::function<void(bool)> onFinish = {},
-               Graph* parent = nullptr);
+    void start(Component* agent, Blackboard* blackboard, bool autoUpdate,
+               std::function<void(bool)> onFinish = {}, Graph* parent = nullptr);
     /// One step: trees tick from the root, flow graphs step their latent nodes and their update entries.
     void update();
     /// Ends the run, interrupting whatever runs, and reports `success`.
@@ -135,7 +137,9 @@ public:
 
     /// Delivers an event to the graph's listeners and to its running child graphs.
     void sendEvent(const GraphEvent& event);
-    void sendEvent(std::string name, std::any value = {}) { sendEvent(GraphEvent{std::move(name), std::move(value)}); }
+    void sendEvent(std::string name, std::any value = {}) {
+        sendEvent(GraphEvent{std::move(name), std::move(value)});
+    }
     /// Delivers an event to every running graph.
     static void sendGlobalEvent(std::string name, std::any value = {});
 
@@ -192,7 +196,9 @@ private:
     std::uint64_t steps_ = 0;
 };
 
-inline float GraphElement::deltaTime() const { return graph_ ? graph_->deltaTime() : 0.0f; }
+inline float GraphElement::deltaTime() const {
+    return graph_ ? graph_->deltaTime() : 0.0f;
+}
 
 /// Sends an event to every graph owner on `object`.
 void sendEvent(SceneObject& object, std::string name, std::any value = {});

@@ -14,7 +14,9 @@ namespace {
 
 using nlohmann::json;
 
-bool isVariableRef(const json& j) { return j.is_object() && j.size() == 1 && j.contains("var"); }
+bool isVariableRef(const json& j) {
+    return j.is_object() && j.size() == 1 && j.contains("var");
+}
 
 class Loader : public ReadContext {
 public:
@@ -58,21 +60,25 @@ std::shared_ptr<Graph> Loader::graphAt(const json& literal) {
             for (auto& v : graph_->variables()) inner.inherited_.push_back(v.name);
         return inner.read(literal, graphName_ + "/" + node_);
     }
-    throw ContentError("a graph is named by its resource path or written inline as an object, not " + literal.dump());
+    throw ContentError("a graph is named by its resource path or written inline as an object, not " +
+                       literal.dump());
 }
 
 std::vector<Variable> Loader::readVariables(const json& list) {
     if (!list.is_array()) error("\"variables\" must be a list");
     std::vector<Variable> out;
     for (auto& v : list) {
-        if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || v["name"].get_ref<const std::string&>().empty())
+        if (!v.is_object() || !v.contains("name") || !v["name"].is_string() ||
+            v["name"].get_ref<const std::string&>().empty())
             error("a variable is {\"name\": ..., \"type\": ..., \"value\": ...}, not " + v.dump());
         const std::string name = v["name"].get<std::string>();
         for (auto& [key, value] : v.items())
-            if (key != "name" && key != "type" && key != "value") error("variable \"" + name + "\": unknown key \"" + key + "\"");
+            if (key != "name" && key != "type" && key != "value")
+                error("variable \"" + name + "\": unknown key \"" + key + "\"");
         for (auto& o : out)
             if (o.name == name) error("variable \"" + name + "\" is declared twice");
-        if (!v.contains("type") || !v["type"].is_string()) error("variable \"" + name + "\" needs a \"type\"");
+        if (!v.contains("type") || !v["type"].is_string())
+            error("variable \"" + name + "\" needs a \"type\"");
         const std::string& typeName = v["type"].get_ref<const std::string&>();
         const ValueType* type = ValueTypes::find(typeName);
         if (!type) error("variable \"" + name + "\": unknown type \"" + typeName + "\"");
@@ -94,7 +100,8 @@ std::shared_ptr<Graph> Loader::read(const json& j, std::string defaultName) {
         if (!j["name"].is_string()) error("\"name\" must be a text");
         graphName_ = j["name"].get<std::string>();
     }
-    if (!j.contains("type") || !j["type"].is_string()) error("a graph needs a \"type\": \"BehaviourTree\" or \"FlowGraph\"");
+    if (!j.contains("type") || !j["type"].is_string())
+        error("a graph needs a \"type\": \"BehaviourTree\" or \"FlowGraph\"");
     const std::string& kind = j["type"].get_ref<const std::string&>();
     const bool tree = kind == "BehaviourTree";
     if (!tree && kind != "FlowGraph") error("unknown graph type \"" + kind + "\"");
@@ -103,7 +110,9 @@ std::shared_ptr<Graph> Loader::read(const json& j, std::string defaultName) {
         static const std::vector<std::string> common = {"name", "type", "unscaledTime", "variables"};
         static const std::vector<std::string> treeKeys = {"repeat", "root"};
         static const std::vector<std::string> flowKeys = {"nodes", "connections"};
-        auto in = [&](const std::vector<std::string>& keys) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+        auto in = [&](const std::vector<std::string>& keys) {
+            return std::find(keys.begin(), keys.end(), key) != keys.end();
+        };
         if (!in(common) && !in(tree ? treeKeys : flowKeys)) error("unknown key \"" + key + "\"");
     }
 
@@ -119,7 +128,8 @@ std::shared_ptr<Graph> Loader::read(const json& j, std::string defaultName) {
         graph->setUnscaledTime(j["unscaledTime"].get<bool>());
     }
     if (j.contains("variables"))
-        for (Variable& v : readVariables(j["variables"])) graph->declareVariable(v.name, v.type, std::move(v.value));
+        for (Variable& v : readVariables(j["variables"]))
+            graph->declareVariable(v.name, v.type, std::move(v.value));
 
     if (tree) {
         auto& bt = static_cast<BehaviourTree&>(*graph);
@@ -160,7 +170,8 @@ void Loader::readFields(GraphElement& e, const json& j, std::initializer_list<st
 
 void Loader::checkVariable(const std::string& name) {
     if (name.find('/') != std::string::npos) return;  // a global blackboard's variable
-    if (graph_->declares(name) || std::find(inherited_.begin(), inherited_.end(), name) != inherited_.end()) return;
+    if (graph_->declares(name) || std::find(inherited_.begin(), inherited_.end(), name) != inherited_.end())
+        return;
     error("unknown variable \"" + name + "\" (the graph's \"variables\" declare it)");
 }
 
@@ -179,8 +190,10 @@ std::unique_ptr<Task> Loader::readTask(const json& j, ElementKind expected) {
     const ElementType* type = findElementType(ElementFamily::Task, name);
     if (!type) error("unknown task type \"" + name + "\"");
     if (type->kind() != expected)
-        error(name + (type->kind() == ElementKind::ActionTask ? " is an action task" : " is a condition task") +
-              "; this node takes " + (expected == ElementKind::ActionTask ? "an action task" : "a condition task"));
+        error(name +
+              (type->kind() == ElementKind::ActionTask ? " is an action task" : " is a condition task") +
+              "; this node takes " +
+              (expected == ElementKind::ActionTask ? "an action task" : "a condition task"));
     std::unique_ptr<Task> task(static_cast<Task*>(type->create().release()));
     if (j.contains("invert")) {
         auto* c = dynamic_cast<ConditionTask*>(task.get());
@@ -262,7 +275,8 @@ void Loader::readFlow(const json& j, FlowGraph& flow) {
                 if (!port) error("unknown value input \"" + portId + "\"");
                 ParamBase& value = port->defaultValue();
                 if (isVariableRef(literal)) {
-                    if (!literal["var"].is_string()) error("input \"" + portId + "\": \"var\" must name a variable");
+                    if (!literal["var"].is_string())
+                        error("input \"" + portId + "\": \"var\" must name a variable");
                     value.bind(literal["var"].get<std::string>());
                     checkVariable(value.variableName());
                     continue;
@@ -280,8 +294,8 @@ void Loader::readFlow(const json& j, FlowGraph& flow) {
     if (!j["connections"].is_array()) error("\"connections\" must be a list");
     for (auto& c : j["connections"]) {
         auto end = [&](const char* key) -> std::pair<std::string, std::string> {
-            if (!c.is_object() || !c.contains(key) || !c[key].is_array() || c[key].size() != 2 || !c[key][0].is_string() ||
-                !c[key][1].is_string())
+            if (!c.is_object() || !c.contains(key) || !c[key].is_array() || c[key].size() != 2 ||
+                !c[key][0].is_string() || !c[key][1].is_string())
                 error("a connection is {\"from\": [node, port], \"to\": [node, port]}, not " + c.dump());
             return {c[key][0].get<std::string>(), c[key][1].get<std::string>()};
         };
@@ -334,8 +348,8 @@ std::shared_ptr<Graph> readGraph(std::string_view text, std::string_view source)
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw FormatError((source.empty() ? std::string("graph") : std::string(source)) + ": not valid JSON at byte " +
-                          std::to_string(e.byte) + ": " + e.what());
+        throw FormatError((source.empty() ? std::string("graph") : std::string(source)) +
+                          ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     }
     return readGraphJson(j, source);
 }
@@ -351,7 +365,8 @@ std::shared_ptr<Graph> readGraphFile(const std::filesystem::path& file) {
 std::shared_ptr<Graph> readGraphUnder(const std::filesystem::path& root, std::string_view path) {
     std::filesystem::path file = root / std::string(path);
     if (file.extension() != ".json") file += ".json";
-    if (!std::filesystem::exists(file)) throw ContentError("no graph \"" + std::string(path) + "\" (" + file.string() + ")");
+    if (!std::filesystem::exists(file))
+        throw ContentError("no graph \"" + std::string(path) + "\" (" + file.string() + ")");
     return readGraphFile(file);
 }
 
@@ -359,7 +374,8 @@ std::shared_ptr<Graph> loadGraph(std::string_view path) {
     Store& s = store();
     if (auto it = s.cache.find(path); it != s.cache.end()) return it->second;
     if (std::find(s.loading.begin(), s.loading.end(), path) != s.loading.end())
-        throw ContentError("graph \"" + std::string(path) + "\" refers back to itself through the graphs it names");
+        throw ContentError("graph \"" + std::string(path) +
+                           "\" refers back to itself through the graphs it names");
     s.loading.emplace_back(path);
     std::shared_ptr<Graph> g;
     try {
@@ -378,7 +394,9 @@ void setGraphResolver(std::function<std::shared_ptr<Graph>(std::string_view path
     store().resolver = std::move(resolver);
 }
 
-void clearGraphCache() { store().cache.clear(); }
+void clearGraphCache() {
+    store().cache.clear();
+}
 
 std::vector<Variable> readVariableList(const nlohmann::json& list, std::string_view source) {
     Loader loader{std::string(source)};

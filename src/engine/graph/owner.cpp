@@ -10,7 +10,10 @@
 namespace engine::graph {
 
 GraphOwner::GraphOwner(const GraphOwner& other)
-    : Component(other), startOnEnable(other.startOnEnable), disableAction(other.disableAction), asset_(other.asset_) {}
+    : Component(other),
+      startOnEnable(other.startOnEnable),
+      disableAction(other.disableAction),
+      asset_(other.asset_) {}
 
 GraphOwner::~GraphOwner() {
     if (instance_) instance_->abandon();
@@ -18,8 +21,9 @@ GraphOwner::~GraphOwner() {
 
 void GraphOwner::setGraph(std::shared_ptr<Graph> graph) {
     if (graph && !accepts(*graph))
-        throw ContentError("graph \"" + graph->name() + "\" cannot run on a " +
-                           (dynamic_cast<BehaviourTreeOwner*>(this) ? "behaviour-tree owner" : "flow-graph owner"));
+        throw ContentError(
+            "graph \"" + graph->name() + "\" cannot run on a " +
+            (dynamic_cast<BehaviourTreeOwner*>(this) ? "behaviour-tree owner" : "flow-graph owner"));
     if (instance_) {
         instance_->stop(false);
         instance_.reset();
@@ -37,7 +41,10 @@ Blackboard& GraphOwner::blackboard() {
 }
 
 void GraphOwner::startBehaviour(std::function<void(bool)> onFinish) {
-    if (!asset_) return;
+    if (!asset_) {
+        if (onFinish) onFinish(false);  // nothing to run: whoever waits hears at once
+        return;
+    }
     if (!instance_) instance_ = asset_->clone();
     if (instance_->isPaused()) {
         instance_->resume();
@@ -55,7 +62,9 @@ void GraphOwner::pauseBehaviour() {
     if (instance_) instance_->pause();
 }
 
-void GraphOwner::sendEvent(std::string name, std::any value) { sendEvent(GraphEvent{std::move(name), std::move(value)}); }
+void GraphOwner::sendEvent(std::string name, std::any value) {
+    sendEvent(GraphEvent{std::move(name), std::move(value)});
+}
 
 void GraphOwner::sendEvent(const GraphEvent& event) {
     if (instance_) instance_->sendEvent(event);
@@ -79,9 +88,14 @@ void GraphOwner::update() {
 void GraphOwner::onDisable() {
     if (!instance_) return;
     switch (disableAction) {
-        case DisableAction::Stop: instance_->stop(false); break;
-        case DisableAction::Pause: instance_->pause(); break;
-        case DisableAction::Nothing: break;
+        case DisableAction::Stop:
+            instance_->stop(false);
+            break;
+        case DisableAction::Pause:
+            instance_->pause();
+            break;
+        case DisableAction::Nothing:
+            break;
     }
 }
 
@@ -98,7 +112,9 @@ Ref<GraphUpdater>& updaterSlot() {
 }
 }  // namespace
 
-GraphUpdater* GraphUpdater::instanceRaw() { return updaterSlot().get(); }
+GraphUpdater* GraphUpdater::instanceRaw() {
+    return updaterSlot().get();
+}
 
 GraphUpdater& GraphUpdater::instance() {
     if (GraphUpdater* u = instanceRaw()) return *u;
@@ -126,8 +142,9 @@ void GraphUpdater::update() {
         std::shared_ptr<Graph> g = graphs_[i];
         if (g->isRunning() && !g->isPaused() && g->lastUpdateFrame() != frame) g->update();
     }
-    graphs_.erase(std::remove_if(graphs_.begin(), graphs_.end(), [](const auto& g) { return !g->isRunning(); }),
-                  graphs_.end());
+    graphs_.erase(
+        std::remove_if(graphs_.begin(), graphs_.end(), [](const auto& g) { return !g->isRunning(); }),
+        graphs_.end());
 }
 
 void GraphUpdater::onDestroy() {

@@ -33,7 +33,8 @@ public:
     /// The blackboard on the owner's object (added when the object has none).
     Blackboard& blackboard();
 
-    /// Starts (or resumes) the graph now; `onFinish` hears how it ends.
+    /// Starts (or resumes) the graph now; `onFinish` hears how it ends (at once, with failure, when the
+    /// owner has no graph). A graph already running goes on and `onFinish` is not kept.
     void startBehaviour(std::function<void(bool)> onFinish = {});
     void stopBehaviour(bool success = true);
     void pauseBehaviour();

@@ -43,7 +43,8 @@ protected:
     std::string_view localName() const { return std::string_view(binding_->name).substr(binding_->split); }
     /// The global blackboard's name; empty for the graph's own.
     std::string_view boardName() const {
-        return binding_->split ? std::string_view(binding_->name).substr(0, binding_->split - 1) : std::string_view();
+        return binding_->split ? std::string_view(binding_->name).substr(0, binding_->split - 1)
+                               : std::string_view();
     }
 
 private:

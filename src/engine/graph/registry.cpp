@@ -25,9 +25,13 @@ const FieldInfo* ElementType::field(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<GraphElement> ElementType::create() const { return create_(); }
+std::unique_ptr<GraphElement> ElementType::create() const {
+    return create_();
+}
 
-std::unique_ptr<GraphElement> ElementType::copy(const GraphElement& element) const { return copy_(element); }
+std::unique_ptr<GraphElement> ElementType::copy(const GraphElement& element) const {
+    return copy_(element);
+}
 
 ElementType& addElementType(std::string name, ElementKind kind, std::type_index type,
                             std::function<std::unique_ptr<GraphElement>()> create,
@@ -55,10 +59,13 @@ ElementType& addElementType(std::string name, ElementKind kind, std::type_index 
 
 ElementFamily familyOf(ElementKind kind) {
     switch (kind) {
-        case ElementKind::TreeNode: return ElementFamily::TreeNode;
+        case ElementKind::TreeNode:
+            return ElementFamily::TreeNode;
         case ElementKind::ActionTask:
-        case ElementKind::ConditionTask: return ElementFamily::Task;
-        case ElementKind::FlowNode: return ElementFamily::FlowNode;
+        case ElementKind::ConditionTask:
+            return ElementFamily::Task;
+        case ElementKind::FlowNode:
+            return ElementFamily::FlowNode;
     }
     return ElementFamily::TreeNode;
 }
@@ -77,8 +84,12 @@ const ElementType* findElementType(std::type_index type) {
     return it == t.byType.end() ? nullptr : it->second;
 }
 
-void identify(const GraphElement& element) { (void)element.elementType(); }
+void identify(const GraphElement& element) {
+    (void)element.elementType();
+}
 
-std::unique_ptr<GraphElement> copyElement(const GraphElement& element) { return element.elementType().copy(element); }
+std::unique_ptr<GraphElement> copyElement(const GraphElement& element) {
+    return element.elementType().copy(element);
+}
 
 }  // namespace engine::graph

@@ -1,7 +1,8 @@
 // The registry of graph element types: every tree node, task and flow node is registered under the name that
 // authored graphs use, with the fields authors may set. Registered types are created by the loader and
 // copied (with their copy constructor) whenever a graph is cloned.
-//     engine::graph::registerType<SendMissionEvent>("SendMissionEvent").field("mess", &SendMissionEvent::mess);
+//     engine::graph::registerType<SendMissionEvent>("SendMissionEvent").field("mess",
+//     &SendMissionEvent::mess);
 #pragma once
 #include <functional>
 #include <memory>
@@ -172,7 +173,8 @@ ElementTypeBuilder<T> registerType(std::string name) {
                   "graph element types derive from TreeNode, ActionTask, ConditionTask or FlowNode");
     static_assert(std::is_copy_constructible_v<T>, "graphs are cloned by copying their elements");
     ElementType& t = addElementType(
-        std::move(name), detail::kindOf<T>(), typeid(T), []() -> std::unique_ptr<GraphElement> { return std::make_unique<T>(); },
+        std::move(name), detail::kindOf<T>(), typeid(T),
+        []() -> std::unique_ptr<GraphElement> { return std::make_unique<T>(); },
         [](const GraphElement& e) -> std::unique_ptr<GraphElement> {
             return std::make_unique<T>(static_cast<const T&>(e));
         });

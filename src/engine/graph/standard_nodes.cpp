@@ -43,7 +43,9 @@ void GetVariable::registerPorts() {
     addValueOutput<std::any>("Value", [this] { return variable.value(); });
 }
 
-std::string GetVariable::checkFields() const { return needsVariable(variable); }
+std::string GetVariable::checkFields() const {
+    return needsVariable(variable);
+}
 
 void SetVariable::registerPorts() {
     value_ = addValueInput<std::any>("Value");
@@ -54,7 +56,9 @@ void SetVariable::registerPorts() {
     });
 }
 
-std::string SetVariable::checkFields() const { return needsVariable(variable); }
+std::string SetVariable::checkFields() const {
+    return needsVariable(variable);
+}
 
 void SendEvent::registerPorts() {
     value_ = addValueInput<std::any>("Value");
@@ -84,7 +88,8 @@ void CallMethod::registerPorts() {
     addValueOutput<std::any>("Result", [this] { return result_; });
     addFlowInput("In", [this](Flow f) {
         Object* target = tasks::reflectTarget(*this, component);
-        if (!target) failNode(*this, "the agent has no " + (component.empty() ? std::string("component") : component));
+        if (!target)
+            failNode(*this, "the agent has no " + (component.empty() ? std::string("component") : component));
         std::vector<std::any> values;
         values.reserve(args_.size());
         for (auto& a : args_) values.push_back(a.value());
@@ -94,7 +99,9 @@ void CallMethod::registerPorts() {
         } catch (const reflect::ReflectError& e) {
             failNode(*this, e.what());
         }
-        if (!called) failNode(*this, "no method \"" + method + "\" taking " + std::to_string(values.size()) + " argument(s)");
+        if (!called)
+            failNode(*this,
+                     "no method \"" + method + "\" taking " + std::to_string(values.size()) + " argument(s)");
         out_.call(f);
     });
 }
@@ -111,7 +118,9 @@ void GetProperty::registerPorts() {
     });
 }
 
-std::string GetProperty::checkFields() const { return tasks::checkReflected(component, property, true, 0); }
+std::string GetProperty::checkFields() const {
+    return tasks::checkReflected(component, property, true, 0);
+}
 
 void SetProperty::registerPorts() {
     value_ = addValueInput<std::any>("Value");
@@ -129,7 +138,9 @@ void SetProperty::registerPorts() {
     });
 }
 
-std::string SetProperty::checkFields() const { return tasks::checkReflected(component, property, true, 0); }
+std::string SetProperty::checkFields() const {
+    return tasks::checkReflected(component, property, true, 0);
+}
 
 void Compare::registerPorts() {
     a_ = addValueInput<std::any>("A");

@@ -37,7 +37,8 @@ std::string checkReflected(std::string_view typeName, std::string_view member, b
             return std::string(typeName) + " has no field or property \"" + std::string(member) + "\"";
         return {};
     }
-    const reflect::Method* m = arity < 0 ? type->method(member) : type->method(member, static_cast<std::size_t>(arity));
+    const reflect::Method* m =
+        arity < 0 ? type->method(member) : type->method(member, static_cast<std::size_t>(arity));
     if (!m)
         return std::string(typeName) + " has no method \"" + std::string(member) + "\"" +
                (arity < 0 ? std::string() : " taking " + std::to_string(arity) + " argument(s)");
@@ -76,7 +77,8 @@ std::string CallMethod::checkFields() const {
 void CallMethod::onExecute() {
     Object* target = reflectTarget(*this, component);
     if (!target) {
-        reportFailure(*this, "the agent has no " + (component.empty() ? std::string("component") : component));
+        reportFailure(*this,
+                      "the agent has no " + (component.empty() ? std::string("component") : component));
         endAction(false);
         return;
     }
@@ -86,7 +88,8 @@ void CallMethod::onExecute() {
     std::any out;
     try {
         if (!reflect::invokeMethod(*target, method, args, &out)) {
-            reportFailure(*this, "no method \"" + method + "\" taking " + std::to_string(args.size()) + " argument(s)");
+            reportFailure(
+                *this, "no method \"" + method + "\" taking " + std::to_string(args.size()) + " argument(s)");
             endAction(false);
             return;
         }
@@ -99,7 +102,9 @@ void CallMethod::onExecute() {
     endAction(true);
 }
 
-std::string GetProperty::checkFields() const { return checkReflected(component, property, true, 0); }
+std::string GetProperty::checkFields() const {
+    return checkReflected(component, property, true, 0);
+}
 
 void GetProperty::onExecute() {
     Object* target = reflectTarget(*this, component);
@@ -113,7 +118,9 @@ void GetProperty::onExecute() {
     endAction(true);
 }
 
-std::string SetProperty::checkFields() const { return checkReflected(component, property, true, 0); }
+std::string SetProperty::checkFields() const {
+    return checkReflected(component, property, true, 0);
+}
 
 void SetProperty::onExecute() {
     Object* target = reflectTarget(*this, component);

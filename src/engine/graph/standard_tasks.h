@@ -109,14 +109,21 @@ protected:
         if (!number_) return compareValues(*variable.peek(), *value.peek(), op);
         // A number written in the graph is read once, when the graph starts.
         double x;
-        if (!detail::quickNumber(*variable.peek(), x)) return compareValues(*variable.peek(), *value.peek(), op);
+        if (!detail::quickNumber(*variable.peek(), x))
+            return compareValues(*variable.peek(), *value.peek(), op);
         switch (op) {
-            case CompareOp::Equal: return x == literal_;
-            case CompareOp::NotEqual: return x != literal_;
-            case CompareOp::Less: return x < literal_;
-            case CompareOp::LessOrEqual: return x <= literal_;
-            case CompareOp::Greater: return x > literal_;
-            case CompareOp::GreaterOrEqual: return x >= literal_;
+            case CompareOp::Equal:
+                return x == literal_;
+            case CompareOp::NotEqual:
+                return x != literal_;
+            case CompareOp::Less:
+                return x < literal_;
+            case CompareOp::LessOrEqual:
+                return x <= literal_;
+            case CompareOp::Greater:
+                return x > literal_;
+            case CompareOp::GreaterOrEqual:
+                return x >= literal_;
         }
         return false;
     }

@@ -10,7 +10,8 @@ void Task::initialise() {
     initialised_ = true;
     const std::string error = onInit();
     initFailed_ = !error.empty();
-    if (initFailed_) Log::error("graph \"" + graph().name() + "\", task " + elementType().name() + ": " + error);
+    if (initFailed_)
+        Log::error("graph \"" + graph().name() + "\", task " + elementType().name() + ": " + error);
 }
 
 Status ActionTask::execute() {

@@ -10,7 +10,9 @@ void resetAll(std::span<TreeNode* const> nodes) {
     for (TreeNode* n : nodes) n->reset();
 }
 
-Status result(bool success) { return success ? Status::Success : Status::Failure; }
+Status result(bool success) {
+    return success ? Status::Success : Status::Failure;
+}
 
 /// Sequence and selector differ only in which result moves on to the next child.
 Status runInOrder(std::span<TreeNode* const> kids, std::uint32_t& current, bool dynamic, Status goOn) {
@@ -33,9 +35,13 @@ Status runInOrder(std::span<TreeNode* const> kids, std::uint32_t& current, bool 
 }
 }  // namespace
 
-Status Sequence::onExecute() { return runInOrder(children(), current_, dynamic, Status::Success); }
+Status Sequence::onExecute() {
+    return runInOrder(children(), current_, dynamic, Status::Success);
+}
 
-Status Selector::onExecute() { return runInOrder(children(), current_, dynamic, Status::Failure); }
+Status Selector::onExecute() {
+    return runInOrder(children(), current_, dynamic, Status::Failure);
+}
 
 Status Parallel::onExecute() {
     const Status decisive = policy == ParallelPolicy::FirstFailure ? Status::Failure : Status::Success;
@@ -83,7 +89,8 @@ Status Repeat::onExecute() {
                 return s;
             }
             break;
-        case RepeatMode::Forever: break;
+        case RepeatMode::Forever:
+            break;
     }
     c->reset();
     return Status::Running;
@@ -140,7 +147,9 @@ void ActionNode::setTask(std::unique_ptr<Task> task) {
     adoptTask(*a);
 }
 
-Status ActionNode::onExecute() { return action ? action->execute() : Status::Failure; }
+Status ActionNode::onExecute() {
+    return action ? action->execute() : Status::Failure;
+}
 
 void ActionNode::onReset() {
     if (action) action->stop();
@@ -154,7 +163,9 @@ void ConditionNode::setTask(std::unique_ptr<Task> task) {
     adoptTask(*c);
 }
 
-Status ConditionNode::onExecute() { return condition ? result(condition->check()) : Status::Failure; }
+Status ConditionNode::onExecute() {
+    return condition ? result(condition->check()) : Status::Failure;
+}
 
 Status SubFlow::onExecute() {
     if (!done_ && !runner_.isRunning()) {

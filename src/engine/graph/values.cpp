@@ -73,8 +73,7 @@ void ValueTypes::add(ValueType type) {
     const std::type_index cpp = type.type;
     auto it = t.byName.find(type.name);
     if (it != t.byName.end()) {
-        if (it->second.type != cpp)
-            throw std::logic_error("value type name registered twice: " + type.name);
+        if (it->second.type != cpp) throw std::logic_error("value type name registered twice: " + type.name);
         it->second = std::move(type);
         return;
     }
@@ -119,7 +118,8 @@ std::any ValueTypes::convert(const std::any& value, std::type_index to) {
     if (isNumberType(from)) {
         double d = *numberOf(value);
         if (isNumberType(to)) return numberAs(d, to);
-        if (to == typeid(std::string)) return from == typeid(bool) ? std::string(d ? "true" : "false") : numberText(d);
+        if (to == typeid(std::string))
+            return from == typeid(bool) ? std::string(d ? "true" : "false") : numberText(d);
         // An enumeration takes its number.
         if (auto it = t.conversions.find({typeid(int), to}); it != t.conversions.end())
             return it->second(std::any(static_cast<int>(d)));
@@ -149,7 +149,8 @@ std::any ValueTypes::read(std::type_index type, const nlohmann::json& literal, R
     return t->read(literal, context);
 }
 
-void ValueTypes::addEnumTable(std::string name, std::type_index type, std::vector<std::pair<std::string, int>> table,
+void ValueTypes::addEnumTable(std::string name, std::type_index type,
+                              std::vector<std::pair<std::string, int>> table,
                               std::function<std::any(int)> make, std::function<int(const std::any&)> number) {
     ValueType t;
     t.name = name;
@@ -225,7 +226,8 @@ std::any naturalValue(const nlohmann::json& j) {
     if (j.is_number_integer()) return j.get<int>();
     if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
-    throw ContentError("a value without a declared type must be null, a bool, a number or a text, not " + j.dump());
+    throw ContentError("a value without a declared type must be null, a bool, a number or a text, not " +
+                       j.dump());
 }
 
 bool detail::compareSlow(const std::any& a, const std::any& b, CompareOp op) {
@@ -257,12 +259,18 @@ bool detail::compareSlow(const std::any& a, const std::any& b, CompareOp op) {
         return false;
     }
     switch (op) {
-        case CompareOp::Equal: return order == 0;
-        case CompareOp::NotEqual: return order != 0;
-        case CompareOp::Less: return order < 0;
-        case CompareOp::LessOrEqual: return order <= 0;
-        case CompareOp::Greater: return order > 0;
-        case CompareOp::GreaterOrEqual: return order >= 0;
+        case CompareOp::Equal:
+            return order == 0;
+        case CompareOp::NotEqual:
+            return order != 0;
+        case CompareOp::Less:
+            return order < 0;
+        case CompareOp::LessOrEqual:
+            return order <= 0;
+        case CompareOp::Greater:
+            return order > 0;
+        case CompareOp::GreaterOrEqual:
+            return order >= 0;
     }
     return false;
 }

@@ -76,7 +76,8 @@ public:
     static std::any read(std::type_index type, const nlohmann::json& literal, ReadContext& context);
 
 private:
-    static void addEnumTable(std::string name, std::type_index type, std::vector<std::pair<std::string, int>> table,
+    static void addEnumTable(std::string name, std::type_index type,
+                             std::vector<std::pair<std::string, int>> table,
                              std::function<std::any(int)> make, std::function<int(const std::any&)> number);
 };
 
@@ -164,12 +165,18 @@ inline bool compareValues(const std::any& a, const std::any& b, CompareOp op) {
     double x, y;
     if (!detail::quickNumber(a, x) || !detail::quickNumber(b, y)) return detail::compareSlow(a, b, op);
     switch (op) {
-        case CompareOp::Equal: return x == y;
-        case CompareOp::NotEqual: return x != y;
-        case CompareOp::Less: return x < y;
-        case CompareOp::LessOrEqual: return x <= y;
-        case CompareOp::Greater: return x > y;
-        case CompareOp::GreaterOrEqual: return x >= y;
+        case CompareOp::Equal:
+            return x == y;
+        case CompareOp::NotEqual:
+            return x != y;
+        case CompareOp::Less:
+            return x < y;
+        case CompareOp::LessOrEqual:
+            return x <= y;
+        case CompareOp::Greater:
+            return x > y;
+        case CompareOp::GreaterOrEqual:
+            return x >= y;
     }
     return false;
 }
@@ -180,7 +187,8 @@ void ValueTypes::add(std::string name, std::function<T(const nlohmann::json&)> r
 }
 
 template <class T>
-void ValueTypes::addWithContext(std::string name, std::function<T(const nlohmann::json&, ReadContext&)> read) {
+void ValueTypes::addWithContext(std::string name,
+                                std::function<T(const nlohmann::json&, ReadContext&)> read) {
     ValueType t;
     t.name = std::move(name);
     t.type = typeid(T);
