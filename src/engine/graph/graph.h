@@ -37,8 +37,7 @@ class GraphElement {
 public:
     virtual ~GraphElement() = default;
 
-    // Elements come one after another from shared slabs, so a clone lies in memory in the order ticks walk
-    // it.
+    // From shared slabs in allocation order: a clone lies in memory the way its ticks walk it.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
 
