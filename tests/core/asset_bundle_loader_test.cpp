@@ -318,6 +318,31 @@ TEST(AssetBundleLoader, EveryFailureEndsWithOneLostConnectionReport) {
     }
 }
 
+TEST(AssetBundleLoader, ARunAfterALostConnectionRecovers) {
+    defineTypes();
+    engine::testing::DataFolder data;
+    BundleServer server;
+    Seen seen;
+    engine::testing::World world;
+    const auto m = server.publish("b", {{"A.json", note("a")}});
+    server.answer("/b", Mode::Cut);
+    AssetBundleLoader lost = quickLoader();
+    runLoader(world, lost, server.base(), "b", true, seen);
+    ASSERT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(seen.reports[0].status, LoadAssetBundleStatus::LOST_CONNECT_NOT_HAVE_CACHE);
+    EXPECT_FALSE(engine::Prefs::hasKey(server.base() + "b"));
+
+    server.answer("/b", Mode::Serve);
+    seen.reports.clear();
+    AssetBundleLoader retry = quickLoader();
+    runLoader(world, retry, server.base(), "b", true, seen);
+    ASSERT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(seen.reports[0].status, LoadAssetBundleStatus::NEW);
+    EXPECT_TRUE(retry.result);
+    EXPECT_EQ(retry.error, "");
+    EXPECT_EQ(engine::Prefs::getString(server.base() + "b"), m.hash);
+}
+
 TEST(AssetBundleLoader, AnUnsetCallbackAndAStoppedRoutineAreHarmless) {
     engine::testing::DataFolder data;
     BundleServer server;

@@ -386,6 +386,24 @@ TEST(BundleCache, NoReplyIsAFailureWithItsReason) {
     }
 }
 
+TEST(BundleCache, TwoDownloadsOfOneVersionShareOneBundle) {
+    defineTypes();
+    engine::testing::DataFolder data;
+    BundleServer server;
+    engine::testing::World world;
+    const BundleManifest m = server.publish("twice", {{"A.json", note("a")}});
+    const std::string url = server.base() + "twice";
+    auto first = BundleCache::request(url, m.hash, 2000);
+    auto second = BundleCache::request(url, m.hash, 2000);
+    ASSERT_TRUE(engine::testing::stepUntil(world, [&] { return first->isDone && second->isDone; }));
+    ASSERT_TRUE(first->ok() && second->ok()) << first->error << second->error;
+    EXPECT_EQ(first->assetBundle(), second->assetBundle());
+    EXPECT_EQ(AssetBundle::getAllLoadedAssetBundles().size(), 1u);
+    Note* a = viewAs<Note>(first->assetBundle()->loadAsset("A", viewOf<Note>()));
+    ASSERT_NE(a, nullptr) << "the files it reads were left in place";
+    EXPECT_EQ(a->text, "a");
+}
+
 TEST(BundleCache, AbortingARequestEndsItWithoutABundle) {
     engine::testing::DataFolder data;
     BundleServer server;

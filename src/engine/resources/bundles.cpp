@@ -347,10 +347,11 @@ std::shared_ptr<AssetBundleRequest> BundleCache::request(std::string url, std::s
             }
             try {
                 auto entries = check(url, hash, reply.text);
-                storeVersion(url, hash, reply.text);
+                // A second download of a version that is loaded by now must not replace the files it reads.
+                ContentBundle* b = findLoaded(url, hash);
+                if (!b) storeVersion(url, hash, reply.text);
                 if (!r) return;  // nobody waits for it: kept in the cache, not loaded
                 r->downloaded = true;
-                ContentBundle* b = findLoaded(url, hash);
                 if (!b)
                     b = static_cast<ContentBundle*>(
                         AssetBundle::adopt(unpack(url, hash, reply.text, entries, folderFor(url, hash))));
