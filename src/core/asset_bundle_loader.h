@@ -1,9 +1,9 @@
 // Fetches one content bundle with version checking: the bundle's manifest names its current content hash,
 // the bundle cache answers that version from storage or downloads it, and the hash of the last download is
 // kept in the preference store so the bundle still loads without a connection.
-//     loader.result stays with the loader; the routine reports once:
-//     owner.startRoutine(loader.DownloadAndCache(base, "assetmanager", true,
-//         [](LoadAssetBundleStatus s, engine::AssetBundle* b) { ... }));
+//     AssetBundleLoader::ResultCallBack done = [this](LoadAssetBundleStatus s, engine::AssetBundle* b) { ... };
+//     startRoutine(loader.DownloadAndCache(baseUrl, "assetmanager", true, done));
+// (g++ 12 destroys the captures of a lambda written inside a co_await expression twice: name it first.)
 #pragma once
 #include <functional>
 #include <string>

@@ -98,7 +98,8 @@ public:
     virtual std::vector<std::string> getAllAssetNames() const = 0;
     /// Loads the asset at one of `getAllAssetNames()` over the next frames.
     virtual std::shared_ptr<ResourceRequest> loadAssetAsync(std::string_view assetName, const View& view) = 0;
-    /// The paths of the scenes the bundle holds, in the bundle's order; they load by that path.
+    /// The paths of the scenes the bundle holds ("scenes/Main.json"), in the bundle's order. While the bundle
+    /// is loaded, the runtime's scenes load them by that path, with or without the extension.
     virtual std::vector<std::string> getAllScenePaths() const { return {}; }
 
     /// Takes the bundle out of the loaded list and destroys it, so that every handle to it reads absent.
