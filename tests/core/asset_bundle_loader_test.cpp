@@ -142,7 +142,10 @@ TEST(AssetBundleLoader, FirstRunDownloadsThenLaterRunsAreServedByTheCache) {
         // The version kept by the last download, without looking at the server's answer.
         {"stored version asked for", false, [] {}, LoadAssetBundleStatus::CACHE, 3},
         // No connection: the stored hash serves from the cache and nothing reaches the server.
-        {"offline", true, [&] { server.stop(); }, LoadAssetBundleStatus::CACHE, 3},
+        // A manifest that never comes counts as no connection once its time-out passes.
+        {"manifest never answered", true, [&] { server.answer("/assetmanager.manifest", Mode::Hang); },
+         LoadAssetBundleStatus::CACHE, 4},
+        {"offline", true, [&] { server.stop(); }, LoadAssetBundleStatus::CACHE, 4},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.what);
@@ -159,8 +162,8 @@ TEST(AssetBundleLoader, FirstRunDownloadsThenLaterRunsAreServedByTheCache) {
         EXPECT_NE(again.result->loadAsset("AssetbundleManager", engine::viewOf<Note>()), nullptr);
         EXPECT_EQ(engine::Prefs::getString(key), m.hash);
         EXPECT_EQ(server.requests("/assetmanager"), 1) << "the bundle itself was downloaded once";
+        EXPECT_EQ(server.requests("/assetmanager.manifest"), run.manifestRequests);
     }
-    EXPECT_EQ(server.requests("/assetmanager.manifest"), 3);
 
     // Offline with the stored hash but an emptied cache: nothing to load.
     engine::AssetBundle::unloadAllAssetBundles(true);
