@@ -1,5 +1,6 @@
 // The game's content types, registered with the content reader under their qualified names.
 #include "core/asset_loader_manager.h"
+#include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
 #include "data/game_database.h"
 #include "data/planes.h"
@@ -41,6 +42,9 @@ void registerContentTypes() {
         define<AddressableDatabase>(T + "AddressableDatabase").base<VxDataAsset>().field("groups", &AddressableDatabase::groups);
         define<AssetSelectorRef>(T + "AssetSelectorRef").field("runtimeKey", &AssetSelectorRef::runtimeKey);
         define<AdressableObject>(T + "AdressableObject").field("uniqueID", &AdressableObject::uniqueID);
+        define<LoadAssetBundle>(T + "LoadAssetBundle")
+            .field("uri", &LoadAssetBundle::uri)
+            .field("listAsset", &LoadAssetBundle::listAsset);
         define<SubAssetInfo>(T + "SubAssetInfo")
             .field("name", &SubAssetInfo::name)
             .field("percent", &SubAssetInfo::percent)
