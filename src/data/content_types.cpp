@@ -1,4 +1,5 @@
 // The game's content types, registered with the content reader under their qualified names.
+#include "app/audio_types.h"
 #include "core/asset_loader_manager.h"
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
@@ -263,6 +264,8 @@ void registerContentTypes() {
             .field("mediumEnemiesObs", &VexaSpaceConfigDatabase::mediumEnemiesObs)
             .field("miniBosssObs", &VexaSpaceConfigDatabase::miniBosssObs)
             .field("bosssObs", &VexaSpaceConfigDatabase::bosssObs);
+
+        VexaEngine::Audio::registerAudioTypes();
         return true;
     }();
     (void)done;

@@ -1,5 +1,5 @@
-// The level scene's manager. Only the match flags that the core toolkit reads and the match-start record
-// live here so far.
+// The level scene's manager. Only the match flags that the core toolkit and the sound components read and
+// the match-start record live here so far.
 #pragma once
 #include "core/singleton.h"
 #include "level/match_info.h"
@@ -17,7 +17,8 @@ public:
     StartGameInfo startMatchInfo;
 
     bool IsMatching() const { return isMatching; }
-    void IsMatching(bool value) { isMatching = value; }
+    /// Stores the flag and keeps the sound manager's condition state "Matching" in step with it.
+    void IsMatching(bool value);
 };
 
 }  // namespace VexaEngine::Space
