@@ -162,6 +162,54 @@ def level_music(rng):
     return normalised(loop.samples, 0.7)
 
 
+def hit(rng):
+    """A short thud: a falling sine under a burst of noise."""
+    thud = sweep(0.12, 180, 70, sine, 30)
+    noise = [rng.uniform(-1, 1) * math.exp(-i / (0.01 * RATE)) for i in range(seconds(0.05))]
+    return normalised(mix(thud, scaled(noise, 0.5)), 0.75)
+
+
+def laser_beam():
+    """A buzzing beam that loops without a seam: every part turns a whole number of times a second."""
+    out = []
+    for i in range(seconds(1.0)):
+        t = i / RATE
+        wobble = 0.75 + 0.25 * sine(8 * t)
+        out.append((sine(220 * t) + 0.5 * square(330 * t, 0.4) + 0.25 * sine(660 * t)) * wobble)
+    return normalised(out, 0.5)
+
+
+def jingle(names, step, wave_fn, decay):
+    """Notes one after another, each ringing on under the next."""
+    out = [0.0] * seconds(step * (len(names) - 1) + 0.45)
+    for k, name in enumerate(names):
+        tone = sweep(0.45, note(name), note(name), wave_fn, decay)
+        start = seconds(step * k)
+        for i, v in enumerate(tone):
+            if start + i < len(out):
+                out[start + i] += v
+    return normalised(out, 0.7)
+
+
+def alarm():
+    """A two-tone siren, four turns."""
+    out = []
+    for turn in range(4):
+        for name in ("A5", "E5"):
+            out += sweep(0.1, note(name), note(name), lambda p: square(p, 0.5), 2)
+    return normalised(out, 0.5)
+
+
+def swish(rng, rising):
+    """Noise through a low-pass that opens (or closes) as it plays."""
+    n, low, out = seconds(0.15), 0.0, []
+    for i in range(n):
+        share = i / n if rising else 1 - i / n
+        low += (0.05 + 0.5 * share) * (rng.uniform(-1, 1) - low)
+        out.append(low * math.sin(math.pi * i / n))
+    return normalised(out, 0.6)
+
+
 def write(folder, name, samples):
     path = os.path.join(folder, name + ".wav")
     frames = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
@@ -186,6 +234,16 @@ def main():
     write(folder, "Pickup", faded_out(pickup()))
     write(folder, "MusicMenu", menu_music())
     write(folder, "MusicLevel", level_music(rng))
+    # Later sounds draw from their own generator, so the ones above stay as they were.
+    more = random.Random(20240612)
+    write(folder, "Hit", faded_out(hit(more)))
+    write(folder, "LaserBeam", laser_beam())
+    write(folder, "Win", faded_out(jingle(["C5", "E5", "G5", "C6"], 0.12, triangle, 5)))
+    write(folder, "Lose", faded_out(jingle(["G4", "F#4", "F4", "E4"], 0.18, lambda p: square(p, 0.5), 4)))
+    write(folder, "Alarm", faded_out(alarm()))
+    write(folder, "PowerUp", faded_out(normalised(sweep(0.35, 400, 1600, triangle, 4), 0.6)))
+    write(folder, "SwishIn", faded_out(swish(more, True)))
+    write(folder, "SwishOut", faded_out(swish(more, False)))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 // The game's content types, registered with the content reader under their qualified names.
 #include "app/app_types.h"
+#include "app/audio_types.h"
 #include "core/asset_loader_manager.h"
+#include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
 #include "data/game_database.h"
 #include "data/planes.h"
@@ -42,6 +44,9 @@ void registerContentTypes() {
         define<AddressableDatabase>(T + "AddressableDatabase").base<VxDataAsset>().field("groups", &AddressableDatabase::groups);
         define<AssetSelectorRef>(T + "AssetSelectorRef").field("runtimeKey", &AssetSelectorRef::runtimeKey);
         define<AdressableObject>(T + "AdressableObject").field("uniqueID", &AdressableObject::uniqueID);
+        define<LoadAssetBundle>(T + "LoadAssetBundle")
+            .field("uri", &LoadAssetBundle::uri)
+            .field("listAsset", &LoadAssetBundle::listAsset);
         define<SubAssetInfo>(T + "SubAssetInfo")
             .field("name", &SubAssetInfo::name)
             .field("percent", &SubAssetInfo::percent)
@@ -261,6 +266,7 @@ void registerContentTypes() {
             .field("miniBosssObs", &VexaSpaceConfigDatabase::miniBosssObs)
             .field("bosssObs", &VexaSpaceConfigDatabase::bosssObs);
 
+        VexaEngine::Audio::registerAudioTypes();
         // The application shell's scene components.
         VexaEngine::App::registerAppTypes();
         return true;

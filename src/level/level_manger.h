@@ -1,5 +1,5 @@
-// The level scene's manager. Only the match flags that the core toolkit reads, the match-start record and
-// the start of the match live here so far.
+// The level scene's manager. Only the match flags that the core toolkit and the sound components read, the
+// match-start record and the start of the match live here so far.
 #pragma once
 #include "core/singleton.h"
 #include "level/match_info.h"
@@ -17,7 +17,8 @@ public:
     StartGameInfo startMatchInfo;
 
     bool IsMatching() const { return isMatching; }
-    void IsMatching(bool value) { isMatching = value; }
+    /// Stores the flag and keeps the sound manager's condition state "Matching" in step with it.
+    void IsMatching(bool value);
 
     /// Arms the start of the match; the scene loader calls it once the level's load has finished. The start
     /// delay and the planes' fly-in come with the level itself; until then the match begins at once.

@@ -31,6 +31,7 @@ bool Type::isA(const Type& other) const {
 }
 
 std::shared_ptr<void> Type::makeShared() const {
+    if (makeShared_) return makeShared_();
     void* p = construct();
     if (!p) return nullptr;
     auto d = destroy_;

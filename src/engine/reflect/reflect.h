@@ -18,6 +18,7 @@
 
 #include "engine/object/object.h"
 #include "engine/object/scene_object.h"
+#include "engine/reflect/shape.h"
 
 namespace engine::reflect {
 
@@ -26,6 +27,13 @@ template <class T>
 class TypeBuilder;
 template <class T>
 TypeBuilder<T> define(std::string qualifiedName);
+
+/// Marks on a field for code that walks fields.
+enum FieldFlags : unsigned {
+    NoFlags = 0,
+    /// Left out of serialised streams (the binary formatter and deep copies skip it).
+    NotSerialized = 1u << 0,
+};
 
 /// A member variable; `address` gives its storage inside an instance of the declaring type.
 struct Field {
@@ -40,6 +48,9 @@ struct Field {
     /// For lists of `Ref<T>`: calls `fn` with each handle of the list at `address`.
     void (*forEachRef)(void* address, const std::function<void(RefBase&)>& fn) = nullptr;
     const Type* declaringType = nullptr;
+    /// How the member's type looks to value walkers (element types of lists and maps, pointees).
+    const Shape* shape = nullptr;
+    unsigned flags = NoFlags;
 };
 
 /// A get/set pair reached by name. `set` is empty for read-only properties.
@@ -78,6 +89,9 @@ public:
     bool isObject() const { return isObject_; }
     bool isComponent() const { return isComponent_; }
     bool isAbstract() const { return !construct_; }
+    /// Copied by value wherever it is held, like a struct or an enumeration of the platform.
+    bool isValueType() const { return isValueType_; }
+    bool isEnum() const { return isEnum_; }
     /// True for this type and every type derived from it.
     bool isA(const Type& other) const;
 
@@ -121,7 +135,10 @@ private:
     void* (*toBase_)(void*) = nullptr;
     bool isObject_ = false;
     bool isComponent_ = false;
+    bool isValueType_ = false;
+    bool isEnum_ = false;
     std::function<void*()> construct_;
+    std::shared_ptr<void> (*makeShared_)() = nullptr;
     std::function<void(void*)> destroy_;
     std::function<void*(const void*)> copy_;
     void* (*fromObject_)(Object*) = nullptr;
@@ -137,7 +154,10 @@ public:
     static const Type* find(std::type_index type);
     template <class T>
     static const Type* of() {
-        return find(typeid(T));
+        // Types are never unregistered, so a found type can be kept.
+        static const Type* found = nullptr;
+        if (!found) found = find(typeid(T));
+        return found;
     }
     /// The registered type of an object's run-time type (or of its nearest registered base).
     static const Type* typeOf(const Object& o);
@@ -187,9 +207,18 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& field(std::string name, M T::*member) {
+    /// Marks the type as a value type: held inline by its owner, never shared.
+    TypeBuilder& valueType() {
+        type_.isValueType_ = true;
+        return *this;
+    }
+
+    template <class M, class C>
+    TypeBuilder& field(std::string name, M C::*member, unsigned flags = NoFlags) {
+        static_assert(std::is_base_of_v<C, T>);
         Field f;
+        f.shape = &shapeOf<M>();
+        f.flags = flags;
         f.name = std::move(name);
         f.type = typeid(M);
         f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
@@ -284,8 +313,10 @@ TypeBuilder<T> define(std::string qualifiedName) {
     Type& t = Registry::add(std::move(qualifiedName), typeid(T));
     t.isObject_ = std::is_base_of_v<Object, T>;
     t.isComponent_ = std::is_base_of_v<Component, T>;
+    if constexpr (std::is_enum_v<T>) t.isValueType_ = t.isEnum_ = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         t.construct_ = []() -> void* { return new T(); };
+        t.makeShared_ = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
     }
     t.destroy_ = [](void* p) { delete static_cast<T*>(p); };
     if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {

@@ -29,7 +29,18 @@ struct Transaction {
     std::unordered_map<std::string, Object*> inProgress;
 };
 
+bool& storeGone() {
+    static bool gone = false;
+    return gone;
+}
+
 struct Store {
+    ~Store() {
+        // Bundles unregister themselves on destruction; the list they would reach is going now.
+        storeGone() = true;
+        ownedBundles.clear();
+    }
+
     std::filesystem::path root = KESTROVA_CONTENT_DIR;
     std::vector<std::pair<std::string, Resources::Loader>> loaders;
     std::unordered_map<std::string, Entry> cache;
@@ -39,6 +50,9 @@ struct Store {
     Runtime* attached = nullptr;
     std::weak_ptr<int> hookToken;
     std::vector<AssetBundle*> bundles;
+    std::vector<std::unique_ptr<AssetBundle>> ownedBundles;
+    /// Assets of bundles unloaded without their objects: they stay for the run.
+    std::vector<std::unique_ptr<Object>> keptObjects;
 };
 
 Store& store() {
@@ -65,7 +79,7 @@ std::string normalize(std::string_view path) {
     return out;
 }
 
-LoadedAsset readFile(const std::filesystem::path& file, const std::string& path) {
+LoadedAsset readAnyFile(const std::filesystem::path& file, const std::string& path) {
     std::string ext = file.extension().string();
     if (ext == ".json") return serial::readContentFile(file, path);
     for (auto& [e, loader] : store().loaders)
@@ -101,6 +115,17 @@ std::filesystem::path Resources::fileFor(std::string_view path) {
     return {};
 }
 
+LoadedAsset Resources::readFile(const std::filesystem::path& file, const std::string& resourcePath) {
+    return readAnyFile(file, resourcePath);
+}
+
+bool Resources::readsExtension(std::string_view extension) {
+    if (extension == ".json") return true;
+    for (auto& [e, loader] : store().loaders)
+        if (e == extension) return true;
+    return false;
+}
+
 void Resources::noteInProgress(const std::string& path, Object* object) {
     if (Transaction* t = store().txn) t->inProgress[path] = object;
 }
@@ -126,7 +151,7 @@ Object* Resources::load(std::string_view path) {
     if (outer) s.txn = &own;
     Transaction& t = *s.txn;
     try {
-        LoadedAsset loaded = readFile(file, norm);
+        LoadedAsset loaded = readAnyFile(file, norm);
         t.inProgress.erase(norm);
         Entry e;
         e.main = std::move(loaded.main);
@@ -210,6 +235,13 @@ std::shared_ptr<ResourceRequest> Resources::loadAsync(std::string path, std::fun
     return r;
 }
 
+std::shared_ptr<ResourceRequest> Resources::loadAsyncFrom(std::string path, std::function<Object*()> source,
+                                                          std::function<Object*(Object*)> view) {
+    auto r = loadAsync(std::move(path), std::move(view));
+    r->source_ = std::move(source);
+    return r;
+}
+
 void Resources::attach(Runtime& runtime) {
     Store& s = store();
     if (s.attached == &runtime && !s.hookToken.expired()) return;
@@ -233,7 +265,7 @@ void Resources::advance() {
             continue;
         }
         try {
-            Object* o = load(r->path);
+            Object* o = r->source_ ? r->source_() : load(r->path);
             if (r->view_) o = r->view_(o);
             r->asset_.reset(o);
         } catch (const std::exception& e) {
@@ -251,10 +283,34 @@ void Resources::advance() {
 AssetBundle::AssetBundle() { store().bundles.push_back(this); }
 
 AssetBundle::~AssetBundle() {
+    if (storeGone()) return;
     auto& b = store().bundles;
     b.erase(std::remove(b.begin(), b.end(), this), b.end());
 }
 
 std::vector<AssetBundle*> AssetBundle::getAllLoadedAssetBundles() { return store().bundles; }
+
+AssetBundle* AssetBundle::adopt(std::unique_ptr<AssetBundle> bundle) {
+    AssetBundle* b = bundle.get();
+    if (b) store().ownedBundles.push_back(std::move(bundle));
+    return b;
+}
+
+void AssetBundle::unload(bool unloadAllLoadedObjects) {
+    Store& s = store();
+    if (!unloadAllLoadedObjects) releaseLoadedObjects(s.keptObjects);
+    s.bundles.erase(std::remove(s.bundles.begin(), s.bundles.end(), this), s.bundles.end());
+    markDestroyed();
+    // Owned bundles go at once; one made elsewhere is only taken out of the list, its owner deletes it.
+    auto it = std::find_if(s.ownedBundles.begin(), s.ownedBundles.end(), [&](auto& o) { return o.get() == this; });
+    if (it != s.ownedBundles.end()) {
+        std::unique_ptr<AssetBundle> gone = std::move(*it);
+        s.ownedBundles.erase(it);
+    }
+}
+
+void AssetBundle::unloadAllAssetBundles(bool unloadAllObjects) {
+    for (AssetBundle* b : getAllLoadedAssetBundles()) b->unload(unloadAllObjects);
+}
 
 }  // namespace engine

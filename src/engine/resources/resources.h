@@ -76,6 +76,7 @@ private:
     friend class Resources;
     RefBase asset_;
     std::function<Object*(Object*)> view_;
+    std::function<Object*()> source_;
     int stage_ = 0;
 };
 
@@ -97,9 +98,23 @@ public:
     virtual std::vector<std::string> getAllAssetNames() const = 0;
     /// Loads the asset at one of `getAllAssetNames()` over the next frames.
     virtual std::shared_ptr<ResourceRequest> loadAssetAsync(std::string_view assetName, const View& view) = 0;
+    /// The paths of the scenes the bundle holds ("scenes/Main.json"), in the bundle's order. While the bundle
+    /// is loaded, the runtime's scenes load them by that path, with or without the extension.
+    virtual std::vector<std::string> getAllScenePaths() const { return {}; }
 
+    /// Takes the bundle out of the loaded list and destroys it, so that every handle to it reads absent.
+    /// With `unloadAllLoadedObjects` the assets loaded from it are destroyed too; else they stay for the run.
+    void unload(bool unloadAllLoadedObjects);
+    /// Unloads every loaded bundle.
+    static void unloadAllAssetBundles(bool unloadAllObjects);
     /// The loaded bundles, in load order.
     static std::vector<AssetBundle*> getAllLoadedAssetBundles();
+    /// Gives a loaded bundle to the store, which keeps it until it is unloaded.
+    static AssetBundle* adopt(std::unique_ptr<AssetBundle> bundle);
+
+protected:
+    /// Before an unload that keeps the loaded assets: moves them into `keep`, which holds them for the run.
+    virtual void releaseLoadedObjects(std::vector<std::unique_ptr<Object>>& keep) { (void)keep; }
 };
 
 /// `View` for `T`, as `viewAs<T>`.
@@ -144,6 +159,15 @@ public:
     static std::shared_ptr<ResourceRequest> loadAsync(std::string path) {
         return loadAsync(std::move(path), viewOf<T>());
     }
+    /// A load over the next frames whose object comes from `source` (a bundle's file) instead of the store;
+    /// `path` only names it. `source` may throw as `load` does; the request then carries the error.
+    static std::shared_ptr<ResourceRequest> loadAsyncFrom(std::string path, std::function<Object*()> source,
+                                                          std::function<Object*(Object*)> view = {});
+    /// Reads one file through the loader of its extension (JSON content built in), outside the cache: the
+    /// caller owns what it gives. Empty when no loader reads that extension.
+    static LoadedAsset readFile(const std::filesystem::path& file, const std::string& resourcePath);
+    /// Whether files with this extension (".json", ".png") hold assets the store can read.
+    static bool readsExtension(std::string_view extension);
 
     /// Whether `path` is in the cache (no load).
     static bool isLoaded(std::string_view path);

@@ -562,6 +562,10 @@ LoadedAsset readContentFile(const std::filesystem::path& file, const std::string
 bool readSceneFile(const std::string& name, Scene& scene) {
     std::filesystem::path file = Resources::fileFor(name);
     if (file.empty() || file.extension() != ".json") return false;
+    return readSceneFileAt(file, scene);
+}
+
+bool readSceneFileAt(const std::filesystem::path& file, Scene& scene) {
     Json j = parseFile(file);
     if (!j.is_object() || !j.contains("$scene")) return false;
     ReadContext c(file.string());

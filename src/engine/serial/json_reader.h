@@ -24,6 +24,9 @@ LoadedAsset readContentFile(const std::filesystem::path& file, const std::string
 /// Builds the scene file `<root>/<name>.json` into `scene`; false when there is no such scene file.
 /// Throws on broken content, before the scene has been touched.
 bool readSceneFile(const std::string& name, Scene& scene);
+/// Builds the scene file `file` (anywhere, such as a downloaded bundle's folder) into `scene`; false when
+/// the file is not a scene. Throws as `readSceneFile`.
+bool readSceneFileAt(const std::filesystem::path& file, Scene& scene);
 
 /// Lets `scenes` load scene files by name. A broken scene file is logged with its file and field and the
 /// load fails as for an unknown scene.

@@ -46,8 +46,10 @@ Clock::TimePoint fromMs(std::int64_t ms) {
 
 json toJson(const LocalNotification& n) {
     json info = json::array();
-    for (auto& [key, value] : n.content.userInfo)
-        std::visit([&](auto& v) { info.push_back({{"key", key}, {"value", v}}); }, value);
+    for (auto& entry : n.content.userInfo) {
+        const auto& key = entry.first;
+        std::visit([&](auto& v) { info.push_back({{"key", key}, {"value", v}}); }, entry.second);
+    }
     return {{"id", n.id},
             {"title", n.content.title},
             {"body", n.content.body},

@@ -29,9 +29,9 @@ std::int64_t dayTicks(int y, int m, int d) {
 // span are looked up at its edge.
 std::int64_t utcOffsetTicksAtUtc(std::int64_t utcTicks) {
     constexpr std::int64_t Limit = 9'000'000'000;
-    const std::int64_t unix =
+    const std::int64_t unixValue =
         std::clamp((utcTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond, -Limit, Limit);
-    return Clock::utcOffsetSeconds(Clock::TimePoint{seconds{unix}}) * DateTime::TicksPerSecond;
+    return Clock::utcOffsetSeconds(Clock::TimePoint{seconds{unixValue}}) * DateTime::TicksPerSecond;
 }
 }  // namespace
 
@@ -89,9 +89,9 @@ DateTime DateTime::toUniversalTime() const {
 }
 
 Clock::TimePoint DateTime::toTimePoint() const {
-    const std::int64_t unix = toUniversalTime().ticks_ - UnixEpochTicks;
+    const std::int64_t unixValue = toUniversalTime().ticks_ - UnixEpochTicks;
     return Clock::TimePoint{duration_cast<Clock::TimePoint::duration>(
-        duration<std::int64_t, std::ratio<1, TicksPerSecond>>{unix})};
+        duration<std::int64_t, std::ratio<1, TicksPerSecond>>{unixValue})};
 }
 
 DateTime DateTime::addSeconds(double seconds) const {

@@ -1,5 +1,6 @@
 // Errors of content and files. Callers at the edge (start-up, save load) catch them and fall back.
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,9 @@ public:
         : std::runtime_error(file + ": " + detail), file_(std::move(file)) {}
     /// A whole message that already names the file.
     explicit ContentError(const std::string& message) : std::runtime_error(message) {}
+    /// The message reads "file: field: detail".
+    ContentError(const std::string& file, const std::string& field, const std::string& detail)
+        : std::runtime_error(file + ": " + field + ": " + detail), file_(file) {}
     const std::string& file() const { return file_; }
 
 private:
@@ -28,12 +32,22 @@ public:
           file_(std::move(file)),
           where_(std::move(where)) {}
     explicit FormatError(const std::string& message) : std::runtime_error(message) {}
+    /// The message reads "file: offset N: detail"; `offset` is the byte where reading stopped.
+    FormatError(const std::string& file, std::size_t offset, const std::string& detail)
+        : std::runtime_error(file + ": offset " + std::to_string(offset) + ": " + detail),
+          file_(file),
+          where_("offset " + std::to_string(offset)),
+          offset_(offset) {}
+    static constexpr std::size_t NoOffset = static_cast<std::size_t>(-1);
+    /// Byte where reading stopped; `NoOffset` when it does not apply.
+    std::size_t offset() const { return offset_; }
     const std::string& file() const { return file_; }
     const std::string& where() const { return where_; }
 
 private:
     std::string file_;
     std::string where_;
+    std::size_t offset_ = NoOffset;
 };
 
 }  // namespace engine

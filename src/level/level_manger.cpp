@@ -1,0 +1,21 @@
+#include "level/level_manger.h"
+
+#include <algorithm>
+
+#include "app/sound_manager.h"
+
+namespace VexaEngine::Space {
+
+void LevelManger::IsMatching(bool value) {
+    isMatching = value;
+    Audio::SoundManager* sound = Audio::SoundManager::Instance();
+    if (!sound) return;
+    auto& states = sound->states;
+    auto it = std::find(states.begin(), states.end(), "Matching");
+    if (value && it == states.end())
+        states.emplace_back("Matching");
+    else if (!value && it != states.end())
+        states.erase(it);
+}
+
+}  // namespace VexaEngine::Space
