@@ -1,6 +1,8 @@
 // The game's content types, registered with the content reader under their qualified names.
+#include "app/game_manager.h"
 #include "core/asset_loader_manager.h"
 #include "core/load_assets.h"
+#include "core/object_pooler.h"
 #include "data/game_database.h"
 #include "data/planes.h"
 #include "data/shop.h"
@@ -14,6 +16,8 @@ void registerContentTypes() {
         using namespace VexaEngine::Space;
         const std::string S = "VexaEngine::Space::";
         const std::string T = "VexaEngine::Tools::";
+        registerPoolTypes();
+        registerGameManagerTypes();
 
         enumeration<CategoryItem>({{"PLANE", CategoryItem::PLANE},
                                    {"SP_PLANE", CategoryItem::SP_PLANE},

@@ -18,6 +18,10 @@ public:
 
     bool IsMatching() const { return isMatching; }
     void IsMatching(bool value) { isMatching = value; }
+
+protected:
+    /// Leaving the level drops the run's pool containers, except those kept across scene loads.
+    void onDisable() override;
 };
 
 }  // namespace VexaEngine::Space
