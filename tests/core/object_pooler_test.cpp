@@ -177,6 +177,25 @@ TEST_F(Pools, HandOutClearsTheTrailsLeftLastTime) {
     EXPECT_EQ(trail->positionCount(), 0);
 }
 
+TEST_F(Pools, ADelayedDeactivationEndsWithThePoolersRoutines) {
+    engine::testing::World world;
+    auto laser = makeTemplate("Laser");
+    auto& gun = addPooler("Gun", *laser, 2);
+    auto& list = *gun._pooledSceneObjects;
+    list[0]->setActive(true);
+    list[1]->setActive(true);
+    gun.startRoutine(gun.delayActionDeactive(list[0]));
+    world.step(0.05f);
+    EXPECT_TRUE(list[0]->activeSelf());
+    world.step(0.06f);
+    EXPECT_FALSE(list[0]->activeSelf());
+
+    gun.startRoutine(gun.delayActionDeactive(list[1]));
+    gun.setEnabled(false);
+    world.step(0.2f);
+    EXPECT_TRUE(list[1]->activeSelf()) << "disabling the pooler stopped it";
+}
+
 TEST_F(Pools, PoolersOfOneTemplateShareOneContainer) {
     engine::testing::World world;
     auto laser = makeTemplate("Laser");
