@@ -1,5 +1,5 @@
-// The whole-run scene loader. Only the frame-rate request count lives here so far; start-up and scene
-// loading join it with the application shell.
+// The whole-run scene loader. Only the frame-rate request count and the loading blockers that the object
+// pools raise live here so far; start-up and scene loading join it with the application shell.
 #pragma once
 #include <vector>
 

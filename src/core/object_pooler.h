@@ -99,7 +99,7 @@ public:
     /// Called once for every instance made, with the instance (still as instantiated) and the template.
     std::function<void(engine::SceneObject*, engine::SceneObject*)> onNewSceneObjectCreated;
     engine::Ref<engine::SceneObject> SceneObjectToPool;
-    /// The template's resource path ("…/Resources/Variants/prefabs/Laser.prefab"), used when the template is missing.
+    /// The template's resource path ("Assets/Resources/Variants/prefabs/Laser.prefab"), used when the template is missing.
     std::string backUpPath;
     int PoolSize = 20;
     int RemainPoolSize = 0;

@@ -1,5 +1,5 @@
-// The level scene's manager. Only the match flags that the core toolkit reads and the match-start record
-// live here so far.
+// The level scene's manager. Only the match flags that the core toolkit reads, the match-start record and
+// the end of the level's pool containers live here so far.
 #pragma once
 #include "core/singleton.h"
 #include "level/match_info.h"
