@@ -13,7 +13,8 @@ templateBulletGroup* GameManager::getGroupTemplate(const engine::SceneObject* pO
 void registerGameManagerTypes() {
     static bool done = [] {
         using engine::serial::define;
-        define<templateBulletGroup>("templateBulletGroup").field("templateBullet", &templateBulletGroup::templateBullet);
+        define<templateBulletGroup>("templateBulletGroup")
+            .field("templateBullet", &templateBulletGroup::templateBullet);
         define<GameManager>("GameManager")
             .field("groupTemplateBullet", &GameManager::groupTemplateBullet)
             .field("pendingObjects", &GameManager::pendingObjects);

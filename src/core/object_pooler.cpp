@@ -45,7 +45,9 @@ void clearTrails(SceneObject& o) {
 
 // ---- PoolerMap -------------------------------------------------------------------------------------------
 
-PoolerContainer* PoolerMap::find(const SceneObject* pTemplate) const { return shared(pTemplate).get(); }
+PoolerContainer* PoolerMap::find(const SceneObject* pTemplate) const {
+    return shared(pTemplate).get();
+}
 
 std::shared_ptr<PoolerContainer> PoolerMap::shared(const SceneObject* pTemplate) const {
     if (engine::isAbsent(pTemplate)) return nullptr;
@@ -55,7 +57,8 @@ std::shared_ptr<PoolerContainer> PoolerMap::shared(const SceneObject* pTemplate)
 
 void PoolerMap::set(const SceneObject* pTemplate, std::shared_ptr<PoolerContainer> container) {
     if (engine::isAbsent(pTemplate)) return;
-    entries_[pTemplate->instanceId()] = PoolerEntry{engine::Ref<SceneObject>(pTemplate), std::move(container)};
+    entries_[pTemplate->instanceId()] =
+        PoolerEntry{engine::Ref<SceneObject>(pTemplate), std::move(container)};
 }
 
 // ---- ObjectPooler ----------------------------------------------------------------------------------------
@@ -82,7 +85,9 @@ void ObjectPooler::CreateWaitingPool(SceneObject* pTemplate) {
     if (!local || !local->parrent) poolLocal.set(pTemplate, candidate);
 }
 
-std::string ObjectPooler::DetermineObjectPoolName() { return "[ObjectPooler] " + sceneObject().name(); }
+std::string ObjectPooler::DetermineObjectPoolName() {
+    return "[ObjectPooler] " + sceneObject().name();
+}
 
 PoolerContainer* ObjectPooler::containerFor(SceneObject* pTemplate) {
     PoolerContainer* c = poolLocal.find(pTemplate);
@@ -121,7 +126,8 @@ void SimpleObjectPooler::FillObjectPool() {
     SceneManager* loader = SceneManager::Instance();
     if (loader && loader->isLoading && loader->stateLoading == StateLoadingGame::PoolFirst &&
         countPooled() < PoolSize) {
-        // The first object comes in a frame of its own, the rest a few per frame: the cover stays up meanwhile.
+        // The first object comes in a frame of its own, the rest a few per frame: the cover stays up
+        // meanwhile.
         if (PoolSize > 1) {
             RemainPoolSize = PoolSize + RemainPoolSize - 1;
             PoolSize = 1;
@@ -146,9 +152,13 @@ SceneObject* SimpleObjectPooler::GetPooledSceneObject() {
     return PoolCanExpand ? AddOneObjectToThePool() : nullptr;
 }
 
-SceneObject* SimpleObjectPooler::AddOneObjectToThePool() { return makeInstance(false, false); }
+SceneObject* SimpleObjectPooler::AddOneObjectToThePool() {
+    return makeInstance(false, false);
+}
 
-SceneObject* SimpleObjectPooler::AddOneObjectToThePoolRemainTime(bool isActive) { return makeInstance(true, isActive); }
+SceneObject* SimpleObjectPooler::AddOneObjectToThePoolRemainTime(bool isActive) {
+    return makeInstance(true, isActive);
+}
 
 SceneObject* SimpleObjectPooler::makeInstance(bool outsideMatch, bool isActive) {
     SceneObject* t = SceneObjectToPool.get();
@@ -237,8 +247,8 @@ void SimpleObjectPooler::recover() {
     try {
         SceneObjectToPool = engine::Resources::load<SceneObject>(path);
     } catch (const std::exception& e) {
-        engine::Log::error(sceneObject().name() + ": the pool's template " + backUpPath + " cannot be loaded: " +
-                           e.what());
+        engine::Log::error(sceneObject().name() + ": the pool's template " + backUpPath +
+                           " cannot be loaded: " + e.what());
     }
 }
 
@@ -328,7 +338,8 @@ SceneObject* MultipleObjectPooler::FindAnyInactiveObject(const std::vector<engin
     return nullptr;
 }
 
-SceneObject* MultipleObjectPooler::FindObject(std::string_view name, const std::vector<engine::Ref<SceneObject>>& list) {
+SceneObject* MultipleObjectPooler::FindObject(std::string_view name,
+                                              const std::vector<engine::Ref<SceneObject>>& list) {
     for (auto& ref : list)
         if (SceneObject* o = ref.get(); o && o->name() == name) return o;
     return nullptr;

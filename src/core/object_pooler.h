@@ -5,7 +5,8 @@
 //     auto& gun = object.addComponent<SimpleObjectPooler>();
 //     gun.SceneObjectToPool = laserTemplate;
 //     gun.FillObjectPool();
-//     if (engine::SceneObject* shot = gun.GetPooledSceneObject()) shot->setActive(true);  // back: setActive(false)
+//     if (engine::SceneObject* shot = gun.GetPooledSceneObject()) shot->setActive(true);  // back:
+//     setActive(false)
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -79,7 +80,8 @@ public:
     virtual std::string DetermineObjectPoolName();
     /// Makes the pooler's instances.
     virtual void FillObjectPool() {}
-    /// An inactive instance to use, or null. The caller places and activates it, and deactivates it to give it back.
+    /// An inactive instance to use, or null. The caller places and activates it, and deactivates it to give
+    /// it back.
     virtual engine::SceneObject* GetPooledSceneObject() { return nullptr; }
     /// The template of what was handed out last.
     virtual engine::SceneObject* GetLastOriginal() { return nullptr; }
@@ -99,7 +101,8 @@ public:
     /// Called once for every instance made, with the instance (still as instantiated) and the template.
     std::function<void(engine::SceneObject*, engine::SceneObject*)> onNewSceneObjectCreated;
     engine::Ref<engine::SceneObject> SceneObjectToPool;
-    /// The template's resource path ("Assets/Resources/Variants/prefabs/Laser.prefab"), used when the template is missing.
+    /// The template's resource path ("Assets/Resources/Variants/prefabs/Laser.prefab"), used when the
+    /// template is missing.
     std::string backUpPath;
     int PoolSize = 20;
     int RemainPoolSize = 0;
@@ -129,7 +132,8 @@ public:
     void FillObjectNow();
     /// End of the first stage: counts the instances still missing and raises a blocker for each.
     void FillRemain();
-    /// Second stage, on the scene manager's object: makes `loadObjectPerFrame` instances at the end of each frame.
+    /// Second stage, on the scene manager's object: makes `loadObjectPerFrame` instances at the end of each
+    /// frame.
     engine::Routine delayCheckSpawnPool();
     /// Loads the template from `backUpPath` when it is missing.
     void recover();
@@ -137,7 +141,9 @@ public:
     engine::Routine delayActionDeactive(engine::SceneObject* pObject);
 
     /// Instances in the container.
-    int countPooled() const { return _pooledSceneObjects ? static_cast<int>(_pooledSceneObjects->size()) : 0; }
+    int countPooled() const {
+        return _pooledSceneObjects ? static_cast<int>(_pooledSceneObjects->size()) : 0;
+    }
 
 protected:
     void onDisable() override { stopAllRoutines(); }
@@ -184,9 +190,10 @@ public:
     virtual engine::SceneObject* AddOneObjectToThePool(engine::SceneObject* pTemplate);
     /// The rotation: the instance at the current position when free, else a free one of the same name.
     virtual engine::SceneObject* GetPooledSceneObjectOriginalOrder();
-    virtual engine::SceneObject* FindInactiveObject(std::string_view name,
-                                                    const std::vector<engine::Ref<engine::SceneObject>>& list);
-    virtual engine::SceneObject* FindAnyInactiveObject(const std::vector<engine::Ref<engine::SceneObject>>& list);
+    virtual engine::SceneObject* FindInactiveObject(
+        std::string_view name, const std::vector<engine::Ref<engine::SceneObject>>& list);
+    virtual engine::SceneObject* FindAnyInactiveObject(
+        const std::vector<engine::Ref<engine::SceneObject>>& list);
     virtual engine::SceneObject* FindObject(std::string_view name,
                                             const std::vector<engine::Ref<engine::SceneObject>>& list);
     /// The first entry whose template has the instance's name, or null.

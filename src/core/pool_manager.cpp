@@ -28,6 +28,7 @@ engine::SceneObject* PoolManager::getSceneObject(const std::string& tag) {
 std::string PoolManager::fullName(std::type_index type) {
     if (const engine::reflect::Type* t = engine::reflect::Registry::find(type)) return t->name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }

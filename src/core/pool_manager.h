@@ -43,7 +43,8 @@ public:
         add(tag, static_cast<engine::Object*>(component));
         return component;
     }
-    /// The first component of `T`'s list (or of the tag) whose object's own active flag is off; not activated.
+    /// The first component of `T`'s list (or of the tag) whose object's own active flag is off; not
+    /// activated.
     template <class T>
     static T* getComponent() {
         return getComponent<T>(fullName(typeid(T)));

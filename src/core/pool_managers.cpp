@@ -22,7 +22,9 @@ TemplateInfoMain* DictionnaryTemplateInfo::operator[](const SceneObject* key) {
     return i < 0 ? nullptr : &_array[i].info;
 }
 
-bool DictionnaryTemplateInfo::ContainsKey(const SceneObject* key) const { return indexOf(key) >= 0; }
+bool DictionnaryTemplateInfo::ContainsKey(const SceneObject* key) const {
+    return indexOf(key) >= 0;
+}
 
 void DictionnaryTemplateInfo::Add(const SceneObject* key, const TemplateInfoMain& settings) {
     if (int i = indexOf(key); i >= 0)
@@ -39,8 +41,9 @@ void DictionnaryTemplateInfo::Remove(const SceneObject* key) {
 
 namespace pool_detail {
 
-SimpleObjectPooler* makePool(engine::Component& manager, SceneObject& pTemplate, bool dontDestroyOnload, int poolSize,
-                             int remainPoolSize, std::function<void(SceneObject*, SceneObject*)> onNew) {
+SimpleObjectPooler* makePool(engine::Component& manager, SceneObject& pTemplate, bool dontDestroyOnload,
+                             int poolSize, int remainPoolSize,
+                             std::function<void(SceneObject*, SceneObject*)> onNew) {
     SceneObject& holder = SceneObject::create("[Pool]" + pTemplate.name(), manager.transform());
     holder.transform().setLocalPosition({0, 0, 0});
     // Added without a template, the pooler makes nothing until it is set up below.
@@ -61,7 +64,8 @@ void collectPoolers(const SceneObject& o, std::vector<engine::Ref<SceneObject>>&
     if (!o.activeSelf()) return;
     for (SimpleObjectPooler* p : o.getComponents<SimpleObjectPooler>()) {
         SceneObject* t = p->SceneObjectToPool.get();
-        if (std::none_of(list.begin(), list.end(), [&](auto& r) { return r.get() == t; })) list.emplace_back(t);
+        if (std::none_of(list.begin(), list.end(), [&](auto& r) { return r.get() == t; }))
+            list.emplace_back(t);
     }
     for (auto& child : o.children()) collectPoolers(*child, list);
 }
@@ -94,8 +98,8 @@ SceneObject* ParticleEnviroment::createEffect(SceneObject* pObject, float x, flo
     return effect;
 }
 
-void ParticleEnviroment::preloadEffect(int pCount, SceneObject* pObject, engine::Vector3 position, int orderLayer,
-                                       bool isLocal) {
+void ParticleEnviroment::preloadEffect(int pCount, SceneObject* pObject, engine::Vector3 position,
+                                       int orderLayer, bool isLocal) {
     std::vector<engine::Ref<SceneObject>> taken;
     for (int i = 0; i < pCount; ++i) {
         SceneObject* effect = createEffect(pObject, position.x, position.y, position.z, orderLayer, isLocal);
@@ -119,11 +123,20 @@ void PoolPreload::awake() {
     for (const PoolElement& element : pools) {
         SceneObject* t = element.objectToPool.get();
         switch (element.poolType) {
-            case PoolType::Particle: warm<ParticleEnviroment>(t, element.count); break;
-            case PoolType::Common: warm<PoolManagerComon>(t, element.count); break;
-            case PoolType::Enemy: warm<EnemyEnviroment>(t, element.count); break;
-            case PoolType::Item: warm<ItemEnviroment>(t, element.count); break;
-            case PoolType::Normal: break;
+            case PoolType::Particle:
+                warm<ParticleEnviroment>(t, element.count);
+                break;
+            case PoolType::Common:
+                warm<PoolManagerComon>(t, element.count);
+                break;
+            case PoolType::Enemy:
+                warm<EnemyEnviroment>(t, element.count);
+                break;
+            case PoolType::Item:
+                warm<ItemEnviroment>(t, element.count);
+                break;
+            case PoolType::Normal:
+                break;
         }
     }
 }

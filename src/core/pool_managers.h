@@ -1,7 +1,8 @@
 // Pool managers: scene-wide singletons that own one simple pooler per template and hand out instances by
 // template, making the pooler ("[Pool]" + the template's name, a child of the manager) on first use. The
 // templates authored on a manager are pooled from its creation, with their preload counts.
-//     engine::SceneObject* spark = ParticleEnviroment::Instance()->createEffect(sparkTemplate, x, y, 0, 0, false);
+//     engine::SceneObject* spark = ParticleEnviroment::Instance()->createEffect(sparkTemplate, x, y, 0, 0,
+//     false);
 #pragma once
 #include <algorithm>
 #include <functional>
@@ -61,10 +62,11 @@ public:
 
 namespace pool_detail {
 /// Makes "[Pool]" + the template's name under `manager` with a simple pooler set up and filled.
-SimpleObjectPooler* makePool(engine::Component& manager, engine::SceneObject& pTemplate, bool dontDestroyOnload,
-                             int poolSize, int remainPoolSize,
+SimpleObjectPooler* makePool(engine::Component& manager, engine::SceneObject& pTemplate,
+                             bool dontDestroyOnload, int poolSize, int remainPoolSize,
                              std::function<void(engine::SceneObject*, engine::SceneObject*)> onNew);
-void collectTemplates(const DictionnaryTemplateInfo& storage, std::vector<engine::Ref<engine::SceneObject>>& list);
+void collectTemplates(const DictionnaryTemplateInfo& storage,
+                      std::vector<engine::Ref<engine::SceneObject>>& list);
 }  // namespace pool_detail
 
 template <class T>
@@ -75,7 +77,8 @@ public:
     bool isInit = false;
 
     PoolManagerGeneric() = default;
-    PoolManagerGeneric(const PoolManagerGeneric& o) : VexaEngine::Tools::Singleton<T>(o), _storage(o._storage) {}
+    PoolManagerGeneric(const PoolManagerGeneric& o)
+        : VexaEngine::Tools::Singleton<T>(o), _storage(o._storage) {}
 
     /// An inactive instance of `pObject` (never activated here), or null.
     engine::SceneObject* getObjectFromPool(engine::SceneObject* pObject) { return fromPool(pObject, 1); }
@@ -119,10 +122,12 @@ private:
 
     engine::SceneObject* fromPool(engine::SceneObject* pObject, int pCount) {
         if (engine::isAbsent(pObject)) return nullptr;
-        if (TemplateInfoMain* info = _storage[pObject]; info && !info->pooler && (isInit || info->countPreload == 0))
+        if (TemplateInfoMain* info = _storage[pObject];
+            info && !info->pooler && (isInit || info->countPreload == 0))
             _storage.Remove(pObject);
         if (!_storage.ContainsKey(pObject)) {
-            SimpleObjectPooler* pooler = pool_detail::makePool(*this, *pObject, false, pCount, 0, newInstanceHook());
+            SimpleObjectPooler* pooler =
+                pool_detail::makePool(*this, *pObject, false, pCount, 0, newInstanceHook());
             _storage.Add(pObject, TemplateInfoMain{});
             _storage[pObject]->pooler = pooler;
         }
@@ -135,8 +140,8 @@ private:
 /// Effects: placed, sorted and activated as they are taken.
 class ParticleEnviroment : public PoolManagerGeneric<ParticleEnviroment> {
 public:
-    /// An instance of `pObject` at (x, y, z) (local with `isLocal`, else world), activated; null when none can be had.
-    /// A non-zero `orderLayer` is the sorting order of the effect's particle renderers.
+    /// An instance of `pObject` at (x, y, z) (local with `isLocal`, else world), activated; null when none
+    /// can be had. A non-zero `orderLayer` is the sorting order of the effect's particle renderers.
     engine::SceneObject* createEffect(engine::SceneObject* pObject, float x, float y, float z, int orderLayer,
                                       bool isLocal);
     /// Takes `pCount` instances as `createEffect` does, then deactivates them all; stops at the first that

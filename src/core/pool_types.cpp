@@ -40,8 +40,11 @@ void registerPoolTypes() {
             .field("countPreload", &TemplateInfoMain::countPreload)
             .field("countloadSequenceInGame", &TemplateInfoMain::countloadSequenceInGame)
             .field("dontDestroyOnload", &TemplateInfoMain::dontDestroyOnload);
-        define<TemplateInfo>("TemplateInfo").field("key", &TemplateInfo::key).field("info", &TemplateInfo::info);
-        define<DictionnaryTemplateInfo>("DictionnaryTemplateInfo").field("_array", &DictionnaryTemplateInfo::_array);
+        define<TemplateInfo>("TemplateInfo")
+            .field("key", &TemplateInfo::key)
+            .field("info", &TemplateInfo::info);
+        define<DictionnaryTemplateInfo>("DictionnaryTemplateInfo")
+            .field("_array", &DictionnaryTemplateInfo::_array);
         defineManager<ParticleEnviroment>("ParticleEnviroment");
         defineManager<PoolManagerComon>("PoolManagerComon");
         defineManager<EnemyEnviroment>("EnemyEnviroment");

@@ -5,7 +5,8 @@
 namespace VexaEngine::Space {
 
 void LevelManger::onDisable() {
-    ObjectPooler::poolManager.removeIf([](const PoolerEntry& e) { return !e.container || !e.container->dontDestroyOnload; });
+    ObjectPooler::poolManager.removeIf(
+        [](const PoolerEntry& e) { return !e.container || !e.container->dontDestroyOnload; });
 }
 
 }  // namespace VexaEngine::Space

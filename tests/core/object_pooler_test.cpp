@@ -1,3 +1,5 @@
+#include "core/object_pooler.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "core/load_assets.h"
-#include "core/object_pooler.h"
 #include "engine/render/lines.h"
 #include "engine/util/log.h"
 #include "level/level_manger.h"
@@ -23,7 +24,9 @@ using VexaEngine::Timer::TimeControllerElement;
 namespace {
 
 /// A template as the resource store keeps one: in no scene.
-std::unique_ptr<SceneObject> makeTemplate(const std::string& name) { return std::make_unique<SceneObject>(name); }
+std::unique_ptr<SceneObject> makeTemplate(const std::string& name) {
+    return std::make_unique<SceneObject>(name);
+}
 
 /// Notes whether a match was running when an instance was created.
 struct MatchProbe : engine::Component {
@@ -264,7 +267,8 @@ TEST_F(Pools, AMissingTemplateIsLoadedAgainFromItsBackUpPath) {
         bool found;
     };
     for (Case c : {Case{"Assets/Kestrova/Resources/Variants/prefabs/Laser.prefab", true},
-                   Case{"Variants/prefabs/Laser.prefab", true}, Case{"Resources/Variants/prefabs/Nothing.prefab", false},
+                   Case{"Variants/prefabs/Laser.prefab", true},
+                   Case{"Resources/Variants/prefabs/Nothing.prefab", false},
                    Case{"Assets/Resources/Variants/prefabs/Broken.prefab", false}}) {
         auto& pooler = world.add<SimpleObjectPooler>("Gun");
         pooler.backUpPath = c.backUpPath;
@@ -345,8 +349,9 @@ TEST_F(Pools, LoadingStagesDecideWhatAFillMakes) {
         int made;
         float blockers;
     };
-    for (Case c : {Case{false, StateLoadingGame::PoolFirst, 5, 0}, Case{true, StateLoadingGame::PoolAfter, 0, 0},
-                   Case{true, StateLoadingGame::PoolFirst, 0, 1}}) {
+    for (Case c :
+         {Case{false, StateLoadingGame::PoolFirst, 5, 0}, Case{true, StateLoadingGame::PoolAfter, 0, 0},
+          Case{true, StateLoadingGame::PoolFirst, 0, 1}}) {
         ObjectPooler::poolManager.clear();
         loader.isLoading = c.loading;
         loader.stateLoading = c.stage;
@@ -501,7 +506,8 @@ TEST_F(Pools, AMultiplePoolerHandsOutInRotation) {
     auto& list = r.pooler._pooledSceneObjects;
     std::vector<SceneObject*> got;
     for (int i = 0; i < 6; ++i) got.push_back(r.pooler.GetPooledSceneObject());
-    EXPECT_EQ(got, (std::vector<SceneObject*>{list[0], list[1], list[2], list[3], list[4], list[0]})) << "wraps";
+    EXPECT_EQ(got, (std::vector<SceneObject*>{list[0], list[1], list[2], list[3], list[4], list[0]}))
+        << "wraps";
     EXPECT_EQ(r.pooler.GetLastOriginal(), r.a.get());
 
     // In use: another free one of the same name, else growth.

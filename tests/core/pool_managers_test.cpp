@@ -1,3 +1,5 @@
+#include "core/pool_managers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "core/load_assets.h"
 #include "core/pool_manager.h"
-#include "core/pool_managers.h"
 #include "level/pool_enviroments.h"
 #include "support/content_root.h"
 #include "support/world.h"
@@ -15,7 +16,9 @@ using engine::SceneObject;
 
 namespace {
 
-std::unique_ptr<SceneObject> makeTemplate(const std::string& name) { return std::make_unique<SceneObject>(name); }
+std::unique_ptr<SceneObject> makeTemplate(const std::string& name) {
+    return std::make_unique<SceneObject>(name);
+}
 
 /// A manager that notes every instance its poolers make.
 struct Noting : PoolManagerGeneric<Noting> {
@@ -45,7 +48,8 @@ TEST_F(Managers, AuthoredTemplatesArePooledFromTheStartWithTheirPreloadCounts) {
     root.write("Variants/prefabs/Spark.json", R"({"$template": {"name": "Spark"}})");
     root.write("Variants/prefabs/Smoke.json", R"({"$template": {"name": "Smoke"}})");
     root.write("Variants/prefabs/Flash.json", R"({"$template": {"name": "Flash"}})");
-    root.write("Managers/Effects.json", R"({"$template": {"name": "Effects", "position": [4, 5, 0], "components": [
+    root.write("Managers/Effects.json",
+               R"({"$template": {"name": "Effects", "position": [4, 5, 0], "components": [
         {"$type": "ParticleEnviroment", "_storage": {"_array": [
             {"key": "Variants/prefabs/Spark", "info": {"countPreload": 5, "countloadSequenceInGame": 3}},
             {"key": null, "info": {"countPreload": 2}},
@@ -222,7 +226,8 @@ TEST_F(Managers, PoolPreloadWarmsThePoolsOfEachManager) {
     EXPECT_EQ(count(PoolManagerComon::InstanceRaw(), "Variants/prefabs/Coin"), 2);
     EXPECT_EQ(count(EnemyEnviroment::InstanceRaw(), "Variants/prefabs/Bat"), 1);
     EXPECT_EQ(count(ItemEnviroment::InstanceRaw(), "Variants/prefabs/Gem"), 4);
-    EXPECT_EQ(ObjectPooler::poolManager.find(engine::Resources::load<SceneObject>("Variants/prefabs/Rock")), nullptr);
+    EXPECT_EQ(ObjectPooler::poolManager.find(engine::Resources::load<SceneObject>("Variants/prefabs/Rock")),
+              nullptr);
     EXPECT_EQ(ObjectPooler::poolManager.size(), 4u);
 }
 
@@ -249,7 +254,8 @@ TEST_F(Managers, SceneObjectPoolsListsTheTemplatesAndThePoolersInsideThem) {
     pools.SceneObjectPools(list);
     std::vector<SceneObject*> got;
     for (auto& r : list) got.push_back(r.get());
-    EXPECT_EQ(got, (std::vector<SceneObject*>{laser.get(), ship.get(), bullet.get(), laser.get(), ship.get()}));
+    EXPECT_EQ(got,
+              (std::vector<SceneObject*>{laser.get(), ship.get(), bullet.get(), laser.get(), ship.get()}));
 }
 
 TEST(TemplateDictionary, LooksUpByIdentityInAuthoredOrder) {
