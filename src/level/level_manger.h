@@ -1,5 +1,5 @@
-// The level scene's manager. Only the match flags that the core toolkit and the sound components read and
-// the match-start record live here so far.
+// The level scene's manager. Only the match flags that the core toolkit and the sound components read, the
+// match-start record and the end of the level's pool containers live here so far.
 #pragma once
 #include "core/singleton.h"
 #include "level/match_info.h"
@@ -19,6 +19,10 @@ public:
     bool IsMatching() const { return isMatching; }
     /// Stores the flag and keeps the sound manager's condition state "Matching" in step with it.
     void IsMatching(bool value);
+
+protected:
+    /// Leaving the level drops the run's pool containers, except those kept across scene loads.
+    void onDisable() override;
 };
 
 }  // namespace VexaEngine::Space
