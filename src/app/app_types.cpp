@@ -1,7 +1,6 @@
 #include "app/app_types.h"
 
 #include "app/download_mode.h"
-#include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "engine/render/types.h"
 #include "engine/serial/codec.h"
@@ -23,7 +22,6 @@ void registerAppTypes() {
         define<UIElement>(S + "UIElement").method("show", &UIElement::show).method("close", &UIElement::close);
         define<CropCamera>(S + "CropCamera").method("clearRender", &CropCamera::clearRender);
         define<GlowEffect>(S + "GlowEffect");
-        define<GameManager>("GameManager");
         define<SceneManager>(S + "SceneManager")
             .field("fadeLayout", &SceneManager::fadeLayout)
             .field("process", &SceneManager::process)

@@ -24,9 +24,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 
-namespace VexaEngine::Tools {
 class SimpleObjectPooler;
-}
 
 namespace VexaEngine::Space {
 
@@ -81,7 +79,7 @@ public:
     /// The wave-state template of the current level scene is loaded.
     bool loadState = false;
     /// Pools waiting for their first fill, in registration order.
-    std::vector<engine::Ref<Tools::SimpleObjectPooler>> poolRegisterLoading;
+    std::vector<engine::Ref<SimpleObjectPooler>> poolRegisterLoading;
     /// Next registered pool to fill.
     int nextIndexFirstPool = 0;
     StateLoadingGame stateLoading = StateLoadingGame::PoolFirst;

@@ -70,6 +70,10 @@ private:
 /// Base of every time-scaled gameplay component: its object's time handle, found or added on first use.
 class TimeControlBehavior : public engine::Component {
 public:
+    TimeControlBehavior() = default;
+    /// A copy finds (or adds) the element of its own object, not the original's.
+    TimeControlBehavior(const TimeControlBehavior& other) : engine::Component(other) {}
+
     /// The element on this object (added in the group "Global" when there is none).
     VexaEngine::Timer::TimeControllerElement* time();
     /// The cached element, or a new one in group 0 added without looking for one already there.
@@ -82,6 +86,9 @@ private:
 /// As `TimeControlBehavior`, on the serialised component base; a new element goes to group 1 directly.
 class TimeControlSrializeBehavior : public engine::Component {
 public:
+    TimeControlSrializeBehavior() = default;
+    TimeControlSrializeBehavior(const TimeControlSrializeBehavior& other) : engine::Component(other) {}
+
     VexaEngine::Timer::TimeControllerElement* time();
 
 private:

@@ -1,9 +1,11 @@
 // The game's content types, registered with the content reader under their qualified names.
 #include "app/app_types.h"
 #include "app/audio_types.h"
+#include "app/game_manager.h"
 #include "core/asset_loader_manager.h"
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
+#include "core/object_pooler.h"
 #include "data/game_database.h"
 #include "data/planes.h"
 #include "data/shop.h"
@@ -17,6 +19,8 @@ void registerContentTypes() {
         using namespace VexaEngine::Space;
         const std::string S = "VexaEngine::Space::";
         const std::string T = "VexaEngine::Tools::";
+        registerPoolTypes();
+        registerGameManagerTypes();
 
         enumeration<CategoryItem>({{"PLANE", CategoryItem::PLANE},
                                    {"SP_PLANE", CategoryItem::SP_PLANE},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/sound_manager.h"
+#include "core/object_pooler.h"
 
 namespace VexaEngine::Space {
 
@@ -16,6 +17,11 @@ void LevelManger::IsMatching(bool value) {
         states.emplace_back("Matching");
     else if (!value && it != states.end())
         states.erase(it);
+}
+
+void LevelManger::onDisable() {
+    ObjectPooler::poolManager.removeIf(
+        [](const PoolerEntry& e) { return !e.container || !e.container->dontDestroyOnload; });
 }
 
 }  // namespace VexaEngine::Space

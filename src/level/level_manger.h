@@ -1,5 +1,5 @@
 // The level scene's manager. Only the match flags that the core toolkit and the sound components read, the
-// match-start record and the start of the match live here so far.
+// match-start record, the start of the match and the end of the level's pool containers live here so far.
 #pragma once
 #include "core/singleton.h"
 #include "level/match_info.h"
@@ -26,6 +26,10 @@ public:
         isPlaying = true;
         IsMatching(true);
     }
+
+protected:
+    /// Leaving the level drops the run's pool containers, except those kept across scene loads.
+    void onDisable() override;
 };
 
 }  // namespace VexaEngine::Space

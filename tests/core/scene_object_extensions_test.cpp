@@ -108,3 +108,16 @@ TEST(ComponentExtension, CopiesDeclaredMembersOnlyBetweenTheSameType) {
     auto names = SceneObjectExtensions::convertStrings(*SceneObjectExtensions::getAllComponentStringType(&target));
     EXPECT_EQ(names, (std::vector<std::string>{"Test::Stats"}));
 }
+
+TEST(OrvellineUlities, AddVariablesExtensionSetsOrAdds) {
+    engine::testing::World world;
+    auto& board = world.add<engine::graph::Blackboard>("board");
+    OrvellineUlities::AddVariablesExtension(board, "count", 3);
+    EXPECT_EQ(board.get<int>("count"), 3);
+    OrvellineUlities::AddVariablesExtension(board, "count", 5);
+    EXPECT_EQ(board.get<int>("count"), 5);
+    EXPECT_EQ(board.size(), 1u);
+    OrvellineUlities::AddVariablesExtension(board, "count", std::string("five"));
+    EXPECT_TRUE(board.has<std::string>("count")) << "a variable of another type is replaced by the new one";
+    EXPECT_EQ(board.size(), 1u);
+}

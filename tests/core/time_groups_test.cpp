@@ -102,6 +102,17 @@ TEST(TimeGroups, BehaviourFindsOrAddsExactlyOneElement) {
     EXPECT_EQ(m2.time(), second);
 }
 
+TEST(TimeGroups, AnInstantiatedCopyUsesTheElementOfItsOwnObject) {
+    engine::testing::World world;
+    makeGroups(world);
+    auto& original = world.add<Mover>("original");
+    original.time()->_groupName = 3;
+    engine::SceneObject& copy = engine::instantiate(original.sceneObject());
+    TimeControllerElement* element = copy.getComponent<Mover>()->time();
+    EXPECT_EQ(&element->sceneObject(), &copy);
+    EXPECT_EQ(element->_groupName, 3) << "the copied element";
+}
+
 TEST(TimeGroups, WithoutAKeeperElementsRunOnEngineTime) {
     engine::testing::World world;
     auto& element = world.add<TimeControllerElement>("e");

@@ -40,8 +40,9 @@ std::vector<float> components(const json& j, std::initializer_list<const char*> 
                 break;
             ++i;
         }
-        for (auto& [k, v] : j.items())
-            if (std::find_if(names.begin(), names.end(), [&](const char* n) { return k == n; }) ==
+        for (auto& item : j.items())
+            if (const std::string& k = item.key();
+                std::find_if(names.begin(), names.end(), [&](const char* n) { return k == n; }) ==
                 names.end())
                 throw ContentError(std::string(what) + " has no \"" + k + "\"");
     } else {

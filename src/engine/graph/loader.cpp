@@ -106,7 +106,8 @@ std::shared_ptr<Graph> Loader::read(const json& j, std::string defaultName) {
     const bool tree = kind == "BehaviourTree";
     if (!tree && kind != "FlowGraph") error("unknown graph type \"" + kind + "\"");
 
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         static const std::vector<std::string> common = {"name", "type", "unscaledTime", "variables"};
         static const std::vector<std::string> treeKeys = {"repeat", "root"};
         static const std::vector<std::string> flowKeys = {"nodes", "connections"};
