@@ -1,6 +1,7 @@
 // Loading blockers: parts of a loaded scene that must finish before play starts keep the cover up, move
 // the bar as they report, and the last report finishes the load.
 #include "app/scene_manager.h"
+#include "core/object_pooler.h"
 #include "engine/ui/tweens.h"
 
 namespace VexaEngine::Space {
@@ -33,6 +34,12 @@ void SceneManager::loadingDirty(StateLoadingGame pState) {
             tween = tweenBar(0.6f + 0.2f * blockerShare());
             if (blockScene <= 0) {
                 // The pools' remaining objects become the blockers of the second stage.
+                for (std::size_t i = 0; i < poolRegisterLoading.size(); ++i) {
+                    SimpleObjectPooler* pool = poolRegisterLoading[i].get();
+                    if (!pool) continue;
+                    pool->FillRemain();
+                    startRoutine(pool->delayCheckSpawnPool());
+                }
             }
             stateLoading = StateLoadingGame::PoolAfter;
             // With nothing left for the second stage no later report would come: finish here.
@@ -53,6 +60,8 @@ engine::Routine SceneManager::preloadPool() {
         co_await engine::endOfFrame();
         // A reset while waiting empties the list: the routine ends here.
         if (nextIndexFirstPool >= static_cast<int>(poolRegisterLoading.size())) break;
+        if (SimpleObjectPooler* pool = poolRegisterLoading[static_cast<std::size_t>(nextIndexFirstPool)].get())
+            pool->FillObjectNow();
         loadingDirty(StateLoadingGame::PoolFirst);
         ++nextIndexFirstPool;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_manager.h"
+#include "app/sound_manager.h"
 #include "app/vexa_analytic_tool.h"
 #include "core/event_manager.h"
 #include "core/load_assets.h"
@@ -183,6 +184,7 @@ std::string SceneManager::stateTemplateName() {
 void SceneManager::loadScene(std::string pScene) {
     if (pScene != currentScene) previousScene = currentScene;
     currentScene = pScene;
+    if (auto* sound = Audio::SoundManager::InstanceRaw()) sound->stopAllRoutines();
     isLoading = true;
     if (isLevelScene(currentScene) && !loadState) {
         if (fadeLayout) engine::tweenAlpha(*fadeLayout, 1, 0.25f);
@@ -238,6 +240,7 @@ void SceneManager::finishLoad() {
 void SceneManager::finishStep(const std::string& scene) {
     if (camera)
         if (auto* crop = camera->getComponent<CropCamera>()) crop->clearRender();
+    if (auto* sound = Audio::SoundManager::InstanceRaw()) sound->cleanAudio();
     if (isMain(scene)) {
         if (dirtyBloom <= 0)
             if (GlowEffect* g = Glow()) g->setGlowing(false);

@@ -9,6 +9,7 @@
 #include "app/vexa_analytic_tool.h"
 #include "core/asset_loader_manager.h"
 #include "core/event_manager.h"
+#include "core/object_pooler.h"
 #include "core/load_assets.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
@@ -25,6 +26,7 @@
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
+using engine::SceneObject;
 using VexaEngine::Tools::AssetLoaderManager;
 using VexaEngine::Tools::VxEventListener;
 using VexaEngine::Tools::VxEventManager;
@@ -86,6 +88,7 @@ class LevelPreparation : public engine::Component {
 public:
     explicit LevelPreparation(int frames = 1) : frames_(frames) {}
     engine::Ref<engine::SceneObject> states;
+    bool reported = false;
 
 protected:
     void awake() override {
@@ -98,6 +101,7 @@ protected:
 private:
     engine::Routine prepare() {
         for (int i = 0; i < frames_; ++i) co_await engine::nextFrame();
+        reported = true;
         SceneManager::InstanceRaw()->loadingDirty(StateLoadingGame::PoolFirst);
     }
     int frames_;
@@ -121,6 +125,8 @@ struct Loading {
     GameMessages messages;
     int preparationFrames = 30;
     int sceneBlockers = 0;
+    /// More of the level scene, made after its level manager.
+    std::function<void()> buildLevel;
     engine::testing::World world;
     SceneManager* sm = nullptr;
     AssetLoaderManager* jobs = nullptr;
@@ -144,6 +150,7 @@ struct Loading {
             level.addComponent<LevelManger>();
             level.addComponent<LevelPreparation>(preparationFrames);
             if (sceneBlockers > 0) level.addComponent<MarkDirtyLoadScene>().MarkDirtyScene(sceneBlockers);
+            if (buildLevel) buildLevel();
         });
 
         auto& root = engine::SceneObject::create("SceneManager");
@@ -571,6 +578,88 @@ TEST(LoadingBlockers, MarkDirtySceneRaisesBlockersThatOnlyAsManyReportsClear) {
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     EXPECT_FALSE(f.sm->isLoading);
     EXPECT_TRUE(f.level()->isPlaying);
+}
+
+// ---- blockers: the pools' first fill ----------------------------------------------------------------------
+
+namespace {
+/// A pooler of the level scene, as weapons and waves carry them, on a template kept by the test.
+SimpleObjectPooler& levelPool(SceneObject& pTemplate, int poolSize) {
+    auto& pool = engine::SceneObject::create("Gun").addComponent<SimpleObjectPooler>();
+    pool.SceneObjectToPool = &pTemplate;
+    pool.PoolSize = poolSize;
+    pool.FillObjectPool();
+    return pool;
+}
+
+struct PoolRegistry {
+    PoolRegistry() { ObjectPooler::poolManager.clear(); }
+    ~PoolRegistry() { ObjectPooler::poolManager.clear(); }
+};
+}  // namespace
+
+TEST(LoadingBlockers, ALevelsPoolsFillOneObjectEachThenTheRestTwoPerFrameBeforeTheLevelStarts) {
+    PoolRegistry registry;
+    auto laser = std::make_unique<SceneObject>("Laser");
+    Loading f;
+    f.gameManager(3, 2);
+    f.preparationFrames = 60;
+    engine::Ref<SimpleObjectPooler> pool;
+    f.buildLevel = [&] { pool = &levelPool(*laser, 20); };
+    f.sm->loadScene("Zone1");
+    ASSERT_TRUE(f.until([&] { return pool; }));
+    EXPECT_EQ(pool->PoolSize, 1);
+    EXPECT_EQ(pool->RemainPoolSize, 19);
+    EXPECT_EQ(pool->countPooled(), 0) << "a pool makes nothing while the scene loads";
+    EXPECT_FLOAT_EQ(f.sm->blockScene, 2);
+    ASSERT_EQ(f.sm->poolRegisterLoading.size(), 1u);
+
+    // The first stage: one object for the pool, at the end of a frame of its own.
+    ASSERT_TRUE(f.until([&] { return pool->countPooled() == 1; }, 60));
+    EXPECT_FLOAT_EQ(f.sm->blockScene, 1);
+    SceneObject* first = (*pool->_pooledSceneObjects)[0].get();
+    EXPECT_EQ(first->name(), "Laser-0");
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->transform().position(), (engine::Vector3{9000, 9000, 9000}));
+    f.frames(20);
+    EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.7f)) << f.bar->fillAmount();
+    EXPECT_EQ(pool->countPooled(), 1) << "the rest waits for the level manager's preparation";
+
+    // The preparation ends the first stage: the 19 objects left become the blockers of the second.
+    ASSERT_TRUE(f.until([&] { return f.sm->maxBlock == 19; }, 90));
+    std::vector<int> made{pool->countPooled()};
+    while (!f.level()->isPlaying && made.size() < 20) {
+        EXPECT_TRUE(f.sm->isLoading);
+        f.frames(1);
+        made.push_back(pool->countPooled());
+    }
+    EXPECT_EQ(made, (std::vector<int>{3, 5, 7, 9, 11, 13, 15, 17, 19, 20})) << "19 objects over 10 frames";
+    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_FALSE(f.sm->isLoading);
+    EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
+    f.frames(15);
+    EXPECT_TRUE(nearly(f.bar->fillAmount(), 1)) << f.bar->fillAmount();
+    const std::vector<engine::Ref<SceneObject>>& pending = GameManager::InstanceRaw()->pendingObjects;
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].get(), laser.get());
+}
+
+TEST(LoadingBlockers, AStrayReportBeforeALevelNeitherStartsItEarlyNorHangsIt) {
+    PoolRegistry registry;
+    auto bullet = std::make_unique<SceneObject>("Bullet");
+    Loading f;
+    f.gameManager(3, 2);
+    engine::Ref<SimpleObjectPooler> pool;
+    f.buildLevel = [&] { pool = &levelPool(*bullet, 2); };
+    // Counted below 0, this report would make the pool's last object finish the load before the level
+    // manager's preparation, whose report would then take the count below 0 for good.
+    f.sm->loadingDirty(StateLoadingGame::PoolAfter);
+    f.sm->loadScene("Zone1");
+    ASSERT_TRUE(f.until([&] { return f.level() && f.level()->isPlaying; }, 300));
+    EXPECT_TRUE(f.level()->getComponent<LevelPreparation>()->reported);
+    EXPECT_FALSE(f.sm->isLoading);
+    EXPECT_EQ(pool->countPooled(), 2);
+    EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
 }
 
 // ---- glow and frame-rate requests ----------------------------------------------------------------------------
