@@ -81,7 +81,7 @@ void SceneManager::loadAllGame() {
         if (local)
             reuestGameManager = engine::Resources::loadAsync<engine::SceneObject>(GameManagerTemplate);
         else
-            engine::Log::error("SceneManager: download mode is not available yet");
+            startRoutine(loadManager(true));
     });
 }
 

@@ -3,16 +3,21 @@
 // template, the HUD template and the main scene; later every scene change of the game. A level scene
 // first brings its wave-state template, and its load ends only when every loading blocker has reported:
 // the level manager's preparation and the pools' first fill, in the two stages of `StateLoadingGame`.
+// In download mode (`isLocal` off) the start-up content comes from bundles fetched first, with a retry
+// box when the connection is lost.
 //     SceneManager::Instance()->loadScene("Kestrova/Scene/variant/Main");
 //     // a part that must finish before play starts, while the load runs:
 //     sm->addloading(1);  ...  sm->loadingDirty(StateLoadingGame::PoolFirst);
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/download_mode.h"
+#include "core/asset_bundle_loader.h"
 #include "core/asset_loader_manager.h"
 #include "core/singleton.h"
 #include "engine/object/event_hook.h"
@@ -143,6 +148,28 @@ public:
     void LoadState(bool value) { loadState = value; }
     Tools::AssetLoaderManager* ManagerAsset();
 
+    // Download mode.
+    /// Fetches the manifest bundle "assetmanager" (`pNewVer`: asking the server for its current version),
+    /// then the modules it lists.
+    engine::Routine loadManager(bool pNewVer);
+    /// Fetches the modules at once, the bar following their shares, then takes the game manager, the HUD
+    /// and the main scene from them.
+    engine::Routine loadModules(std::vector<ModuleAssetInfo> queue, bool pNew);
+    /// The retry of the lost-connection box: drops every bundle and download and starts again.
+    void refreshload();
+    /// The close button of the box: it comes back in 10 s unless a download reports first.
+    void closeBoxLostConnect();
+    /// Waits `pSec` seconds, fetches the bundle `pAsset` at `pUrl` afresh and passes every report on; starts
+    /// again while the connection stays lost.
+    engine::Routine tryReconect(float pSec, std::string pUrl, std::string pAsset,
+                                Tools::AssetBundleLoader::ResultCallBack pOnResult);
+    /// Index of the first module named `pName`, or -1.
+    int checkExistDashBoard(const std::vector<ModuleAssetInfo>& pList, const std::string& pName) const;
+    /// Waits `pDelay` seconds of game time, then runs `pAction`.
+    engine::Routine delayAction(float pDelay, std::function<void()> pAction);
+    /// The download base address: the term "ui/uri_assetbundle_android" in the current language.
+    static std::string downloadBase();
+
     /// The scene name is a level scene's.
     static bool isLevelScene(const std::string& pScene);
 
@@ -163,6 +190,18 @@ private:
     /// 1 − open blockers / `maxBlock`; 1 when no blocker was ever raised.
     float blockerShare() const;
     engine::Routine preloadPool();
+
+    /// Module downloads still open, and the shares of those that reported.
+    struct ModuleDownloads {
+        int open = 0;
+        float shown = 0;
+    };
+    engine::Routine downloadModule(std::string base, ModuleAssetInfo module, bool pNew,
+                                   std::shared_ptr<ModuleDownloads> downloads);
+    void showLostConnection();
+    /// Replaces the running lost-connection timer by one of `pSeconds`.
+    void restartNotice(float pSeconds);
+    void stopNotice();
 
     /// The load was handed to the blockers and finishes with the last report.
     bool awaitingBlockers_ = false;
