@@ -19,7 +19,9 @@ void registerAppTypes() {
         engine::registerRenderTypes();
         engine::registerUiTypes();
 
-        define<UIElement>(S + "UIElement").method("show", &UIElement::show).method("close", &UIElement::close);
+        define<UIElement>(S + "UIElement")
+            .method("show", &UIElement::show)
+            .method("close", &UIElement::close);
         define<CropCamera>(S + "CropCamera").method("clearRender", &CropCamera::clearRender);
         define<GlowEffect>(S + "GlowEffect");
         define<SceneManager>(S + "SceneManager")
@@ -34,7 +36,8 @@ void registerAppTypes() {
             .method("loadAllGame", &SceneManager::loadAllGame)
             .method("loadScene", &SceneManager::loadScene)
             .method("addloading", &SceneManager::addloading);
-        define<MarkDirtyLoadScene>(S + "MarkDirtyLoadScene").method("MarkDirtyScene", &MarkDirtyLoadScene::MarkDirtyScene);
+        define<MarkDirtyLoadScene>(S + "MarkDirtyLoadScene")
+            .method("MarkDirtyScene", &MarkDirtyLoadScene::MarkDirtyScene);
         define<LoadAllGameOnStart>(S + "LoadAllGameOnStart");
 
         define<ModuleAssetInfo>(S + "ModuleAssetInfo")

@@ -2,11 +2,12 @@
 // "assetmanager" names the modules; they download all at once with the bar showing their share of the
 // total size, then the game manager, the HUD and the main scene come out of them. A lost connection, or
 // downloads silent for too long, shows the lost-connection box, whose retry starts everything again.
+#include "app/download_mode.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <memory>
 
-#include "app/download_mode.h"
 #include "app/scene_manager.h"
 #include "engine/l10n/localization.h"
 #include "engine/ui/tweens.h"
@@ -28,7 +29,9 @@ constexpr const char* HudTemplate = "Variants/prefabs/ui/HUD";
 constexpr const char* MainScene = "Kestrova/Scene/variant/Main";
 
 /// A version as a decimal number ("1.0.0" reads as 1); text that starts with no number counts as 0.
-double versionNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double versionNumber(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 /// A scene of the scenes module that is the main scene: its path ends with "Main" and the scene extension.
 bool isMainScenePath(const std::string& path) {
@@ -43,7 +46,9 @@ engine::AssetBundle* downloaded(const std::string& address) {
 }
 }  // namespace
 
-std::string SceneManager::downloadBase() { return engine::Localization::translate("ui/uri_assetbundle_android"); }
+std::string SceneManager::downloadBase() {
+    return engine::Localization::translate("ui/uri_assetbundle_android");
+}
 
 void SceneManager::showLostConnection() {
     if (boxlostConnection) boxlostConnection->show();
@@ -67,7 +72,8 @@ engine::Routine SceneManager::delayAction(float pDelay, std::function<void()> pA
     if (pAction) pAction();
 }
 
-int SceneManager::checkExistDashBoard(const std::vector<ModuleAssetInfo>& pList, const std::string& pName) const {
+int SceneManager::checkExistDashBoard(const std::vector<ModuleAssetInfo>& pList,
+                                      const std::string& pName) const {
     for (std::size_t i = 0; i < pList.size(); ++i)
         if (pList[i].nameModule == pName) return static_cast<int>(i);
     return -1;
@@ -157,8 +163,8 @@ engine::Routine SceneManager::loadModules(std::vector<ModuleAssetInfo> queue, bo
     // Whatever the bundles lack comes from the resource store, and the per-frame driver takes the load on
     // from there: the rest of the start-up follows it.
     engine::AssetBundle* container = downloaded(base + ContainerModule);
-    auto* gameManager = container ? static_cast<engine::SceneObject*>(
-                                        container->loadAsset("GameManager", engine::viewOf<engine::SceneObject>()))
+    auto* gameManager = container ? static_cast<engine::SceneObject*>(container->loadAsset(
+                                        "GameManager", engine::viewOf<engine::SceneObject>()))
                                   : nullptr;
     if (!gameManager) {
         reuestGameManager = engine::Resources::loadAsync<engine::SceneObject>(GameManagerTemplate);
@@ -168,8 +174,9 @@ engine::Routine SceneManager::loadModules(std::vector<ModuleAssetInfo> queue, bo
     co_await engine::waitSeconds(0.25f);
 
     engine::AssetBundle* ui = downloaded(base + HudModule);
-    auto* hud = ui ? static_cast<engine::SceneObject*>(ui->loadAsset("HUD", engine::viewOf<engine::SceneObject>()))
-                   : nullptr;
+    auto* hud =
+        ui ? static_cast<engine::SceneObject*>(ui->loadAsset("HUD", engine::viewOf<engine::SceneObject>()))
+           : nullptr;
     if (!hud) {
         requestHUD = engine::Resources::loadAsync<engine::SceneObject>(HudTemplate);
         co_return;

@@ -81,7 +81,8 @@ int runGame(const LaunchOptions& options) {
     host.screenshotFrame = options.screenshotFrame;
     engine::Host h(host);
     auto& scenes = h.runtime().scenes();
-    // Every scene is a file under content/; the start scene holds the scene loader, which takes it from there.
+    // Every scene is a file under content/; the start scene holds the scene loader, which takes it from
+    // there.
     VexaEngine::Tools::registerContentTypes();
     engine::serial::addSceneProvider(scenes);
     engine::Resources::attach(h.runtime());

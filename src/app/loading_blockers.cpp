@@ -60,7 +60,8 @@ engine::Routine SceneManager::preloadPool() {
         co_await engine::endOfFrame();
         // A reset while waiting empties the list: the routine ends here.
         if (nextIndexFirstPool >= static_cast<int>(poolRegisterLoading.size())) break;
-        if (SimpleObjectPooler* pool = poolRegisterLoading[static_cast<std::size_t>(nextIndexFirstPool)].get())
+        if (SimpleObjectPooler* pool =
+                poolRegisterLoading[static_cast<std::size_t>(nextIndexFirstPool)].get())
             pool->FillObjectNow();
         loadingDirty(StateLoadingGame::PoolFirst);
         ++nextIndexFirstPool;

@@ -23,15 +23,20 @@ constexpr const char* GameManagerTemplate = "Variants/Database/GameManager";
 constexpr const char* HudTemplate = "Variants/prefabs/ui/HUD";
 constexpr const char* MainScene = "Kestrova/Scene/variant/Main";
 
-bool isMain(const std::string& scene) { return scene.find("Main") != std::string::npos; }
+bool isMain(const std::string& scene) {
+    return scene.find("Main") != std::string::npos;
+}
 
 // Advertising, game services and notifications are started with the first arrival at the main scene.
 bool mobileServicesStarted = false;
 }  // namespace
 
-bool SceneManager::isLevelScene(const std::string& pScene) { return pScene.find("Zone") != std::string::npos; }
+bool SceneManager::isLevelScene(const std::string& pScene) {
+    return pScene.find("Zone") != std::string::npos;
+}
 
-// ---- start-up ----------------------------------------------------------------------------------------------
+// ---- start-up
+// ----------------------------------------------------------------------------------------------
 
 void SceneManager::awake() {
     PersistentSingleton<SceneManager>::awake();
@@ -85,7 +90,8 @@ void SceneManager::loadAllGame() {
     });
 }
 
-// ---- the loading driver ------------------------------------------------------------------------------------
+// ---- the loading driver
+// ------------------------------------------------------------------------------------
 
 void SceneManager::update() {
     if (requestState) {
@@ -116,8 +122,8 @@ void SceneManager::update() {
             if (auto* gm = reuestGameManager->assetAs<engine::SceneObject>())
                 engine::instantiate(*gm);
             else
-                engine::Log::error(std::string("SceneManager: no game-manager template at '") + GameManagerTemplate +
-                                   "'");
+                engine::Log::error(std::string("SceneManager: no game-manager template at '") +
+                                   GameManagerTemplate + "'");
             reuestGameManager.reset();
             requestHUD = engine::Resources::loadAsync<engine::SceneObject>(HudTemplate);
         } else {
@@ -130,7 +136,8 @@ void SceneManager::update() {
         if (!async->done) {
             tweenBar(base + span * async->progress);
         } else {
-            if (async->failed) engine::Log::error("SceneManager: the scene '" + currentScene + "' cannot be loaded");
+            if (async->failed)
+                engine::Log::error("SceneManager: the scene '" + currentScene + "' cannot be loaded");
             if (level) {
                 scheduleCompletion(base + span);
             } else {
@@ -172,7 +179,8 @@ void SceneManager::appendFade(engine::Sequence& sequence, float alpha, float dur
         sequence.appendInterval(duration);
 }
 
-// ---- scene loads -------------------------------------------------------------------------------------------
+// ---- scene loads
+// -------------------------------------------------------------------------------------------
 
 std::string SceneManager::stateTemplateName() {
     GameManager* gm = GameManager::Instance();
@@ -189,7 +197,8 @@ void SceneManager::loadScene(std::string pScene) {
     if (isLevelScene(currentScene) && !loadState) {
         if (fadeLayout) engine::tweenAlpha(*fadeLayout, 1, 0.25f);
         loadState = true;
-        requestState = Tools::LoadAssets::loadAssetAsync<engine::SceneObject>(stateTemplateName(), "Variants/States/");
+        requestState =
+            Tools::LoadAssets::loadAssetAsync<engine::SceneObject>(stateTemplateName(), "Variants/States/");
         return;
     }
     if (process && process->fillAmount() >= 1) process->setFillAmount(0);
@@ -263,9 +272,12 @@ Tools::AssetLoaderManager* SceneManager::ManagerAsset() {
     return managerAsset.get();
 }
 
-// ---- glow and frame-rate requests --------------------------------------------------------------------------
+// ---- glow and frame-rate requests
+// --------------------------------------------------------------------------
 
-GlowEffect* SceneManager::Glow() const { return glows.empty() ? nullptr : glows.back().get(); }
+GlowEffect* SceneManager::Glow() const {
+    return glows.empty() ? nullptr : glows.back().get();
+}
 
 void SceneManager::addGlow(GlowEffect* effect) {
     for (auto& g : glows)
@@ -308,7 +320,8 @@ void SceneManager::removeDirtySlowFps() {
     if (dirtySlowFps <= 0) engine::Log::info("FPS" + std::to_string(engine::Application::targetFrameRate()));
 }
 
-// ---- scene components --------------------------------------------------------------------------------------
+// ---- scene components
+// --------------------------------------------------------------------------------------
 
 void LoadAllGameOnStart::start() {
     if (SceneManager* sm = SceneManager::Instance()) sm->loadAllGame();

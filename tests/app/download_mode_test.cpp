@@ -37,7 +37,9 @@ std::string manifestAsset(const std::string& version, bool scenesEnabled = true,
            module(Scenes, "Scenes", 60, allDisabled || !scenesEnabled) + "]}}";
 }
 
-std::string hudTemplate(const std::string& name) { return R"({"$template": {"name": ")" + name + R"("}})"; }
+std::string hudTemplate(const std::string& name) {
+    return R"({"$template": {"name": ")" + name + R"("}})";
+}
 
 // A content server with the game's modules, the app's own content store (what download mode falls back
 // on) naming the server as the download address, and a data folder kept across the starts of one test.
@@ -49,9 +51,9 @@ struct Download {
 
     Download() {
         VexaEngine::Tools::registerContentTypes();
-        content.write("Localization/English.json",
-                      R"({"language": "English", "terms": {"ui/uri_assetbundle_android": ")" + server.base() +
-                          "\"}}");
+        content.write(
+            "Localization/English.json",
+            R"({"language": "English", "terms": {"ui/uri_assetbundle_android": ")" + server.base() + "\"}}");
         engine::Localization::reload();
         content.write("Variants/Database/GameManager.json",
                       R"({"$template": {"name": "GameManager", "components": [{"$type": "GameManager"}]}})");
@@ -61,12 +63,14 @@ struct Download {
         server.publish(Container, {{"GameManager.json", R"({"$template": {"name": "GameManager",
             "components": [{"$type": "GameManager"}]}})"}});
         server.publish(Ui, {{"HUD.json", hudTemplate("BundleHUD")}});
-        server.publish(Scenes, {{"Kestrova/Scene/variant/Main.json", R"({"$scene": [{"name": "Bundle menu"}]})"}});
+        server.publish(Scenes,
+                       {{"Kestrova/Scene/variant/Main.json", R"({"$scene": [{"name": "Bundle menu"}]})"}});
     }
     ~Download() { engine::Log::setEnabled(logWas); }
 
     void publish(const std::string& version, bool scenesEnabled = true, bool allDisabled = false) {
-        server.publish("assetmanager", {{"AssetbundleManager.json", manifestAsset(version, scenesEnabled, allDisabled)}});
+        server.publish("assetmanager",
+                       {{"AssetbundleManager.json", manifestAsset(version, scenesEnabled, allDisabled)}});
     }
 };
 
@@ -107,16 +111,15 @@ struct Start {
     /// Runs the start-up load in real frames until the main scene is shown.
     bool toMainScene() {
         sm->loadAllGame();
-        return engine::testing::stepUntil(world, [&] { return inMainScene(); }, std::chrono::milliseconds{8000});
+        return engine::testing::stepUntil(
+            world, [&] { return inMainScene(); }, std::chrono::milliseconds{8000});
     }
     std::string hud() const {
         for (auto& c : sm->sceneObject().children())
             if (c->name().find("HUD") != std::string::npos) return c->name();
         return "";
     }
-    bool sceneLoaded(const std::string& rootName) {
-        return engine::SceneObject::find(rootName) != nullptr;
-    }
+    bool sceneLoaded(const std::string& rootName) { return engine::SceneObject::find(rootName) != nullptr; }
 };
 }  // namespace
 
@@ -180,7 +183,8 @@ TEST(DownloadMode, AFirstStartWithoutAConnectionShowsTheRetryBoxAndRecovers) {
     s.sm->refreshload();
     EXPECT_FLOAT_EQ(s.bar->fillAmount(), 0);
     ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] { return !s.boxShown(); }));
-    ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] { return s.inMainScene(); }, std::chrono::milliseconds{8000}));
+    ASSERT_TRUE(engine::testing::stepUntil(
+        s.world, [&] { return s.inMainScene(); }, std::chrono::milliseconds{8000}));
     EXPECT_EQ(s.hud(), "BundleHUD");
     EXPECT_TRUE(s.sceneLoaded("Bundle menu"));
 }
@@ -203,11 +207,14 @@ TEST(DownloadMode, TheBarFollowsTheSharesOfTheModulesThatReported) {
     Start s;
     s.sm->loadAllGame();
     float most = 0;
-    ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] {
-        if (s.label->text() == "Loading In Game") return true;
-        most = std::max(most, s.bar->fillAmount());
-        return false;
-    }, std::chrono::milliseconds{8000}));
+    ASSERT_TRUE(engine::testing::stepUntil(
+        s.world,
+        [&] {
+            if (s.label->text() == "Loading In Game") return true;
+            most = std::max(most, s.bar->fillAmount());
+            return false;
+        },
+        std::chrono::milliseconds{8000}));
     EXPECT_NEAR(most, 0.4f, 1e-3f) << "the enabled modules' 30 + 10 of 100, never 1";
     EXPECT_FLOAT_EQ(s.bar->fillAmount(), 0) << "the scene load starts the bar again";
     ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] { return s.inMainScene(); }));
@@ -273,14 +280,14 @@ TEST(DownloadMode, TheSmallHelpers) {
 
     // Reconnecting tries again until a report other than a lost connection comes.
     d.server.answer(std::string("/") + Ui + ".manifest", Mode::Cut);
-    s.sm->startRoutine(s.sm->tryReconect(0.1f, d.server.base(), Ui,
-                                         [&](VexaEngine::Tools::LoadAssetBundleStatus st, engine::AssetBundle*) {
-                                             reports.push_back(st);
-                                         }));
+    s.sm->startRoutine(s.sm->tryReconect(
+        0.1f, d.server.base(), Ui,
+        [&](VexaEngine::Tools::LoadAssetBundleStatus st, engine::AssetBundle*) { reports.push_back(st); }));
     ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] { return reports.size() >= 2; }));
     d.server.answer(std::string("/") + Ui + ".manifest", Mode::Serve);
-    ASSERT_TRUE(engine::testing::stepUntil(
-        s.world, [&] { return !reports.empty() && reports.back() == VexaEngine::Tools::LoadAssetBundleStatus::NEW; }));
+    ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] {
+        return !reports.empty() && reports.back() == VexaEngine::Tools::LoadAssetBundleStatus::NEW;
+    }));
     const std::size_t count = reports.size();
     s.world.step(Frame, 30);
     EXPECT_EQ(reports.size(), count) << "it stops once connected";

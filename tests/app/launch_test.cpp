@@ -1,6 +1,7 @@
+#include "app/launch.h"
+
 #include <gtest/gtest.h>
 
-#include "app/launch.h"
 #include "engine/render/texture.h"
 #include "engine/util/errors.h"
 #include "support/world.h"
@@ -31,18 +32,18 @@ TEST(Launch, RejectsBadArgumentsWithOneLine) {
         std::vector<std::string> args;
         std::string fragment;
     };
-    for (const Case& c : std::vector<Case>{{{"--frames"}, "needs"},
-                                           {{"--frames", "abc"}, "positive whole number"},
-                                           {{"--frames", "-3"}, "positive whole number"},
-                                           {{"--headless"}, "--frames"},
-                                           {{"--screenshot"}, "needs a PNG file name"},
-                                           {{"--screenshot", ""}, "needs a PNG file name"},
-                                           {{"--screenshot-frame", "0"}, "positive whole number"},
-                                           {{"--screenshot-frame", "4"}, "needs --screenshot"},
-                                           {{"--headless", "--frames", "3", "--screenshot", "a.png",
-                                             "--screenshot-frame", "4"},
-                                            "after the last of 3 frames"},
-                                           {{"--fly"}, "unknown argument"}}) {
+    for (const Case& c : std::vector<Case>{
+             {{"--frames"}, "needs"},
+             {{"--frames", "abc"}, "positive whole number"},
+             {{"--frames", "-3"}, "positive whole number"},
+             {{"--headless"}, "--frames"},
+             {{"--screenshot"}, "needs a PNG file name"},
+             {{"--screenshot", ""}, "needs a PNG file name"},
+             {{"--screenshot-frame", "0"}, "positive whole number"},
+             {{"--screenshot-frame", "4"}, "needs --screenshot"},
+             {{"--headless", "--frames", "3", "--screenshot", "a.png", "--screenshot-frame", "4"},
+              "after the last of 3 frames"},
+             {{"--fly"}, "unknown argument"}}) {
         std::string error;
         EXPECT_FALSE(parseArguments(c.args, error)) << c.fragment;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;

@@ -1,3 +1,5 @@
+#include "app/scene_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,12 +7,11 @@
 #include <sstream>
 
 #include "app/game_manager.h"
-#include "app/scene_manager.h"
 #include "app/vexa_analytic_tool.h"
 #include "core/asset_loader_manager.h"
 #include "core/event_manager.h"
-#include "core/object_pooler.h"
 #include "core/load_assets.h"
+#include "core/object_pooler.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
 #include "engine/serial/json_reader.h"
@@ -188,10 +189,13 @@ struct Loading {
     LevelManger* level() const { return LevelManger::InstanceRaw(); }
 };
 
-bool nearly(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool nearly(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
 }  // namespace
 
-// ---- start-up ------------------------------------------------------------------------------------------------
+// ---- start-up
+// ------------------------------------------------------------------------------------------------
 
 TEST(SceneManagerStartUp, PreparesTheRunWhenTheLoaderIsCreated) {
     RunState run;
@@ -337,7 +341,8 @@ TEST(SceneManagerStartUp, AMissingTemplateIsReportedAndTheLoadGoesOn) {
     EXPECT_NE(GameManager::InstanceRaw(), nullptr);
 }
 
-// ---- scene loads ---------------------------------------------------------------------------------------------
+// ---- scene loads
+// ---------------------------------------------------------------------------------------------
 
 TEST(SceneManagerLoading, TheBarFollowsEachPhaseOfAMainSceneLoad) {
     Loading f;
@@ -536,7 +541,8 @@ TEST(SceneManagerLoading, AResetMakesTheNextLevelLoadItsWaveStatesAgain) {
     EXPECT_TRUE(f.sm->requestState);
 }
 
-// ---- blockers: mended faults ---------------------------------------------------------------------------------
+// ---- blockers: mended faults
+// ---------------------------------------------------------------------------------
 
 TEST(LoadingBlockers, AReportWithNoOpenBlockerNeitherShortensNorHangsALoad) {
     Loading f;
@@ -662,7 +668,30 @@ TEST(LoadingBlockers, AStrayReportBeforeALevelNeitherStartsItEarlyNorHangsIt) {
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
 }
 
-// ---- glow and frame-rate requests ----------------------------------------------------------------------------
+TEST(LoadingBlockers, AResetDuringTheFirstFillEndsItAtItsNextStep) {
+    PoolRegistry registry;
+    auto a = std::make_unique<SceneObject>("A"), b = std::make_unique<SceneObject>("B");
+    Loading f;
+    f.gameManager(3, 2);
+    f.preparationFrames = 120;
+    engine::Ref<SimpleObjectPooler> first, second;
+    f.buildLevel = [&] {
+        first = &levelPool(*a, 3);
+        second = &levelPool(*b, 3);
+    };
+    f.sm->loadScene("Zone1");
+    ASSERT_TRUE(f.until([&] { return f.sm->corountineFirstPool != 0; }));
+    ASSERT_EQ(f.sm->poolRegisterLoading.size(), 2u);
+    EXPECT_EQ(first->countPooled(), 1) << "the first pool's object came at the end of the completion's frame";
+    f.sm->ResetGame();
+    f.frames(3);
+    EXPECT_EQ(second->countPooled(), 0) << "the routine found the list empty and ended";
+    EXPECT_EQ(f.sm->nextIndexFirstPool, 1);
+    EXPECT_EQ(f.sm->corountineFirstPool, 0u);
+}
+
+// ---- glow and frame-rate requests
+// ----------------------------------------------------------------------------
 
 TEST(SceneManagerRequests, GlowShowsOnTheTopmostEffectWhileARequestIsHeld) {
     Loading f;
@@ -725,7 +754,8 @@ TEST(SceneManagerRequests, FrameRateRequestsSetSixtyAndNeverLowerIt) {
     EXPECT_TRUE(f.run.logged("FPS10"));
 }
 
-// ---- the loading cover on screen -----------------------------------------------------------------------------
+// ---- the loading cover on screen
+// -----------------------------------------------------------------------------
 
 TEST(LoadingCover, TheStartScenesCoverShowsTheBarAtItsFill) {
     constexpr engine::Color32 Cover{11, 20, 38, 255}, Fill{56, 200, 255, 255}, Back{38, 50, 74, 255};

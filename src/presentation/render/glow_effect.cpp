@@ -10,11 +10,13 @@ void GlowEffect::setGlowing(bool on) {
 }
 
 void GlowEffect::start() {
-    if (SceneManager* sm = SceneManager::InstanceRaw(); sm && engine::Application::isPlaying()) sm->addGlow(this);
+    if (SceneManager* sm = SceneManager::InstanceRaw(); sm && engine::Application::isPlaying())
+        sm->addGlow(this);
 }
 
 void GlowEffect::onDestroy() {
-    if (SceneManager* sm = SceneManager::InstanceRaw(); sm && engine::Application::isPlaying()) sm->removeGlow(this);
+    if (SceneManager* sm = SceneManager::InstanceRaw(); sm && engine::Application::isPlaying())
+        sm->removeGlow(this);
 }
 
 }  // namespace VexaEngine::Space

@@ -2,7 +2,9 @@
 
 namespace VexaEngine::Space {
 
-void UIElement::show() { sceneObject().setActive(true); }
+void UIElement::show() {
+    sceneObject().setActive(true);
+}
 
 void UIElement::close() {
     if (sceneObject().activeSelf()) sceneObject().setActive(false);
