@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/load_assets.h"
+#include "core/server_config.h"
 #include "engine/host/host.h"
 #include "engine/serial/json_reader.h"
 #include "engine/util/errors.h"
@@ -38,6 +39,14 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
+        } else if (a == "--server") {
+            const std::string* v = value("the game server's address");
+            if (!v) return std::nullopt;
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                error = "--server needs an http:// or https:// address, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.server = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value("a PNG file name");
             if (!v) return std::nullopt;
@@ -48,7 +57,7 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             o.screenshot = *v;
         } else {
             error = "unknown argument '" + a +
-                    "' (try --headless, --frames N, --data DIR, --screenshot F.png, --screenshot-frame N)";
+                    "' (try --headless, --frames N, --data DIR, --server URL, --screenshot F.png, --screenshot-frame N)";
             return std::nullopt;
         }
     }
@@ -69,6 +78,7 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
 }
 
 int runGame(const LaunchOptions& options) {
+    if (!options.server.empty()) ServerConfig::gameServer = options.server;
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);

@@ -10,6 +10,8 @@ struct LaunchOptions {
     bool headless = false;
     long frames = 0;
     std::string dataDir;
+    /// Base address of the game server ("http://host:port"); none configured leaves the client idle.
+    std::string server;
     /// PNG file written with what the screen shows after the last frame; empty: none.
     std::string screenshot;
     /// When above 0, the screenshot shows the screen after this frame instead of the last.

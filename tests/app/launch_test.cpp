@@ -25,6 +25,9 @@ TEST(Launch, ReadsTheCommandLine) {
     EXPECT_EQ(o->screenshot, "shot.png");
     EXPECT_EQ(o->screenshotFrame, 5);
     EXPECT_TRUE(parseArguments({}, error));
+    auto s = parseArguments({"--server", "http://127.0.0.1:8080"}, error);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->server, "http://127.0.0.1:8080");
 }
 
 TEST(Launch, RejectsBadArgumentsWithOneLine) {
