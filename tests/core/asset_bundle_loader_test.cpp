@@ -305,6 +305,8 @@ TEST(AssetBundleLoader, EveryFailureEndsWithOneLostConnectionReport) {
         engine::testing::World world;
         c.setUp(server, world, seen);
         const std::string before = engine::Prefs::getString(server.base() + "b");
+        const auto escaped = data.path().parent_path() / "x";
+        const bool escapedBefore = std::filesystem::exists(escaped);
         const std::string base =
             c.useRefusedPort ? "http://127.0.0.1:" + std::to_string(engine::testing::refusedPort()) + "/"
                              : server.base();
@@ -317,7 +319,7 @@ TEST(AssetBundleLoader, EveryFailureEndsWithOneLostConnectionReport) {
         EXPECT_NE(loader.error.find(c.error), std::string::npos) << loader.error;
         EXPECT_EQ(engine::Prefs::getString(server.base() + "b"), before) << "the stored version stays";
         EXPECT_TRUE(engine::AssetBundle::getAllLoadedAssetBundles().empty());
-        EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "x"));
+        EXPECT_EQ(std::filesystem::exists(escaped), escapedBefore) << "nothing is written outside the cache";
     }
 }
 
