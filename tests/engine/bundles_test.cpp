@@ -303,6 +303,8 @@ TEST(BundleCache, ADownloadThatIsNotTheVersionAskedForIsRejected) {
         {"no archive at all", "<html>hello</html>", Sha256::hex("<html>hello</html>"),
          "not a bundle archive"},
     };
+    const auto escaped = data.path().parent_path() / "x";
+    const bool escapedBefore = std::filesystem::exists(escaped);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.serve("/b", c.served);
@@ -317,7 +319,7 @@ TEST(BundleCache, ADownloadThatIsNotTheVersionAskedForIsRejected) {
         EXPECT_TRUE(AssetBundle::getAllLoadedAssetBundles().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / "x"));
-    EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "x"));
+    EXPECT_EQ(std::filesystem::exists(escaped), escapedBefore) << "nothing is written outside the cache";
     EXPECT_FALSE(std::filesystem::exists(BundleCache::root())) << "nothing rejected was stored";
     EXPECT_FALSE(BundleCache::request("u", "not-a-hash")->ok());
 }
