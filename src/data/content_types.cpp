@@ -6,6 +6,7 @@
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
 #include "data/game_database.h"
+#include "data/mission_records.h"
 #include "data/planes.h"
 #include "data/shop.h"
 #include "engine/serial/codec.h"
@@ -270,6 +271,7 @@ void registerContentTypes() {
             .field("bosssObs", &VexaSpaceConfigDatabase::bosssObs);
 
         VexaEngine::Audio::registerAudioTypes();
+        registerMissionRecordTypes();
         return true;
     }();
     (void)done;

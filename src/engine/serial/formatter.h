@@ -170,6 +170,10 @@ public:
     SurrogateSelector* surrogateSelector = nullptr;
     std::string libraryName{DefaultLibrary};
     NrbfLimits limits;
+    /// Reading leaves every member the stream does not fill at its zero value (none, 0, false, empty) rather
+    /// than at what the type's constructor gives it, as the platform's formatter does: it makes objects
+    /// without running any constructor.
+    bool zeroUnsavedMembers = false;
 
     /// Appends one message holding `root` and everything it reaches.
     template <class T>
