@@ -9,6 +9,8 @@
 #include "data/mission_records.h"
 #include "data/planes.h"
 #include "data/shop.h"
+#include "data/missions.h"
+#include "engine/graph/content.h"
 #include "engine/serial/codec.h"
 
 namespace VexaEngine::Tools {
@@ -19,6 +21,7 @@ void registerContentTypes() {
         using namespace VexaEngine::Space;
         const std::string S = "VexaEngine::Space::";
         const std::string T = "VexaEngine::Tools::";
+        engine::graph::registerGraphContentTypes();  // before any type with a graph field
         registerPoolTypes();
         registerGameManagerTypes();
 
@@ -272,6 +275,7 @@ void registerContentTypes() {
 
         VexaEngine::Audio::registerAudioTypes();
         registerMissionRecordTypes();
+        registerMissionTypes();
         return true;
     }();
     (void)done;

@@ -33,6 +33,8 @@ public:
 
     const std::string& InstancedModuleId() const { return instancedModuleId; }
     void InstancedModuleId(std::string value) { instancedModuleId = std::move(value); }
+    /// The description with its "$Name" words replaced by the instance's variables (missions.cpp).
+    std::string Desc() override;
 };
 
 /// One reward of a mission tier; `quantiyLevel`, when set, makes the quantity follow the tier.
@@ -98,6 +100,15 @@ public:
     void OnChangeObject() {
         if (OnChange.count() > 0) OnChange();
     }
+
+    // The check-graph side (missions.cpp).
+    /// The text of the blackboard's "Goal"; empty without one.
+    std::string Destiny() const;
+    /// "Goal" as a number: 1 without the variable, 0 when its text is no number.
+    float DestinyFloat() const;
+    /// Opens the current tier: levels the variables and rewards, clears the claim of a tier that exists and
+    /// raises the game message "MissionDirty".
+    void extraInfo();
 };
 
 /// A group of missions: one daily module of the mission database, or the achievements.

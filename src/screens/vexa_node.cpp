@@ -15,12 +15,12 @@ void VexaNode::runGraph(std::function<void(VexaNode&)> pFinish, const std::strin
         return;
     }
     engine::graph::GraphOwner* agent = owner.get();
-    currentInstance = std::dynamic_pointer_cast<engine::graph::FlowGraph>(flow->clone());
+    currentInstance = flow->clone();
     engine::graph::Blackboard* blackboard = agent ? &agent->blackboard() : nullptr;
     if (!pVarFlow.empty())
         Tools::OrvellineUlities::AddVariablesExtension(blackboard, pVarFlow, currentInstance);
     // Hold the copy here: a graph that ends inside `start` may be released by whoever the callback tells.
-    std::shared_ptr<engine::graph::FlowGraph> running = currentInstance;
+    std::shared_ptr<engine::graph::Graph> running = currentInstance;
     running->start(
         agent, blackboard, true, [this](bool pSuccess) { onFinish(pSuccess); }, agent ? agent->graph() : nullptr);
 }

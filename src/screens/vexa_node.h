@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/graph/flow_graph.h"
+#include "engine/graph/graph.h"
 #include "engine/graph/owner.h"
 
 namespace VexaEngine::Space {
@@ -23,13 +23,13 @@ public:
     ~VexaNode();
 
     /// The graph to run: a mission's `checkComplete` or a daily module's condition.
-    std::shared_ptr<engine::graph::FlowGraph> flow;
+    std::shared_ptr<engine::graph::Graph> flow;
     /// The mission the check belongs to (the result screen sets it).
     std::shared_ptr<MissionItemInstanced> misson;
     bool isSuccess = false;
     std::function<void(VexaNode&)> onFinishEvent;
     /// The running copy.
-    std::shared_ptr<engine::graph::FlowGraph> currentInstance;
+    std::shared_ptr<engine::graph::Graph> currentInstance;
     /// Whose object is the agent, whose blackboard the copy uses and whose graph is the copy's parent.
     engine::Ref<engine::graph::GraphOwner> owner;
 

@@ -1,10 +1,13 @@
 #include "engine/graph/content.h"
 
+#include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
+#include "engine/graph/values.h"
 #include "engine/serial/codec.h"
 
 namespace engine::graph {
@@ -43,6 +46,22 @@ void addGraphCodec(const char* kind) {
     serial::addCodec(typeid(std::shared_ptr<G>), std::move(codec));
 }
 
+std::optional<double> numberIn(const serial::AnyValue& v) {
+    const std::string text = v.toString();
+    double d = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return d;
+}
+
+template <class N>
+void anyValueToNumber() {
+    ValueTypes::addConversion(typeid(serial::AnyValue), typeid(N), [](const std::any& a) -> std::any {
+        if (auto d = numberIn(std::any_cast<const serial::AnyValue&>(a))) return static_cast<N>(*d);
+        return {};
+    });
+}
+
 }  // namespace
 
 void registerGraphContentTypes() {
@@ -50,6 +69,12 @@ void registerGraphContentTypes() {
         addGraphCodec<Graph>("graph");
         addGraphCodec<FlowGraph>("flow graph");
         addGraphCodec<BehaviourTree>("behaviour tree");
+        // Values of content's "any value" fields reach graphs through blackboards: they read as their text,
+        // and as a number when their text is one (a level-dependent value at its current level).
+        ValueTypes::addConversion<serial::AnyValue, std::string>([](const serial::AnyValue& v) { return v.toString(); });
+        anyValueToNumber<int>();
+        anyValueToNumber<float>();
+        anyValueToNumber<double>();
         serial::enumeration<DisableAction>(
             {{"Stop", DisableAction::Stop}, {"Pause", DisableAction::Pause}, {"Nothing", DisableAction::Nothing}});
         serial::define<Blackboard>("engine::graph::Blackboard");
