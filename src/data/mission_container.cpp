@@ -164,6 +164,7 @@ void MissionContainer::LoadState() {
             node.runGraph([this](VexaNode& n) { onFinishNode(n); }, "flow");
             if (successCondition) {
                 current = savedCopy(*module);
+                dirty = true;  // the record now holds another module: keep it
                 break;
             }
             engine::Object::destroy(&checker);
