@@ -174,6 +174,8 @@ public:
     /// than at what the type's constructor gives it, as the platform's formatter does: it makes objects
     /// without running any constructor.
     bool zeroUnsavedMembers = false;
+    /// Writing gives a reference to an engine object that no surrogate takes as none instead of failing.
+    bool objectsWithoutSurrogateAsNone = false;
 
     /// Appends one message holding `root` and everything it reaches.
     template <class T>
