@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "data/game_data_base.h"
 #include "data/serialize_game_data_base.h"
 #include "engine/object/scene_object.h"
 
@@ -26,6 +27,18 @@ public:
 
     /// The level progress.
     std::shared_ptr<VexaEngine::Space::LevelContainer> container;
+    /// The live player record.
+    std::shared_ptr<VexaEngine::Space::GameDataBaseInstance> _databaseInstanced;
+    /// A save was asked for while the save delay ran.
+    bool saveGameAgain = false;
+    /// Seconds left of the save delay.
+    float delaySave = 0;
+
+    /// The live player record; none while no record is in hand.
+    VexaEngine::Space::GameDataBaseInstance* Database() const { return _databaseInstanced.get(); }
+    /// Writes the record to "/GameInfo.dat" at once; a request within the next 0.1 s gives one more write at
+    /// the end of that delay. A failure is logged.
+    void SaveGame();
 
     /// The first group whose templates include `pObject`, or null.
     templateBulletGroup* getGroupTemplate(const engine::SceneObject* pObject);
@@ -54,6 +67,9 @@ public:
     }
     /// The persistent data folder + "/" + `fileName`.
     static std::filesystem::path dataFile(const std::string& fileName);
+
+protected:
+    void update() override;
 };
 
 /// Registers the game manager's content types with the content reader.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/game_manager.h"
 #include "core/object_extensions.h"
 #include "core/scene_object_extensions.h"
+#include "data/serialize_game_data_base.h"
 #include "engine/graph/owner.h"
 #include "engine/util/log.h"
 #include "screens/vexa_node.h"
@@ -35,29 +37,13 @@ void putVariable(engine::graph::Blackboard* board, const std::string& name, cons
 }
 
 /// A copy of what the record saves of a module: its id and its missions with their progress and rewards.
-std::shared_ptr<MissionModule> savedCopy(const MissionModule& module) {
-    auto copy = std::make_shared<MissionModule>();
-    copy->IDMission = module.IDMission;
-    for (const auto& m : module.missions) {
-        if (!m) {
-            copy->missions.push_back(nullptr);
-            continue;
-        }
-        auto mission = std::make_shared<MissionItemInstanced>();
-        mission->mission = m->mission;
-        mission->process = m->process;
-        mission->claimed = m->claimed;
-        mission->currentLevel = m->currentLevel;
-        for (const auto& r : m->rewards) {
-            if (!r) continue;
-            auto reward = std::make_shared<RewardInfo>();
-            reward->item = r->item;
-            reward->quantity = r->quantity;
-            mission->rewards.push_back(reward);
-        }
-        copy->missions.push_back(mission);
-    }
-    return copy;
+std::shared_ptr<MissionModule> savedCopy(const std::shared_ptr<MissionModule>& module) {
+    return SerializeGameDataBase::CloneData(module);
+}
+
+GameDataBaseInstance* playerRecord() {
+    GameManager* manager = GameManager::Instance();
+    return manager ? manager->Database() : nullptr;
 }
 
 const std::string* definitionId(const std::shared_ptr<MissionItemInstanced>& m) {
@@ -67,18 +53,15 @@ const std::string* definitionId(const std::shared_ptr<MissionItemInstanced>& m) 
 }  // namespace
 
 std::shared_ptr<MissionContainerInfo> MissionContainer::Info() const {
-    if (MissionRecordLink::missionContainerInfo)
-        if (auto* slot = MissionRecordLink::missionContainerInfo()) return *slot;
+    if (GameDataBaseInstance* record = playerRecord()) return record->missionContainerInfo;
     return ownInfo_;
 }
 
 void MissionContainer::Info(std::shared_ptr<MissionContainerInfo> value) {
-    if (MissionRecordLink::missionContainerInfo)
-        if (auto* slot = MissionRecordLink::missionContainerInfo()) {
-            *slot = std::move(value);
-            return;
-        }
-    ownInfo_ = std::move(value);
+    if (GameDataBaseInstance* record = playerRecord())
+        record->missionContainerInfo = std::move(value);
+    else
+        ownInfo_ = std::move(value);
 }
 
 void MissionContainer::start() {
@@ -126,7 +109,8 @@ void MissionContainer::LoadState() {
 
     const int today = dayOfYearToday();
     if (!info->dailyMission || info->dailyMission->dateOfYear != today) {
-        if (MissionRecordLink::newMissionDay) MissionRecordLink::newMissionDay();
+        if (GameDataBaseInstance* record = playerRecord())
+            record->collectionDailyInfo = std::make_shared<CollectionDailyInfo>();
         info->dailyMission = std::make_shared<MissionDailyModule>();
         info->dailyMission->dateOfYear = today;
         dirty = true;
@@ -163,7 +147,7 @@ void MissionContainer::LoadState() {
             successCondition = false;
             node.runGraph([this](VexaNode& n) { onFinishNode(n); }, "flow");
             if (successCondition) {
-                current = savedCopy(*module);
+                current = savedCopy(module);
                 dirty = true;  // the record now holds another module: keep it
                 break;
             }
@@ -179,13 +163,14 @@ void MissionContainer::LoadState() {
 
     bool c = false;
     std::shared_ptr<MissionModule> main = info->mainMission;
-    if (!main && db->achievements) main = savedCopy(*db->achievements);
+    if (!main && db->achievements) main = savedCopy(db->achievements);
     if (main) {
         c = mergeMission(main, db->achievements);
         info->mainMission = main;
     }
 
-    if ((dirty || a || c) && MissionRecordLink::saveGame) MissionRecordLink::saveGame();
+    if (dirty || a || c)
+        if (GameManager* manager = GameManager::Instance()) manager->SaveGame();
 }
 
 bool MissionContainer::mergeMission(std::shared_ptr<MissionModule>& currentMissionModule,

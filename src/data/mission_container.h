@@ -15,18 +15,6 @@ namespace VexaEngine::Space {
 
 class VexaNode;
 
-/// The container's way to the player record, which holds the mission record and the statistics of the
-/// mission day; whoever owns the record connects it. Unconnected, the container keeps the mission record
-/// itself and saves nothing.
-struct MissionRecordLink {
-    /// The record's `missionContainerInfo`, or null while there is no record.
-    static inline std::function<std::shared_ptr<MissionContainerInfo>*()> missionContainerInfo;
-    /// Replaces the record's `collectionDailyInfo` with a fresh one (all counts 0).
-    static inline std::function<void()> newMissionDay;
-    /// Saves the record (`GameManager::SaveGame`).
-    static inline std::function<void()> saveGame;
-};
-
 class MissionContainer : public Tools::SingletonSerialized<MissionContainer> {
 public:
     /// The mission database; set when the component starts and by `LoadState`.
@@ -34,6 +22,8 @@ public:
     /// How the last condition graph ended.
     bool successCondition = false;
 
+    /// The player record's `missionContainerInfo` (the game manager's record). Without a record in hand the
+    /// container keeps one of its own for the run.
     std::shared_ptr<MissionContainerInfo> Info() const;
     void Info(std::shared_ptr<MissionContainerInfo> value);
 
@@ -59,7 +49,7 @@ protected:
 
 private:
     engine::SceneObject* child(const std::string& name) const;
-    std::shared_ptr<MissionContainerInfo> ownInfo_;  // while no record is connected
+    std::shared_ptr<MissionContainerInfo> ownInfo_;  // while there is no player record
 };
 
 }  // namespace VexaEngine::Space

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/event_manager.h"
+#include "app/game_manager.h"
 #include "core/load_assets.h"
 #include "data/mission_container.h"
 #include "engine/graph/registry.h"
@@ -129,11 +130,26 @@ void CheckGameMessage::OnVxEvent(MessageGamePlayEvent e) {
     if (e._message == message.value()) reportTrueOnce();
 }
 
+int missionCount(const CollectionInfo& s, const std::string& listenID) {
+    if (listenID == "Passlevel") return s.winCount;
+    if (listenID == "UseCoin") return s.coinUsed;
+    if (listenID == "UserCrystal") return s.crystalUsed;
+    if (listenID == "DestroyEnemy") return s.GetAllDestroyed();
+    if (listenID == "WatchADS") return s.watchADS;
+    if (listenID == "Upgrade") return s.upgradeMainCount + s.upgradeSpCount;
+    if (listenID == "OpenBox") return s.getAllOpened();
+    if (listenID == "Spin") return s.spinTime;
+    return 0;
+}
+
 void MissionStatistic::registerPorts() {
     listenID_ = addValueInput<std::string>("ListenID");
     daily_ = addValueInput<bool>("Daily");
     addValueOutput<int>("Value", [this] {
-        return MissionStatistics::count ? MissionStatistics::count(listenID_.value(), daily_.value()) : 0;
+        GameManager* manager = GameManager::Instance();
+        GameDataBaseInstance* record = manager ? manager->Database() : nullptr;
+        if (!record) return 0;
+        return missionCount(*record->getCollectionInfo(daily_.value()), listenID_.value());
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/event_manager.h"
+#include "data/game_data_base.h"
 #include "data/mission_records.h"
 #include "data/vx_data_asset.h"
 #include "engine/graph/flow_graph.h"
@@ -71,14 +72,12 @@ private:
     bool listening_ = false;
 };
 
-/// Where the player's statistics come from: (listen id, daily) to the count the mission follows. The owner
-/// of the player record connects it; unconnected every count is 0.
-struct MissionStatistics {
-    static inline std::function<int(const std::string& listenID, bool daily)> count;
-};
+/// The count a mission of that listen id follows in the statistics (0 for an unknown id).
+int missionCount(const CollectionInfo& statistics, const std::string& listenID);
 
 /// Flow node "MissionStatistic": value out "Value" (int) is the count the listen id of value in "ListenID"
-/// (string) follows, of the mission day when value in "Daily" (bool) holds, else of all time.
+/// (string) follows in the player record's statistics: those of the mission day when value in "Daily" (bool)
+/// holds, else those of all time; 0 without a record.
 class MissionStatistic : public engine::graph::FlowNode {
 public:
     void registerPorts() override;

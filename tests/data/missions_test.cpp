@@ -3,12 +3,14 @@
 #include <chrono>
 
 #include "data/data_support.h"
+#include "app/game_manager.h"
 #include "data/mission_container.h"
 #include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
 #include "engine/graph/registry.h"
 #include "engine/util/clock.h"
 #include "engine/util/date_time.h"
+#include "engine/util/log.h"
 
 using namespace VexaEngine::Space;
 using engine::serial::AnyValue;
@@ -26,32 +28,24 @@ struct FixedDay {
 constexpr int Wednesday[] = {2026, 6, 10};
 constexpr int Saturday[] = {2026, 6, 13};
 
-/// The player's statistics as the check graphs read them, by (listen id, daily).
-struct Statistics {
-    std::map<std::pair<std::string, bool>, int> counts;
-    Statistics() {
-        MissionStatistics::count = [this](const std::string& id, bool daily) {
-            auto it = counts.find({id, daily});
-            return it == counts.end() ? 0 : it->second;
-        };
-    }
-    ~Statistics() { MissionStatistics::count = nullptr; }
-};
+/// A player record with a data folder of its own; each world gets a game manager holding it.
+struct Player {
+    data_test::DataFolder folder;
+    std::shared_ptr<GameDataBaseInstance> record = std::make_shared<GameDataBaseInstance>();
 
-/// The player record's mission parts: the mission record, the new mission days and the saves.
-struct Record {
-    std::shared_ptr<MissionContainerInfo> info;
-    int saves = 0, newDays = 0;
-    Record() {
-        MissionRecordLink::missionContainerInfo = [this] { return &info; };
-        MissionRecordLink::newMissionDay = [this] { ++newDays; };
-        MissionRecordLink::saveGame = [this] { ++saves; };
+    GameManager& manager() {
+        auto& m = engine::SceneObject::create("GameManager").addComponent<GameManager>();
+        m._databaseInstanced = record;
+        return m;
     }
-    ~Record() {
-        MissionRecordLink::missionContainerInfo = nullptr;
-        MissionRecordLink::newMissionDay = nullptr;
-        MissionRecordLink::saveGame = nullptr;
+    CollectionInfo& daily() { return *record->getCollectionInfo(true); }
+    CollectionInfo& allTime() { return *record->getCollectionInfo(false); }
+    std::shared_ptr<MissionContainerInfo>& info() { return record->missionContainerInfo; }
+    /// The record as the save file holds it; none when nothing was saved.
+    std::shared_ptr<GameDataBaseInstance> saved() {
+        return GameManager::LoadFile<GameDataBaseInstance>("/GameInfo.dat", false);
     }
+    void forgetSave() { std::filesystem::remove(GameManager::dataFile("/GameInfo.dat")); }
 };
 
 /// The container of the default pack, made from its template.
@@ -214,30 +208,42 @@ TEST(MissionContainer, TheDaysModuleIsPickedByItsConditionGraphs) {
         {Wednesday, 20, "DailyStandard", 3,
          {"DailyPassLevel", "DailyDestroyEnemy", "DailyUseCoin", "DailySpin", "DailyWatchADS"}},
     };
+    const std::vector<std::string> achievements{"AchievementPassLevel", "AchievementDestroyEnemy",
+                                                "AchievementUseCrystal", "AchievementUpgrade", "AchievementSpin"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
         FixedDay day(c.day[0], c.day[1], c.day[2]);
-        Statistics statistics;
-        statistics.counts[{"Passlevel", false}] = c.wins;
-        Record record;
+        Player player;
+        player.allTime().winCount = c.wins;
+        auto yesterday = std::make_shared<CollectionDailyInfo>();
+        yesterday->winCount = 4;
+        player.record->collectionDailyInfo = yesterday;
         engine::testing::World world;
+        player.manager();
         MissionContainer& container = makeContainer();
         world.step();
         container.LoadState();
 
-        ASSERT_TRUE(record.info) << "a first start makes the mission record";
-        ASSERT_TRUE(record.info->dailyMission);
-        EXPECT_EQ(record.info->dailyMission->dateOfYear, c.day[0] == 2026 && c.day[2] == 13 ? 164 : 161);
-        EXPECT_EQ(record.newDays, 1);
-        ASSERT_TRUE(record.info->dailyMission->missionProcessing);
-        const MissionModule& daily = *record.info->dailyMission->missionProcessing;
+        ASSERT_TRUE(player.info()) << "a first start makes the mission record";
+        ASSERT_TRUE(player.info()->dailyMission);
+        EXPECT_EQ(player.info()->dailyMission->dateOfYear, c.day[2] == 13 ? 164 : 161);
+        EXPECT_NE(player.record->collectionDailyInfo, yesterday) << "a new mission day starts its statistics";
+        EXPECT_EQ(player.daily().winCount, 0);
+        ASSERT_TRUE(player.info()->dailyMission->missionProcessing);
+        const MissionModule& daily = *player.info()->dailyMission->missionProcessing;
         EXPECT_EQ(daily.IDMission, c.module);
         EXPECT_EQ(missionIds(daily), c.missions);
-        ASSERT_TRUE(record.info->mainMission) << "the achievements are copied";
-        EXPECT_EQ(missionIds(*record.info->mainMission),
-                  (std::vector<std::string>{"AchievementPassLevel", "AchievementDestroyEnemy", "AchievementUseCrystal",
-                                            "AchievementUpgrade", "AchievementSpin"}));
-        EXPECT_EQ(record.saves, 1);
+        ASSERT_TRUE(player.info()->mainMission) << "the achievements are copied";
+        EXPECT_EQ(missionIds(*player.info()->mainMission), achievements);
+        EXPECT_NE(player.info()->mainMission, container.database->achievements) << "a copy, not the database's";
+
+        // The record went to the save file with all of it.
+        auto saved = player.saved();
+        ASSERT_TRUE(saved && saved->missionContainerInfo && saved->missionContainerInfo->dailyMission);
+        ASSERT_TRUE(saved->missionContainerInfo->dailyMission->missionProcessing);
+        EXPECT_EQ(saved->missionContainerInfo->dailyMission->missionProcessing->IDMission, c.module);
+        EXPECT_EQ(missionIds(*saved->missionContainerInfo->dailyMission->missionProcessing), c.missions);
+        EXPECT_EQ(missionIds(*saved->missionContainerInfo->mainMission), achievements);
 
         // Modules are tried by weight, each on a copy of the checker; the search stops at the first success.
         std::vector<int> weights;
@@ -255,21 +261,22 @@ TEST(MissionContainer, TheDaysModuleIsPickedByItsConditionGraphs) {
 
 TEST(MissionContainer, CheckGraphsMeasureProgressAndClaimsOpenTheNextTier) {
     FixedDay day(Wednesday[0], Wednesday[1], Wednesday[2]);
-    Statistics statistics;
-    statistics.counts[{"DestroyEnemy", true}] = 25;
-    statistics.counts[{"Passlevel", false}] = 5;
-    Record record;
+    Player player;
     std::vector<std::string> heard;
     gHeard = &heard;
     engine::graph::registerType<HearMissionDirty>("Test::HearMissionDirty");
     engine::testing::World world;
+    player.manager();
+    player.allTime().winCount = 5;
     auto& listener = world.add<engine::graph::BehaviourTreeOwner>("Listener");
     listener.setGraph(engine::graph::readGraph(
         R"({"type": "BehaviourTree", "root": {"id": "hear", "node": "Action", "task": {"type": "Test::HearMissionDirty"}}})"));
     MissionContainer& container = makeContainer();
     world.step();
     container.LoadState();
-    const MissionModule& daily = *record.info->dailyMission->missionProcessing;
+    player.daily().enemySmall = 20;  // the new day's statistics
+    player.daily().enemyBoss = 5;
+    const MissionModule& daily = *player.info()->dailyMission->missionProcessing;
     ASSERT_EQ(daily.IDMission, "DailyBeginner");
     auto hunt = find(daily, "DailyDestroyEnemy");
     ASSERT_TRUE(hunt);
@@ -291,23 +298,26 @@ TEST(MissionContainer, CheckGraphsMeasureProgressAndClaimsOpenTheNextTier) {
     EXPECT_FLOAT_EQ(hunt->Process(), 0.5f);
     EXPECT_GT(changes, 0);
     // One event per prepared mission, carrying its id.
-    std::vector<std::string> expected{"DailyPassLevel",         "DailyDestroyEnemy",     "DailyUpgrade",
-                                      "AchievementPassLevel",   "AchievementDestroyEnemy", "AchievementUseCrystal",
-                                      "AchievementUpgrade",     "AchievementSpin"};
+    std::vector<std::string> expected{"DailyPassLevel",       "DailyDestroyEnemy",       "DailyUpgrade",
+                                      "AchievementPassLevel", "AchievementDestroyEnemy", "AchievementUseCrystal",
+                                      "AchievementUpgrade",   "AchievementSpin"};
     std::sort(expected.begin(), expected.end());
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, expected);
 
     // More enemies, then the game message: the check runs again in the next frame.
-    statistics.counts[{"DestroyEnemy", true}] = 80;
+    player.daily().enemyMedium = 40;
     VexaEngine::Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("MissionDirty"));
     world.step();
     EXPECT_FLOAT_EQ(hunt->Process(), 1);
+    auto spend = find(daily, "DailyUpgrade");
+    ASSERT_TRUE(spend);
+    EXPECT_FLOAT_EQ(spend->Process(), 0) << "each mission follows its own count";
 
     // An achievement of three tiers: claiming the first opens the second, with its own goal and reward.
-    auto wins = find(*record.info->mainMission, "AchievementPassLevel");
+    auto wins = find(*player.info()->mainMission, "AchievementPassLevel");
     ASSERT_TRUE(wins);
-    EXPECT_FLOAT_EQ(wins->Process(), 1);
+    EXPECT_FLOAT_EQ(wins->Process(), 1) << "achievements count all time";
     EXPECT_EQ(wins->limitLevel, 3);
     ASSERT_EQ(wins->rewards.size(), 1u);
     EXPECT_EQ(wins->rewards[0]->item->itemID, "Crystal");
@@ -325,79 +335,106 @@ TEST(MissionContainer, CheckGraphsMeasureProgressAndClaimsOpenTheNextTier) {
 
 TEST(MissionContainer, ASavedModuleMergesWithTheDatabase) {
     FixedDay day(Wednesday[0], Wednesday[1], Wednesday[2]);
-    Statistics statistics;
-    Record record;
-    {
+    Player player;
+    auto start = [&player] {
         engine::testing::World world;
-        MissionContainer& container = makeContainer();
-        world.step();
-        container.LoadState();
-    }
-    ASSERT_EQ(record.info->dailyMission->missionProcessing->IDMission, "DailyBeginner");
-    record.saves = 0;
-
-    // A restart on the same day with the same module runs no condition graph and saves nothing.
-    {
-        engine::testing::World world;
+        player.manager();
         MissionContainer& container = makeContainer();
         world.step();
         container.LoadState();
         auto names = childNames(container);
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Checker"), 0);
-        EXPECT_EQ(record.saves, 0);
-        EXPECT_EQ(record.newDays, 1);
-    }
+        return std::count(names.begin(), names.end(), "Checker");
+    };
+    EXPECT_EQ(start(), 2);
+    ASSERT_EQ(player.info()->dailyMission->missionProcessing->IDMission, "DailyBeginner");
+    auto today = player.record->collectionDailyInfo;
 
-    // The saved module lost a mission the database has and kept one it no longer has; the others keep
-    // their progress and order.
-    auto& saved = record.info->dailyMission->missionProcessing;
-    auto upgrade = find(*saved, "DailyUpgrade");
-    find(*saved, "DailyPassLevel")->process = 0.5f;
-    find(*saved, "DailyDestroyEnemy")->currentLevel = 1;
-    saved->missions.erase(std::find(saved->missions.begin(), saved->missions.end(), upgrade));
-    auto retired = std::make_shared<MissionItemInstanced>();
-    retired->mission = engine::Resources::load<MissionItem>("Variants/Database/Missions/DailyOpenBox");
-    saved->missions.insert(saved->missions.begin() + 1, retired);
-    auto lost = std::make_shared<MissionItemInstanced>();  // its definition did not resolve when read
-    saved->missions.push_back(lost);
+    // A restart on the same day with the same module runs no condition graph and saves nothing.
+    player.forgetSave();
+    EXPECT_EQ(start(), 0);
+    EXPECT_FALSE(player.saved());
+    EXPECT_EQ(player.record->collectionDailyInfo, today);
+
+    // The saved module (as read from the save file) lost a mission the database has and kept one it no
+    // longer has, and one whose definition is gone; the others keep their progress and order.
     {
-        engine::testing::World world;
-        MissionContainer& container = makeContainer();
-        world.step();
-        container.LoadState();
+        auto& module = player.info()->dailyMission->missionProcessing;
+        find(*module, "DailyPassLevel")->process = 0.5f;
+        find(*module, "DailyDestroyEnemy")->currentLevel = 2;
+        module->missions.erase(module->missions.begin() + 2);  // DailyUpgrade
+        auto retired = std::make_shared<MissionItemInstanced>();
+        retired->mission = engine::Resources::load<MissionItem>("Variants/Database/Missions/DailyOpenBox");
+        module->missions.insert(module->missions.begin() + 1, retired);
+        module->missions.push_back(std::make_shared<MissionItemInstanced>());
     }
-    EXPECT_EQ(missionIds(*saved), (std::vector<std::string>{"DailyPassLevel", "DailyDestroyEnemy", "DailyUpgrade"}));
-    EXPECT_FLOAT_EQ(find(*saved, "DailyPassLevel")->process, 0.5f);
-    EXPECT_FLOAT_EQ(find(*saved, "DailyUpgrade")->process, 0);
-    EXPECT_EQ(find(*saved, "DailyUpgrade")->currentLevel, 1) << "the newcomer is prepared too";
-    EXPECT_EQ(record.saves, 1);
+    auto record = std::make_shared<GameDataBaseInstance>(*player.record);
+    GameManager::SaveFile<GameDataBaseInstance>("/GameInfo.dat", record);
+    player.record = player.saved();
+    ASSERT_TRUE(player.record);
+    EXPECT_EQ(start(), 0);
+    const auto& merged = *player.info()->dailyMission->missionProcessing;
+    EXPECT_EQ(missionIds(merged), (std::vector<std::string>{"DailyPassLevel", "DailyDestroyEnemy", "DailyUpgrade"}));
+    EXPECT_FLOAT_EQ(find(merged, "DailyPassLevel")->process, 0.5f);
+    EXPECT_EQ(find(merged, "DailyDestroyEnemy")->currentLevel, 2);
+    EXPECT_EQ(find(merged, "DailyDestroyEnemy")->limitLevel, 1) << "unsaved members come from the database";
+    EXPECT_EQ(find(merged, "DailyDestroyEnemy")->rewards[0]->Quantity(), 200);
+    EXPECT_FLOAT_EQ(find(merged, "DailyUpgrade")->process, 0);
+    EXPECT_EQ(find(merged, "DailyUpgrade")->currentLevel, 1) << "the newcomer is prepared too";
+    ASSERT_TRUE(player.saved());
+    EXPECT_EQ(missionIds(*player.saved()->missionContainerInfo->dailyMission->missionProcessing),
+              missionIds(merged));
 
     // A saved module whose id the database no longer holds is replaced the same day.
-    saved->IDMission = "DailyRetired";
-    {
-        engine::testing::World world;
-        MissionContainer& container = makeContainer();
-        world.step();
-        container.LoadState();
-    }
-    EXPECT_EQ(saved->IDMission, "DailyBeginner");
-    EXPECT_EQ(record.saves, 2);
-    EXPECT_EQ(record.newDays, 1);
+    player.info()->dailyMission->missionProcessing->IDMission = "DailyRetired";
+    player.forgetSave();
+    EXPECT_EQ(start(), 2);
+    EXPECT_EQ(player.info()->dailyMission->missionProcessing->IDMission, "DailyBeginner");
+    EXPECT_FLOAT_EQ(find(*player.info()->dailyMission->missionProcessing, "DailyPassLevel")->process, 0);
+    EXPECT_TRUE(player.saved());
 
     // The next day: a fresh daily module and new day statistics; the achievements keep their progress.
-    find(*record.info->mainMission, "AchievementSpin")->process = 0.25f;
-    auto achievements = record.info->mainMission;
+    find(*player.info()->mainMission, "AchievementSpin")->process = 0.25f;
+    auto achievements = player.info()->mainMission;
+    today = player.record->collectionDailyInfo;
+    player.forgetSave();
     {
         FixedDay tomorrow(Wednesday[0], Wednesday[1], Wednesday[2] + 1);
+        EXPECT_EQ(start(), 2);
+    }
+    EXPECT_NE(player.record->collectionDailyInfo, today);
+    EXPECT_EQ(player.info()->dailyMission->dateOfYear, 162);
+    EXPECT_EQ(player.info()->mainMission, achievements);
+    EXPECT_FLOAT_EQ(find(*player.info()->mainMission, "AchievementSpin")->process, 0.25f);
+    EXPECT_TRUE(player.saved());
+}
+
+TEST(MissionContainer, WithoutARecordOrItsTemplateChildren) {
+    FixedDay day(Saturday[0], Saturday[1], Saturday[2]);
+    std::vector<std::string> errors;
+    engine::Log::setSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    {
+        // No game manager: the container keeps the day's missions itself.
         engine::testing::World world;
         MissionContainer& container = makeContainer();
         world.step();
         container.LoadState();
+        ASSERT_TRUE(container.Info() && container.Info()->dailyMission->missionProcessing);
+        EXPECT_EQ(container.Info()->dailyMission->missionProcessing->IDMission, "DailyWeekend");
     }
-    EXPECT_EQ(record.newDays, 2);
-    EXPECT_EQ(record.info->dailyMission->dateOfYear, 162);
-    EXPECT_FLOAT_EQ(find(*record.info->dailyMission->missionProcessing, "DailyPassLevel")->process, 0);
-    EXPECT_EQ(record.info->mainMission, achievements);
-    EXPECT_FLOAT_EQ(find(*record.info->mainMission, "AchievementSpin")->process, 0.25f);
-    EXPECT_EQ(record.saves, 3);
+    {
+        // A bare container (no checker templates) picks no module and prepares no checker, but does not fail.
+        engine::testing::World world;
+        auto& bare = world.add<MissionContainer>("Missions");
+        world.step();
+        bare.LoadState();
+        ASSERT_TRUE(bare.Info());
+        EXPECT_FALSE(bare.Info()->dailyMission->missionProcessing);
+        ASSERT_TRUE(bare.Info()->mainMission);
+        EXPECT_EQ(bare.Info()->mainMission->missions.size(), 5u);
+        EXPECT_TRUE(childNames(bare).empty());
+    }
+    engine::Log::setSink(nullptr);
+    EXPECT_FALSE(errors.empty());
 }
