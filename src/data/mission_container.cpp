@@ -18,7 +18,8 @@ using Variables = std::map<std::string, engine::serial::AnyValue>;
 
 /// Puts a content value on a blackboard: plain numbers, flags and texts as themselves (so that graphs
 /// compare them), anything else (a level-dependent value) as the content value.
-void putVariable(engine::graph::Blackboard* board, const std::string& name, const engine::serial::AnyValue& value) {
+void putVariable(engine::graph::Blackboard* board, const std::string& name,
+                 const engine::serial::AnyValue& value) {
     using Tools::OrvellineUlities;
     if (auto* v = value.as<int>())
         OrvellineUlities::AddVariablesExtension(board, name, *v);
@@ -125,21 +126,24 @@ void MissionContainer::LoadState() {
     if (current && !findDaily(current->IDMission)) current.reset();  // the database no longer has it
 
     if (!current) {
-        std::stable_sort(db->dailyMissions.begin(), db->dailyMissions.end(),
-                         [](const std::shared_ptr<MissionModule>& a, const std::shared_ptr<MissionModule>& b) {
-                             if (!a || !b) return a && !b;
-                             return compareMission(*a, *b) < 0;
-                         });
+        std::stable_sort(
+            db->dailyMissions.begin(), db->dailyMissions.end(),
+            [](const std::shared_ptr<MissionModule>& a, const std::shared_ptr<MissionModule>& b) {
+                if (!a || !b) return a && !b;
+                return compareMission(*a, *b) < 0;
+            });
         engine::SceneObject* checkerTemplate = child("DefaultDailyMissionChecker");
         if (!checkerTemplate)
-            engine::Log::error("MissionContainer: no \"DefaultDailyMissionChecker\" child; no daily module today");
+            engine::Log::error(
+                "MissionContainer: no \"DefaultDailyMissionChecker\" child; no daily module today");
         for (auto& module : db->dailyMissions) {
             if (!checkerTemplate || !module) break;
             engine::SceneObject& checker = engine::instantiate(*checkerTemplate, &transform(), false);
             checker.setName("Checker");
             checker.setActive(true);
             auto* owner = checker.getComponent<engine::graph::GraphOwner>();
-            engine::graph::Blackboard* board = owner ? &owner->blackboard() : checker.getComponent<engine::graph::Blackboard>();
+            engine::graph::Blackboard* board =
+                owner ? &owner->blackboard() : checker.getComponent<engine::graph::Blackboard>();
             for (auto& [name, value] : module->VariableDict) putVariable(board, name, value);
             VexaNode node;
             node.flow = module->condition;
@@ -219,7 +223,8 @@ bool MissionContainer::mergeMission(std::shared_ptr<MissionModule>& currentMissi
     }
     current.missions = std::move(kept);
 
-    for (std::size_t i = current.missions.size(); i-- > 0;) excuteMission(current.missions[i], current.IDMission);
+    for (std::size_t i = current.missions.size(); i-- > 0;)
+        excuteMission(current.missions[i], current.IDMission);
     return changed;
 }
 
@@ -231,14 +236,16 @@ void MissionContainer::excuteMission(const std::shared_ptr<MissionItemInstanced>
     pMission->moduleID = key;
 
     auto merged = VexaReflectionSupport::VexaSystemExtension::MergeLeft(
-        std::make_shared<Variables>(definition.VariableDict), {std::make_shared<Variables>(pMission->VariableDict)});
+        std::make_shared<Variables>(definition.VariableDict),
+        {std::make_shared<Variables>(pMission->VariableDict)});
     definition.VariableDictInstanced[key] = *merged;
 
     engine::SceneObject* checker = child(key);
     if (!checker) {
         engine::SceneObject* checkerTemplate = child("DefaultMission");
         if (!checkerTemplate) {
-            engine::Log::error("MissionContainer: no \"DefaultMission\" child; mission " + key + " is not checked");
+            engine::Log::error("MissionContainer: no \"DefaultMission\" child; mission " + key +
+                               " is not checked");
         } else {
             checker = &engine::instantiate(*checkerTemplate, &transform(), false);
             checker->setName(key);
@@ -251,7 +258,8 @@ void MissionContainer::excuteMission(const std::shared_ptr<MissionItemInstanced>
         board = owner ? &owner->blackboard() : checker->getComponent<engine::graph::Blackboard>();
     }
     using Tools::OrvellineUlities;
-    if (definition.checkComplete) OrvellineUlities::AddVariablesExtension(board, "flow", definition.checkComplete);
+    if (definition.checkComplete)
+        OrvellineUlities::AddVariablesExtension(board, "flow", definition.checkComplete);
     OrvellineUlities::AddVariablesExtension(board, "MainMission", pMission);
     OrvellineUlities::AddVariablesExtension(board, "MissionID", definition.itemID);
     OrvellineUlities::AddVariablesExtension(board, "ListenID", definition.listenID);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "core/event_manager.h"
 #include "app/game_manager.h"
+#include "core/event_manager.h"
 #include "core/load_assets.h"
 #include "data/mission_container.h"
 #include "engine/graph/registry.h"
@@ -58,7 +58,8 @@ std::string MissionItem::Desc() {
         auto it = set->find(piece.substr(1));
         if (it == set->end() || !it->second.hasValue()) continue;
         const std::string shown = it->second.toString();
-        for (std::size_t at = result.find(piece); at != std::string::npos; at = result.find(piece, at + shown.size()))
+        for (std::size_t at = result.find(piece); at != std::string::npos;
+             at = result.find(piece, at + shown.size()))
             result.replace(at, piece.size(), shown);
     }
     return result;

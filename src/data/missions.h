@@ -31,8 +31,8 @@ class MissionTable : public BaseTableGeneric<MissionItem> {};
 class MissionPropertyListen {
 public:
     /// What a mission's `listenID` may name.
-    static inline const std::vector<std::string> IDS{"Passlevel",  "UseCoin", "UserCrystal", "DestroyEnemy",
-                                                     "WatchADS",   "Upgrade", "OpenBox",     "Spin"};
+    static inline const std::vector<std::string> IDS{"Passlevel", "UseCoin", "UserCrystal", "DestroyEnemy",
+                                                     "WatchADS",  "Upgrade", "OpenBox",     "Spin"};
 };
 
 /// A mission changed: the mission rows and the badge refresh themselves.
@@ -55,7 +55,8 @@ protected:
 
 /// True once for every game message (`MessageGamePlayEvent`) named "message" raised since the last check,
 /// while the graph runs.
-class CheckGameMessage : public engine::graph::ConditionTask, public Tools::VxEventListener<MessageGamePlayEvent> {
+class CheckGameMessage : public engine::graph::ConditionTask,
+                         public Tools::VxEventListener<MessageGamePlayEvent> {
 public:
     CheckGameMessage() = default;
     CheckGameMessage(const CheckGameMessage& other) : ConditionTask(other), message(other.message) {}

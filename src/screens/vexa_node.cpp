@@ -22,7 +22,8 @@ void VexaNode::runGraph(std::function<void(VexaNode&)> pFinish, const std::strin
     // Hold the copy here: a graph that ends inside `start` may be released by whoever the callback tells.
     std::shared_ptr<engine::graph::Graph> running = currentInstance;
     running->start(
-        agent, blackboard, true, [this](bool pSuccess) { onFinish(pSuccess); }, agent ? agent->graph() : nullptr);
+        agent, blackboard, true, [this](bool pSuccess) { onFinish(pSuccess); },
+        agent ? agent->graph() : nullptr);
 }
 
 void VexaNode::onFinish(bool pBool) {

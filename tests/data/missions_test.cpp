@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "data/data_support.h"
 #include "app/game_manager.h"
+#include "data/data_support.h"
 #include "data/mission_container.h"
 #include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
@@ -107,17 +107,18 @@ TEST(MissionDefinitions, DescriptionsTakeTheInstanceVariables) {
     const Case cases[] = {
         {"Destroy $Goal enemies", "B", "Destroy 30 enemies"},
         {"Destroy $Goal, enemies", "B", "Destroy $Goal, enemies"},  // the comma is part of the name looked up
-        {"Destroy $Goal enemies", "", "Destroy 7 enemies"},          // the first instance
+        {"Destroy $Goal enemies", "", "Destroy 7 enemies"},         // the first instance
         {"Win $Tier levels, $Goal times $Goal", "B", "Win 15 levels, 30 times 30"},
-        {"Spend $Coins coins", "B", "Spend $Coins coins"},     // no such variable
-        {"Spend $Empty coins", "B", "Spend $Empty coins"},     // a variable without a value
+        {"Spend $Coins coins", "B", "Spend $Coins coins"},       // no such variable
+        {"Spend $Empty coins", "B", "Spend $Empty coins"},       // a variable without a value
         {"Destroy $Goal enemies", "Z", "Destroy $Goal enemies"}  // an instance that was never prepared
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MissionItem m = describedAs(c.text);
         m.VariableDictInstanced["A"] = {{"Goal", AnyValue(7)}};
-        m.VariableDictInstanced["B"] = {{"Goal", AnyValue(30)}, {"Tier", AnyValue(tiers)}, {"Empty", AnyValue()}};
+        m.VariableDictInstanced["B"] = {
+            {"Goal", AnyValue(30)}, {"Tier", AnyValue(tiers)}, {"Empty", AnyValue()}};
         m.InstancedModuleId(c.instance);
         EXPECT_EQ(m.Desc(), c.expected);
     }
@@ -169,7 +170,8 @@ TEST(MissionDefinitions, GoalsTiersAndRewards) {
     m.extraInfo();
     EXPECT_FALSE(m.claimed);
     EXPECT_EQ(m.Destiny(), "30");
-    EXPECT_EQ(definition->VariableDictInstanced["Y"]["Goal"].toString(), "30") << "every instance of the definition";
+    EXPECT_EQ(definition->VariableDictInstanced["Y"]["Goal"].toString(), "30")
+        << "every instance of the definition";
     m.claimed = true;
     m.currentLevel = 4;  // past the last tier: the claim stays
     m.extraInfo();
@@ -205,11 +207,15 @@ TEST(MissionContainer, TheDaysModuleIsPickedByItsConditionGraphs) {
     const Case cases[] = {
         {Saturday, 0, "DailyWeekend", 1, {"DailyDestroyEnemy", "DailySpin", "DailyWatchADS", "DailyOpenBox"}},
         {Wednesday, 0, "DailyBeginner", 2, {"DailyPassLevel", "DailyDestroyEnemy", "DailyUpgrade"}},
-        {Wednesday, 20, "DailyStandard", 3,
+        {Wednesday,
+         20,
+         "DailyStandard",
+         3,
          {"DailyPassLevel", "DailyDestroyEnemy", "DailyUseCoin", "DailySpin", "DailyWatchADS"}},
     };
     const std::vector<std::string> achievements{"AchievementPassLevel", "AchievementDestroyEnemy",
-                                                "AchievementUseCrystal", "AchievementUpgrade", "AchievementSpin"};
+                                                "AchievementUseCrystal", "AchievementUpgrade",
+                                                "AchievementSpin"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.module);
         FixedDay day(c.day[0], c.day[1], c.day[2]);
@@ -235,7 +241,8 @@ TEST(MissionContainer, TheDaysModuleIsPickedByItsConditionGraphs) {
         EXPECT_EQ(missionIds(daily), c.missions);
         ASSERT_TRUE(player.info()->mainMission) << "the achievements are copied";
         EXPECT_EQ(missionIds(*player.info()->mainMission), achievements);
-        EXPECT_NE(player.info()->mainMission, container.database->achievements) << "a copy, not the database's";
+        EXPECT_NE(player.info()->mainMission, container.database->achievements)
+            << "a copy, not the database's";
 
         // The record went to the save file with all of it.
         auto saved = player.saved();
@@ -253,7 +260,8 @@ TEST(MissionContainer, TheDaysModuleIsPickedByItsConditionGraphs) {
         EXPECT_EQ(std::count(names.begin(), names.end(), "Checker"), c.checkersTried);
         world.step();
         names = childNames(container);
-        EXPECT_EQ(std::count(names.begin(), names.end(), "Checker"), 1) << "the chosen module's checker stays";
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Checker"), 1)
+            << "the chosen module's checker stays";
         EXPECT_NE(std::find(names.begin(), names.end(), c.missions[0] + c.module), names.end());
         EXPECT_NE(std::find(names.begin(), names.end(), "AchievementSpinAchievements"), names.end());
     }
@@ -298,9 +306,9 @@ TEST(MissionContainer, CheckGraphsMeasureProgressAndClaimsOpenTheNextTier) {
     EXPECT_FLOAT_EQ(hunt->Process(), 0.5f);
     EXPECT_GT(changes, 0);
     // One event per prepared mission, carrying its id.
-    std::vector<std::string> expected{"DailyPassLevel",       "DailyDestroyEnemy",       "DailyUpgrade",
-                                      "AchievementPassLevel", "AchievementDestroyEnemy", "AchievementUseCrystal",
-                                      "AchievementUpgrade",   "AchievementSpin"};
+    std::vector<std::string> expected{
+        "DailyPassLevel",          "DailyDestroyEnemy",     "DailyUpgrade",       "AchievementPassLevel",
+        "AchievementDestroyEnemy", "AchievementUseCrystal", "AchievementUpgrade", "AchievementSpin"};
     std::sort(expected.begin(), expected.end());
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, expected);
@@ -373,7 +381,8 @@ TEST(MissionContainer, ASavedModuleMergesWithTheDatabase) {
     ASSERT_TRUE(player.record);
     EXPECT_EQ(start(), 0);
     const auto& merged = *player.info()->dailyMission->missionProcessing;
-    EXPECT_EQ(missionIds(merged), (std::vector<std::string>{"DailyPassLevel", "DailyDestroyEnemy", "DailyUpgrade"}));
+    EXPECT_EQ(missionIds(merged),
+              (std::vector<std::string>{"DailyPassLevel", "DailyDestroyEnemy", "DailyUpgrade"}));
     EXPECT_FLOAT_EQ(find(merged, "DailyPassLevel")->process, 0.5f);
     EXPECT_EQ(find(merged, "DailyDestroyEnemy")->currentLevel, 2);
     EXPECT_EQ(find(merged, "DailyDestroyEnemy")->limitLevel, 1) << "unsaved members come from the database";

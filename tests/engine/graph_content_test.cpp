@@ -94,8 +94,8 @@ TEST(GraphContent, BadGraphFieldsNameTheFileAndField) {
         {R"({"$type": "Test::Script", "check": "Graphs/Missing"})", "check", "Graphs/Missing"},
         {R"({"$type": "Test::Script", "check": "Graphs/Tree"})", "check", "not a flow graph"},
         {R"({"$type": "Test::Script", "check": 3})", "check", "resource path"},
-        {R"({"$type": "Test::Script", "any": {"type": "FlowGraph", "nodes": [{"id": "x", "node": "Nope"}]}})", "any",
-         "Nope"},
+        {R"({"$type": "Test::Script", "any": {"type": "FlowGraph", "nodes": [{"id": "x", "node": "Nope"}]}})",
+         "any", "Nope"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

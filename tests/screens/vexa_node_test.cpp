@@ -1,9 +1,10 @@
+#include "screens/vexa_node.h"
+
 #include <gtest/gtest.h>
 
 #include "core/load_assets.h"
 #include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
-#include "screens/vexa_node.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;

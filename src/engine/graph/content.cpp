@@ -71,12 +71,14 @@ void registerGraphContentTypes() {
         addGraphCodec<BehaviourTree>("behaviour tree");
         // Values of content's "any value" fields reach graphs through blackboards: they read as their text,
         // and as a number when their text is one (a level-dependent value at its current level).
-        ValueTypes::addConversion<serial::AnyValue, std::string>([](const serial::AnyValue& v) { return v.toString(); });
+        ValueTypes::addConversion<serial::AnyValue, std::string>(
+            [](const serial::AnyValue& v) { return v.toString(); });
         anyValueToNumber<int>();
         anyValueToNumber<float>();
         anyValueToNumber<double>();
-        serial::enumeration<DisableAction>(
-            {{"Stop", DisableAction::Stop}, {"Pause", DisableAction::Pause}, {"Nothing", DisableAction::Nothing}});
+        serial::enumeration<DisableAction>({{"Stop", DisableAction::Stop},
+                                            {"Pause", DisableAction::Pause},
+                                            {"Nothing", DisableAction::Nothing}});
         serial::define<Blackboard>("engine::graph::Blackboard");
         serial::define<GraphOwner>("engine::graph::GraphOwner")
             .field("graph", &GraphOwner::asset_)
