@@ -3,6 +3,8 @@
 //     {"$type": "engine::graph::BehaviourTreeOwner", "graph": "Graphs/Missions/DefaultMission"}
 //     {"$type": "engine::graph::Blackboard"}
 // Variables an owner's graph needs are declared by the graph itself and added to the blackboard at start.
+// Content's "any value" fields (engine::serial::AnyValue) that reach a blackboard read as their text, and as
+// a number when their text is one.
 #pragma once
 
 namespace engine::graph {
