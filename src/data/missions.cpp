@@ -20,6 +20,7 @@ namespace {
 /// The text a blackboard value shows: texts as they are, numbers in their shortest form, content values by
 /// their own text; empty when there is nothing to show.
 std::string textOf(const std::any& value) {
+    if (auto* content = std::any_cast<engine::serial::AnyValue>(&value)) return content->toString();
     if (auto text = engine::graph::valueAs<std::string>(value)) return *text;
     return {};
 }
