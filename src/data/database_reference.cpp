@@ -20,8 +20,10 @@ engine::Object* exactView(engine::Object* asset, const std::type_info& type) {
     if (engine::isAbsent(asset)) return nullptr;
     if (typeid(*asset) == type) return asset;
     if (auto* root = dynamic_cast<engine::SceneObject*>(asset))
-        for (auto& c : root->components())
-            if (c && typeid(*c) == type) return c.get();
+        for (auto& c : root->components()) {
+            engine::Component* component = c.get();
+            if (component && typeid(*component) == type) return component;
+        }
     return nullptr;
 }
 

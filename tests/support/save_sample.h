@@ -71,7 +71,7 @@ std::shared_ptr<Config> plane(const std::string& path, int level) {
     for (const char* skill : {"SkillLaser", "SkillMissile", "SkillShield", "SkillHeal", "SkillWingFire", "SkillDrone"})
         p->upgradeSkill[skill] = level % 7 + 1;
     for (const char* ability : {"Damage", "Defense", "Hp", "SpeedFire"}) {
-        std::vector<int> levels;
+        engine::Array<int> levels;
         for (int l = 5; l <= level; l += 9) levels.push_back(l);
         p->upgradeExtraAbility[ability] = levels;
     }
