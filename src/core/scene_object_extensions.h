@@ -138,13 +138,14 @@ public:
 
 class OrvellineUlities {
 public:
-    /// Sets the blackboard's variable of that name when it holds a T, otherwise adds one holding `value`.
+    /// Sets the blackboard's variable `name` when it holds a T, otherwise adds it with `value` (a variable of
+    /// that name and another type takes the value and its type). Nothing happens without a blackboard.
     template <class T>
-    static void AddVariablesExtension(engine::graph::Blackboard& blackboard, const std::string& name, T value) {
-        if (blackboard.template has<T>(name))
-            blackboard.set(name, std::any(std::move(value)));
-        else
-            blackboard.add(name, std::any(std::move(value)));
+    static void AddVariablesExtension(engine::graph::Blackboard* blackboard, const std::string& name,
+                                      T value) {
+        if (engine::isAbsent(blackboard)) return;
+        if (blackboard->has<T>(name) && blackboard->set(name, std::any(std::move(value)))) return;
+        blackboard->add(name, std::any(std::move(value)));
     }
 };
 

@@ -7,8 +7,11 @@
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
 #include "data/game_database.h"
+#include "data/mission_records.h"
 #include "data/planes.h"
 #include "data/shop.h"
+#include "data/missions.h"
+#include "engine/graph/content.h"
 #include "engine/serial/codec.h"
 
 namespace VexaEngine::Tools {
@@ -19,6 +22,7 @@ void registerContentTypes() {
         using namespace VexaEngine::Space;
         const std::string S = "VexaEngine::Space::";
         const std::string T = "VexaEngine::Tools::";
+        engine::graph::registerGraphContentTypes();  // before any type with a graph field
         registerPoolTypes();
         registerGameManagerTypes();
 
@@ -273,6 +277,8 @@ void registerContentTypes() {
         VexaEngine::Audio::registerAudioTypes();
         // The application shell's scene components.
         VexaEngine::App::registerAppTypes();
+        registerMissionRecordTypes();
+        registerMissionTypes();
         return true;
     }();
     (void)done;

@@ -7,6 +7,7 @@
 
 #include "data/items.h"
 #include "engine/serial/any_value.h"
+#include "engine/util/array.h"
 
 namespace VexaEngine::Space {
 
@@ -113,7 +114,7 @@ public:
     int limitUpgrade = 0;
     std::map<std::string, int> upgradeSkill;
     /// Ability id → the plane levels at which a critical upgrade was made.
-    std::map<std::string, std::vector<int>> upgradeExtraAbility;
+    std::map<std::string, engine::Array<int>> upgradeExtraAbility;
     int currentLevel = 0;
 
     virtual ~PlaneInfoConfig() = default;

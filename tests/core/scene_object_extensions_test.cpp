@@ -109,15 +109,30 @@ TEST(ComponentExtension, CopiesDeclaredMembersOnlyBetweenTheSameType) {
     EXPECT_EQ(names, (std::vector<std::string>{"Test::Stats"}));
 }
 
-TEST(OrvellineUlities, AddVariablesExtensionSetsOrAdds) {
+TEST(OrvellineUlities, AddVariablesExtensionSetsOrAddsByNameAndType) {
     engine::testing::World world;
-    auto& board = world.add<engine::graph::Blackboard>("board");
-    OrvellineUlities::AddVariablesExtension(board, "count", 3);
-    EXPECT_EQ(board.get<int>("count"), 3);
-    OrvellineUlities::AddVariablesExtension(board, "count", 5);
-    EXPECT_EQ(board.get<int>("count"), 5);
-    EXPECT_EQ(board.size(), 1u);
-    OrvellineUlities::AddVariablesExtension(board, "count", std::string("five"));
-    EXPECT_TRUE(board.has<std::string>("count")) << "a variable of another type is replaced by the new one";
-    EXPECT_EQ(board.size(), 1u);
+    auto& bb = world.add<engine::graph::Blackboard>();
+    OrvellineUlities::AddVariablesExtension<int>(&bb, "Goal", 30);
+    OrvellineUlities::AddVariablesExtension<std::string>(&bb, "MissionID", "DestroyEnemy");
+    ASSERT_EQ(bb.size(), 2u);
+    EXPECT_EQ(*bb.get<int>("Goal"), 30);
+
+    // Same name and type: the value changes in place, the order stays.
+    OrvellineUlities::AddVariablesExtension<int>(&bb, "Goal", 50);
+    EXPECT_EQ(bb.size(), 2u);
+    EXPECT_EQ(*bb.get<int>("Goal"), 50);
+    EXPECT_EQ(bb.variables().front().name, "Goal");
+
+    // Same name, another type: the variable now holds the new value with its type.
+    OrvellineUlities::AddVariablesExtension<float>(&bb, "Goal", 2.5f);
+    EXPECT_EQ(bb.size(), 2u);
+    EXPECT_TRUE(bb.has<float>("Goal"));
+    EXPECT_FLOAT_EQ(*bb.get<float>("Goal"), 2.5f);
+
+    // A variable declared with a type that cannot hold the value is replaced too.
+    bb.declare("Target", typeid(engine::Ref<engine::SceneObject>));
+    OrvellineUlities::AddVariablesExtension<std::string>(&bb, "Target", "Boss");
+    EXPECT_EQ(*bb.get<std::string>("Target"), "Boss");
+
+    OrvellineUlities::AddVariablesExtension<int>(nullptr, "Goal", 1);  // no blackboard: nothing happens
 }

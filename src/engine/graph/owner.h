@@ -59,6 +59,8 @@ protected:
     virtual bool accepts(const Graph&) const { return true; }
 
 private:
+    friend void registerGraphContentTypes();  // templates author the graph
+
     std::shared_ptr<Graph> asset_;
     std::shared_ptr<Graph> instance_;
     Ref<Blackboard> blackboard_;

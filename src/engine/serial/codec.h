@@ -21,6 +21,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/any_value.h"
+#include "engine/util/array.h"
 #include "engine/util/errors.h"
 
 namespace engine::serial {
@@ -108,6 +109,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsVector<Array<T>> : std::true_type {};
 template <class T>
 struct IsMap : std::false_type {};
 template <class K, class V, class C, class A>
@@ -321,12 +324,17 @@ public:
         builder_.template base<B>();
         return *this;
     }
-    /// A field of `T` or of one of its (non-virtual) bases.
+    /// Marks the type as a value type (see `reflect::TypeBuilder::valueType`).
+    Define& valueType() {
+        builder_.valueType();
+        return *this;
+    }
+    /// A field of `T` or of one of its (non-virtual) bases; `flags` as for `reflect::TypeBuilder::field`.
     template <class M, class C>
         requires std::is_base_of_v<C, T>
-    Define& field(std::string name, M C::*member) {
+    Define& field(std::string name, M C::*member, unsigned flags = reflect::NoFlags) {
         describe<M>();
-        builder_.field(std::move(name), static_cast<M T::*>(member));
+        builder_.field(std::move(name), static_cast<M T::*>(member), flags);
         return *this;
     }
     template <class G, class S = std::nullptr_t>

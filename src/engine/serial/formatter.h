@@ -170,6 +170,12 @@ public:
     SurrogateSelector* surrogateSelector = nullptr;
     std::string libraryName{DefaultLibrary};
     NrbfLimits limits;
+    /// Reading leaves every member the stream does not fill at its zero value (none, 0, false, empty) rather
+    /// than at what the type's constructor gives it, as the platform's formatter does: it makes objects
+    /// without running any constructor.
+    bool zeroUnsavedMembers = false;
+    /// Writing gives a reference to an engine object that no surrogate takes as none instead of failing.
+    bool objectsWithoutSurrogateAsNone = false;
 
     /// Appends one message holding `root` and everything it reaches.
     template <class T>

@@ -245,7 +245,10 @@ private:
                 if (std::int32_t* seen = identity_.find(complete)) return NrbfValue::reference(*seen);
                 const Type* t = exactType(s, typeid(*o));
                 if (!t) fail("engine object type " + std::string(typeid(*o).name()) + " is not registered");
-                if (!surrogateFor(*t)) fail(t->name() + " is an engine object and has no surrogate");
+                if (!surrogateFor(*t)) {
+                    if (f_.objectsWithoutSurrogateAsNone) return NrbfValue::null();
+                    fail(t->name() + " is an engine object and has no surrogate");
+                }
                 std::int32_t id = next();
                 identity_.tryEmplace(complete, id);
                 pending_.push_back({Pending::Object, id, &s, t->fromObject(o), t, nullptr, o});
