@@ -94,6 +94,24 @@ TEST(Buttons, OnlyTheTopmostButtonTakesThePress) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Panel5", "Panel1Depth9"}));
 }
 
+TEST(Buttons, ADeepPanelOfAnEarlierRootStaysAboveALaterRoot) {
+    std::vector<std::string> clicks;
+    Buttons s(clicks);
+    auto& cover = SceneObject::create("Cover", s.root->transform()).addComponent<UIPanel>();
+    cover.setDepth(100);
+    s.button("Cover", cover.transform(), {0, 0}, 100, 100);
+    auto& menu = SceneObject::create("Menu").addComponent<UIRoot>();
+    menu.scalingStyle = UIRoot::Scaling::FixedHeight;
+    menu.manualHeight = 400;
+    s.button("Menu", menu.transform(), {0, 0}, 100, 100, 50);
+    s.world.step();
+
+    s.tap({200, 100});
+    cover.sceneObject().setActive(false);
+    s.tap({200, 100});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Cover", "Menu"}));
+}
+
 TEST(Buttons, DisabledButtonsSwallowThePressAndAReleaseElsewhereDoesNotClick) {
     std::vector<std::string> clicks;
     Buttons s(clicks);

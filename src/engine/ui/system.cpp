@@ -81,35 +81,41 @@ void UISystem::connect() {
 }
 
 std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight) {
-    std::vector<UIPlacedWidget> out;
+    // Panels of every root share one order, by depth and then in the order met, so that a later root's
+    // plain panel stays under an earlier root's deep one (a menu under the loading cover). Each root's
+    // own panel is met before the panels below it, at depth 0.
+    Walk walk;
+    std::vector<float> scales;
     for (UIRoot* root : UIRoot::all()) {
         if (!root->isActiveAndEnabled()) continue;
         const float scale = root->pixelScale();
         UIAffine origin{scale, 0, 0, scale, screenWidth * 0.5f, screenHeight * 0.5f};
-        Walk walk;
-        walk.visit(root->sceneObject(), origin, 1, -1, true);
+        const int own = static_cast<int>(walk.panels.size());
+        walk.panels.push_back({0, walk.order++});
+        walk.visit(root->sceneObject(), origin, 1, own, true);
+        scales.resize(walk.widgets.size(), scale);
+    }
+    std::vector<int> byDepth(walk.panels.size());
+    for (std::size_t i = 0; i < byDepth.size(); ++i) byDepth[i] = static_cast<int>(i);
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [&](int x, int y) { return walk.panels[x].depth < walk.panels[y].depth; });
+    std::vector<int> rank(walk.panels.size());
+    for (std::size_t r = 0; r < byDepth.size(); ++r) rank[byDepth[r]] = static_cast<int>(r);
 
-        // The root's own panel (-1) comes first; then panels by depth, in the order met among equals.
-        std::vector<int> rank(walk.panels.size() + 1);
-        std::vector<int> byDepth(walk.panels.size());
-        for (std::size_t i = 0; i < byDepth.size(); ++i) byDepth[i] = static_cast<int>(i);
-        std::stable_sort(byDepth.begin(), byDepth.end(),
-                         [&](int x, int y) { return walk.panels[x].depth < walk.panels[y].depth; });
-        int r = 0;
-        bool rootPlaced = false;
-        for (int i : byDepth) {
-            if (!rootPlaced && walk.panels[i].depth >= 0) rank[0] = r++, rootPlaced = true;
-            rank[i + 1] = r++;
-        }
-        if (!rootPlaced) rank[0] = r++;
-        std::stable_sort(walk.widgets.begin(), walk.widgets.end(),
-                         [&](const WidgetEntry& x, const WidgetEntry& y) {
-                             int px = rank[x.panel + 1], py = rank[y.panel + 1];
-                             if (px != py) return px < py;
-                             if (x.depth != y.depth) return x.depth < y.depth;
-                             return x.order < y.order;
-                         });
-        for (auto& e : walk.widgets) out.push_back({e.widget, e.matrix, e.alpha, scale});
+    std::vector<std::size_t> order(walk.widgets.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+        const WidgetEntry &x = walk.widgets[i], &y = walk.widgets[j];
+        int px = rank[x.panel], py = rank[y.panel];
+        if (px != py) return px < py;
+        if (x.depth != y.depth) return x.depth < y.depth;
+        return x.order < y.order;
+    });
+    std::vector<UIPlacedWidget> out;
+    out.reserve(order.size());
+    for (std::size_t i : order) {
+        const WidgetEntry& e = walk.widgets[i];
+        out.push_back({e.widget, e.matrix, e.alpha, scales[i]});
     }
     return out;
 }
