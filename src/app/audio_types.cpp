@@ -1,6 +1,7 @@
 #include "app/audio_types.h"
 
 #include "app/audio_components.h"
+#include "app/button_sound.h"
 #include "app/sound_manager.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/codec.h"
@@ -121,6 +122,7 @@ void registerAudioTypes() {
         define<AudioBehavior>(A + "AudioBehavior")
             .field("controller", &AudioBehavior::controller)
             .field("registerListenEvent", &AudioBehavior::registerListenEvent);
+        define<ButtonSound>(A + "ButtonSound").field("groupName", &ButtonSound::groupName);
         return true;
     }();
     (void)done;

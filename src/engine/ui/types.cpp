@@ -7,6 +7,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/codec.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -95,6 +96,10 @@ void registerUiTypes() {
                      .field("fontSize", &UILabel::fontSize)
                      .property("text", &UILabel::text, &UILabel::setText);
     enumProperty(label, "overflow", &UILabel::overflow, {"ResizeFreely", "ClampContent"});
+    define<UIButton>("engine::UIButton")
+        .property("isEnabled", &UIButton::isEnabled, &UIButton::setIsEnabled)
+        .method("click", &UIButton::click);
+
     enumProperty(label, "alignment", &UILabel::alignment, {"Automatic", "Left", "Center", "Right"});
 }
 
