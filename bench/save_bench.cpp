@@ -111,7 +111,6 @@ static void BM_SaveWriteAndReadFreshFormatters(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveWriteAndReadFreshFormatters)->Unit(benchmark::kMicrosecond);
 
-
 // The record layer alone (bytes to records), with its allocations per read of a reused document.
 static void BM_SaveReadRecordsOnly(benchmark::State& state) {
     auto bytes = formatter().serialize(record());

@@ -69,7 +69,8 @@ std::string DatabaseReference::getUnique(engine::Object* pObject) {
 }
 
 bool DatabaseReference::existID(int pID) const {
-    return std::any_of(references.begin(), references.end(), [&](const RefObjectInfo& r) { return r.guid == pID; });
+    return std::any_of(references.begin(), references.end(),
+                       [&](const RefObjectInfo& r) { return r.guid == pID; });
 }
 
 engine::Object* DatabaseReference::findExact(const std::string& pGUID, const std::type_info& type) const {
@@ -91,7 +92,8 @@ void VxDataAssetSupport::SerializeVxDataAsset(engine::Object* pRawObject,
                                               std::vector<engine::Object*>& pObjectSerilizeds) {
     auto* asset = dynamic_cast<VxDataAsset*>(pRawObject);
     if (!asset || engine::isAbsent(asset)) return;
-    if (std::find(pObjectSerilizeds.begin(), pObjectSerilizeds.end(), asset) != pObjectSerilizeds.end()) return;
+    if (std::find(pObjectSerilizeds.begin(), pObjectSerilizeds.end(), asset) != pObjectSerilizeds.end())
+        return;
     if (DatabaseReference* registry = DatabaseReference::Instance()) registry->getUnique(asset);
     pObjectSerilizeds.push_back(asset);
     const engine::reflect::Type* type = engine::reflect::Registry::find(typeid(*asset));

@@ -17,7 +17,8 @@ void SerializeGameDataBase::registerTypes() {
         define<RefObjectInfo>(S + "RefObjectInfo")
             .field("guid", &RefObjectInfo::guid)
             .field("asset", &RefObjectInfo::asset);
-        define<DatabaseReference>(S + "DatabaseReference").field("references", &DatabaseReference::references);
+        define<DatabaseReference>(S + "DatabaseReference")
+            .field("references", &DatabaseReference::references);
         define<UI::SerizalizeDataGame>(S + "UI::SerizalizeDataGame")
             .field("gameinfo", &UI::SerizalizeDataGame::gameinfo)
             .field("levelInfo", &UI::SerizalizeDataGame::levelInfo)
@@ -58,9 +59,11 @@ SerializeGameDataBase::Formatter SerializeGameDataBase::makeFormatter() {
     return f;
 }
 
-void SerializeGameDataBase::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+void SerializeGameDataBase::writeBytes(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> bytes) {
     std::string why;
-    if (!engine::writeFileAtomically(path, bytes, &why)) throw engine::ContentError(path.string(), "cannot be written: " + why);
+    if (!engine::writeFileAtomically(path, bytes, &why))
+        throw engine::ContentError(path.string(), "cannot be written: " + why);
 }
 
 std::optional<std::vector<std::uint8_t>> SerializeGameDataBase::readBytes(const std::filesystem::path& path) {
