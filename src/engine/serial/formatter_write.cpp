@@ -130,7 +130,8 @@ private:
     }
     // Whether `c` is the class a surrogate's values are written with.
     bool sameLayout(const NrbfClassInfo& c, const SerializationInfo& info) const {
-        if (c.name != info.className_ || c.memberNames.size() != info.size_ || c.libraryId != library_) return false;
+        if (c.name != info.className_ || c.memberNames.size() != info.size_ || c.libraryId != library_)
+            return false;
         for (std::size_t i = 0; i < info.size_; ++i) {
             auto& e = info.entries_[i];
             const NrbfTypeInfo& t = c.memberTypes[i];
