@@ -1,6 +1,5 @@
 #include "app/game_manager.h"
 
-#include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 
 templateBulletGroup* GameManager::getGroupTemplate(const engine::SceneObject* pObject) {
@@ -9,10 +8,6 @@ templateBulletGroup* GameManager::getGroupTemplate(const engine::SceneObject* pO
         for (auto& t : group.templateBullet)
             if (t.get() == pObject) return &group;
     return nullptr;
-}
-
-std::filesystem::path GameManager::dataFile(const std::string& fileName) {
-    return std::filesystem::path(engine::Application::persistentDataPath() + "/" + fileName);
 }
 
 void registerGameManagerTypes() {

@@ -1,6 +1,7 @@
 #include "data/serialize_game_data_base.h"
 
 #include "core/load_assets.h"
+#include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 #include "engine/util/errors.h"
 #include "engine/util/files.h"
@@ -57,6 +58,10 @@ SerializeGameDataBase::Formatter SerializeGameDataBase::makeFormatter() {
     // failing the whole save.
     f->objectsWithoutSurrogateAsNone = true;
     return f;
+}
+
+std::filesystem::path SerializeGameDataBase::dataFile(const std::string& fileName) {
+    return std::filesystem::path(engine::Application::persistentDataPath() + "/" + fileName);
 }
 
 void SerializeGameDataBase::writeBytes(const std::filesystem::path& path,

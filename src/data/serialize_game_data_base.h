@@ -151,6 +151,8 @@ public:
         }
     }
 
+    /// The persistent data folder + "/" + `fileName`.
+    static std::filesystem::path dataFile(const std::string& fileName);
     static void writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 };
