@@ -1,6 +1,5 @@
 #include "app/game_manager.h"
 
-#include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 #include "engine/util/errors.h"
 #include "engine/util/log.h"

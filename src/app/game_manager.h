@@ -59,7 +59,7 @@ public:
     /// written.
     template <class T>
     static std::shared_ptr<T> LoadFile(const std::string& fileName, bool createNew) {
-        std::filesystem::path path = dataFile(fileName);
+        std::filesystem::path path = VexaEngine::Space::SerializeGameDataBase::dataFile(fileName);
         if (auto found = VexaEngine::Space::SerializeGameDataBase::readFile<T>(path)) return found;
         if (std::filesystem::exists(path)) return nullptr;  // the file holds a null root
         if (!createNew) return nullptr;
@@ -73,7 +73,8 @@ public:
     /// is then left untouched.
     template <class T>
     static void SaveFile(const std::string& fileName, std::shared_ptr<T> pDataRaw) {
-        VexaEngine::Space::SerializeGameDataBase::writeFile<T>(dataFile(fileName), std::move(pDataRaw));
+        VexaEngine::Space::SerializeGameDataBase::writeFile<T>(
+            VexaEngine::Space::SerializeGameDataBase::dataFile(fileName), std::move(pDataRaw));
     }
     /// The persistent data folder + "/" + `fileName`.
     static std::filesystem::path dataFile(const std::string& fileName);

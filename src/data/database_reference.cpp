@@ -27,11 +27,13 @@ engine::Object* exactView(engine::Object* asset, const std::type_info& type) {
     return nullptr;
 }
 
-bool sameAsset(engine::Object* entry, engine::Object* object) {
-    if (engine::isAbsent(entry)) return false;
-    if (entry == object) return true;
-    auto* component = dynamic_cast<engine::Component*>(object);
-    return component && &component->sceneObject() == entry;
+// The id text's value when it is a number written the way ids are written (decimal digits, no sign, no
+// leading zero), else -1: "017" names no entry.
+int idOf(const std::string& text) {
+    if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return -1;
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size() ? v : -1;
 }
 }  // namespace
 
@@ -48,8 +50,16 @@ DatabaseReference* DatabaseReference::Instance() {
 }
 
 std::string DatabaseReference::getUnique(engine::Object* pObject) {
-    for (auto& r : references)
-        if (sameAsset(r.asset.get(), pObject)) return std::to_string(r.guid);
+    if (!engine::isAbsent(pObject)) {
+        for (auto& r : references)
+            if (r.asset.get() == pObject) return std::to_string(r.guid);
+        // A component is registered through its template.
+        if (auto* component = dynamic_cast<engine::Component*>(pObject)) {
+            engine::SceneObject* owner = &component->sceneObject();
+            for (auto& r : references)
+                if (r.asset.get() == owner) return std::to_string(r.guid);
+        }
+    }
     int id = 0;
     do {
         id = engine::Random::range(0, 999999);
@@ -59,12 +69,15 @@ std::string DatabaseReference::getUnique(engine::Object* pObject) {
 }
 
 bool DatabaseReference::existID(int pID) const {
-    return std::any_of(references.begin(), references.end(), [&](const RefObjectInfo& r) { return r.guid == pID; });
+    return std::any_of(references.begin(), references.end(),
+                       [&](const RefObjectInfo& r) { return r.guid == pID; });
 }
 
 engine::Object* DatabaseReference::findExact(const std::string& pGUID, const std::type_info& type) const {
+    int id = idOf(pGUID);
+    if (id < 0) return nullptr;
     for (auto& r : references) {
-        if (std::to_string(r.guid) != pGUID) continue;
+        if (r.guid != id) continue;
         if (engine::Object* o = exactView(r.asset.get(), type)) return o;
     }
     return nullptr;
@@ -79,7 +92,8 @@ void VxDataAssetSupport::SerializeVxDataAsset(engine::Object* pRawObject,
                                               std::vector<engine::Object*>& pObjectSerilizeds) {
     auto* asset = dynamic_cast<VxDataAsset*>(pRawObject);
     if (!asset || engine::isAbsent(asset)) return;
-    if (std::find(pObjectSerilizeds.begin(), pObjectSerilizeds.end(), asset) != pObjectSerilizeds.end()) return;
+    if (std::find(pObjectSerilizeds.begin(), pObjectSerilizeds.end(), asset) != pObjectSerilizeds.end())
+        return;
     if (DatabaseReference* registry = DatabaseReference::Instance()) registry->getUnique(asset);
     pObjectSerilizeds.push_back(asset);
     const engine::reflect::Type* type = engine::reflect::Registry::find(typeid(*asset));

@@ -46,7 +46,8 @@ class VxDataAssetSupport {
 public:
     /// Registers `pRawObject` when it is a data asset not yet in `pObjectSerilizeds`, then does the same for
     /// the assets its own fields (single references and arrays of them) hold.
-    static void SerializeVxDataAsset(engine::Object* pRawObject, std::vector<engine::Object*>& pObjectSerilizeds);
+    static void SerializeVxDataAsset(engine::Object* pRawObject,
+                                     std::vector<engine::Object*>& pObjectSerilizeds);
 };
 
 }  // namespace VexaEngine::Space

@@ -61,21 +61,35 @@ void CollectionInfo::addQuantityBoxOpen(int pQuantiyAdd, int index) {
 
 void CollectionInfo::addQuantityDestroyEnemy(int pQuantiyAdd, EnemyType pType) {
     switch (pType) {
-        case EnemyType::SMALL: enemySmall += pQuantiyAdd; break;
-        case EnemyType::MEDIUM: enemyMedium += pQuantiyAdd; break;
-        case EnemyType::MINIBOSS: enemyMiniBoss += pQuantiyAdd; break;
-        case EnemyType::BOSS: enemyBoss += pQuantiyAdd; break;
-        default: break;
+        case EnemyType::SMALL:
+            enemySmall += pQuantiyAdd;
+            break;
+        case EnemyType::MEDIUM:
+            enemyMedium += pQuantiyAdd;
+            break;
+        case EnemyType::MINIBOSS:
+            enemyMiniBoss += pQuantiyAdd;
+            break;
+        case EnemyType::BOSS:
+            enemyBoss += pQuantiyAdd;
+            break;
+        default:
+            break;
     }
 }
 
 int CollectionInfo::getQuantityEnemyDestroy(EnemyType pType) const {
     switch (pType) {
-        case EnemyType::SMALL: return enemySmall;
-        case EnemyType::MEDIUM: return enemyMedium;
-        case EnemyType::MINIBOSS: return enemyMiniBoss;
-        case EnemyType::BOSS: return enemyBoss;
-        default: return 0;
+        case EnemyType::SMALL:
+            return enemySmall;
+        case EnemyType::MEDIUM:
+            return enemyMedium;
+        case EnemyType::MINIBOSS:
+            return enemyMiniBoss;
+        case EnemyType::BOSS:
+            return enemyBoss;
+        default:
+            return 0;
     }
 }
 
@@ -99,11 +113,12 @@ std::shared_ptr<BaseItemGameInstanced> GameDataBaseInstance::getComonItem(const 
     return addItem(entry, false);
 }
 
-std::shared_ptr<BaseItemGameInstanced> GameDataBaseInstance::addItem(std::shared_ptr<BaseItemGameInstanced> pItem,
-                                                                     bool ping) {
+std::shared_ptr<BaseItemGameInstanced> GameDataBaseInstance::addItem(
+    std::shared_ptr<BaseItemGameInstanced> pItem, bool ping) {
     items.push_back(pItem);
     if (ping)
-        Tools::VxEventManager::TriggerEvent(GameDatabaseInventoryEvent(BehaviorDatabase::NEWITEM, pItem.get()));
+        Tools::VxEventManager::TriggerEvent(
+            GameDatabaseInventoryEvent(BehaviorDatabase::NEWITEM, pItem.get()));
     return pItem;
 }
 
@@ -144,7 +159,8 @@ bool GameDataBaseInstance::checkTimerCountdownResotreModule(const BaseItemGame* 
     return getTimerCountdownRestoreModule(pItem) != nullptr;
 }
 
-std::shared_ptr<TimeCountDown> GameDataBaseInstance::getTimerCountdownRestoreModule(const BaseItemGame* pItem) const {
+std::shared_ptr<TimeCountDown> GameDataBaseInstance::getTimerCountdownRestoreModule(
+    const BaseItemGame* pItem) const {
     if (!pItem) return nullptr;
     for (auto& t : timers)
         if (t && restoreKey(t->key) && t->key.find(pItem->itemID) != std::string::npos) return t;
@@ -237,8 +253,8 @@ void GameDataBaseInstance::CurrentExpWheel(int value) {
         auto next = static_cast<std::size_t>(currentLevelWheel) + 1;
         if (currentLevelWheel >= 0 && next < table.size() && value >= table[next]) {
             ++currentLevelWheel;
-            Tools::VxEventManager::TriggerEvent(
-                GameDatabasePropertyChanged<int>("CurrentLevelWheel", currentLevelWheel, currentLevelWheel - 1));
+            Tools::VxEventManager::TriggerEvent(GameDatabasePropertyChanged<int>(
+                "CurrentLevelWheel", currentLevelWheel, currentLevelWheel - 1));
             value -= table[next];
         }
     }
@@ -262,8 +278,8 @@ void GameDataBaseInstance::SelectedSupportPlane2(const std::string& value) {
     selectedSupportPlane2 = value;
 }
 
-std::shared_ptr<TimeCountDown> GameDataBaseSupport::getTimer(const std::vector<std::shared_ptr<TimeCountDown>>& pTimers,
-                                                             const std::string& pKey) {
+std::shared_ptr<TimeCountDown> GameDataBaseSupport::getTimer(
+    const std::vector<std::shared_ptr<TimeCountDown>>& pTimers, const std::string& pKey) {
     for (auto& t : pTimers)
         if (t && t->key == pKey) return t;
     return nullptr;
@@ -359,7 +375,9 @@ void registerGameDataBaseTypes() {
         define<GameDataBaseInstanceObject>(S + "GameDataBaseInstanceObject")
             .base<VxDataAsset>()
             .field("DatabaseDefault", &GameDataBaseInstanceObject::DatabaseDefault, NotSerialized);
-        define<CollectionPlayer>(S + "CollectionPlayer").base<VxDataAsset>().field("players", &CollectionPlayer::players);
+        define<CollectionPlayer>(S + "CollectionPlayer")
+            .base<VxDataAsset>()
+            .field("players", &CollectionPlayer::players);
         return true;
     }();
     (void)done;

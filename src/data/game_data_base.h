@@ -220,7 +220,9 @@ public:
     int CurrentLevelWheel() const { return currentLevelWheel; }
     void CurrentLevelWheel(int value) { currentLevelWheel = value; }
     const std::optional<std::string>& CacheSelectedMainPlane() const { return cacheSelectedMainPlane; }
-    void CacheSelectedMainPlane(std::optional<std::string> value) { cacheSelectedMainPlane = std::move(value); }
+    void CacheSelectedMainPlane(std::optional<std::string> value) {
+        cacheSelectedMainPlane = std::move(value);
+    }
     const std::optional<std::string>& CacheSelectedSpPlane() const { return cacheSelectedSpPlane; }
     void CacheSelectedSpPlane(std::optional<std::string> value) { cacheSelectedSpPlane = std::move(value); }
     const std::string& SelectedMainPlane() const { return selectedMainPlane; }

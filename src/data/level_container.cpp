@@ -38,7 +38,8 @@ std::shared_ptr<LevelInfo> KestrovaSupport::CloneData(const std::shared_ptr<Leve
     return copy;
 }
 
-std::shared_ptr<LevelInfoInstance> KestrovaSupport::CloneData(const std::shared_ptr<LevelInfoInstance>& pLevel) {
+std::shared_ptr<LevelInfoInstance> KestrovaSupport::CloneData(
+    const std::shared_ptr<LevelInfoInstance>& pLevel) {
     if (!pLevel) return nullptr;
     auto copy = std::make_shared<LevelInfoInstance>();
     copy->level = pLevel->level;

@@ -22,19 +22,19 @@ void registerMissionRecordTypes() {
         // Graphs in content are named by their resource path.
         using GraphPtr = std::shared_ptr<engine::graph::Graph>;
         if (!hasCodec(typeid(GraphPtr)))
-            addCodec(typeid(GraphPtr),
-                     Codec{"Graph",
-                           [](ReadContext& c, const Json& j, void* out) {
-                               auto& g = *static_cast<GraphPtr*>(out);
-                               if (j.is_null()) {
-                                   g.reset();
-                                   return;
-                               }
-                               if (!j.is_string()) c.fail("expected a graph's resource path or null");
-                               g = engine::graph::loadGraph(j.get<std::string>());
-                               if (!g) c.fail("no graph at '" + j.get<std::string>() + "'");
-                           },
-                           {}});
+            addCodec(typeid(GraphPtr), Codec{"Graph",
+                                             [](ReadContext& c, const Json& j, void* out) {
+                                                 auto& g = *static_cast<GraphPtr*>(out);
+                                                 if (j.is_null()) {
+                                                     g.reset();
+                                                     return;
+                                                 }
+                                                 if (!j.is_string())
+                                                     c.fail("expected a graph's resource path or null");
+                                                 g = engine::graph::loadGraph(j.get<std::string>());
+                                                 if (!g) c.fail("no graph at '" + j.get<std::string>() + "'");
+                                             },
+                                             {}});
 
         define<MissionItem>(S + "MissionItem")
             .base<BaseItemGame>()

@@ -46,7 +46,9 @@ public:
     std::shared_ptr<UnitDefineLevel> quantiyLevel;
 
     /// The level-dependent quantity at its current level when `quantiyLevel` is set, else `quantity`.
-    int Quantity() const { return quantiyLevel ? quantiyLevel->getUnit(quantiyLevel->currentLevel) : quantity; }
+    int Quantity() const {
+        return quantiyLevel ? quantiyLevel->getUnit(quantiyLevel->currentLevel) : quantity;
+    }
     void Quantity(int value) { quantity = value; }
     void setLevel(int pLevel) override {
         if (quantiyLevel) quantiyLevel->setLevel(pLevel);

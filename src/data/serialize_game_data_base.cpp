@@ -1,6 +1,7 @@
 #include "data/serialize_game_data_base.h"
 
 #include "core/load_assets.h"
+#include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 #include "engine/util/errors.h"
 #include "engine/util/files.h"
@@ -17,7 +18,8 @@ void SerializeGameDataBase::registerTypes() {
         define<RefObjectInfo>(S + "RefObjectInfo")
             .field("guid", &RefObjectInfo::guid)
             .field("asset", &RefObjectInfo::asset);
-        define<DatabaseReference>(S + "DatabaseReference").field("references", &DatabaseReference::references);
+        define<DatabaseReference>(S + "DatabaseReference")
+            .field("references", &DatabaseReference::references);
         define<UI::SerizalizeDataGame>(S + "UI::SerizalizeDataGame")
             .field("gameinfo", &UI::SerizalizeDataGame::gameinfo)
             .field("levelInfo", &UI::SerizalizeDataGame::levelInfo)
@@ -58,9 +60,15 @@ SerializeGameDataBase::Formatter SerializeGameDataBase::makeFormatter() {
     return f;
 }
 
-void SerializeGameDataBase::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+std::filesystem::path SerializeGameDataBase::dataFile(const std::string& fileName) {
+    return std::filesystem::path(engine::Application::persistentDataPath() + "/" + fileName);
+}
+
+void SerializeGameDataBase::writeBytes(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> bytes) {
     std::string why;
-    if (!engine::writeFileAtomically(path, bytes, &why)) throw engine::ContentError(path.string(), "cannot be written: " + why);
+    if (!engine::writeFileAtomically(path, bytes, &why))
+        throw engine::ContentError(path.string(), "cannot be written: " + why);
 }
 
 std::optional<std::vector<std::uint8_t>> SerializeGameDataBase::readBytes(const std::filesystem::path& path) {

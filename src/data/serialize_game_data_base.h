@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +30,8 @@ class VxSerializeGenericSurrogate : public engine::SerializationSurrogate {
 public:
     void GetObjectData(const engine::SerialObject& obj, engine::SerializationInfo& info) override {
         DatabaseReference* registry = DatabaseReference::Instance();
-        if (!registry) throw engine::FormatError("the asset registry \"Database/DatabaseReference\" is missing");
+        if (!registry)
+            throw engine::FormatError("the asset registry \"Database/DatabaseReference\" is missing");
         info.addValue("path", registry->getUnique(obj.object));
     }
     engine::SerialObject SetObjectData(engine::SerialObject, const engine::SerializationInfo& info,
@@ -95,7 +96,8 @@ public:
     /// Appends `pInfo` as one message to `ms`; fills an empty `formatter` slot first. Throws
     /// engine::FormatError when the graph cannot be written.
     template <class T>
-    static void VxSerializeData(const std::shared_ptr<T>& pInfo, std::vector<std::uint8_t>& ms, Formatter& formatter) {
+    static void VxSerializeData(const std::shared_ptr<T>& pInfo, std::vector<std::uint8_t>& ms,
+                                Formatter& formatter) {
         if (!formatter) formatter = makeFormatter();
         formatter->serialize(ms, pInfo);
     }
@@ -149,6 +151,8 @@ public:
         }
     }
 
+    /// The persistent data folder + "/" + `fileName`.
+    static std::filesystem::path dataFile(const std::string& fileName);
     static void writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 };

@@ -1,8 +1,9 @@
+#include "data/game_data_base.h"
+
 #include <gtest/gtest.h>
 
 #include "app/game_manager.h"
 #include "data/data_support.h"
-#include "data/game_data_base.h"
 #include "data/game_database.h"
 #include "data/level_container.h"
 #include "support/save_sample.h"
@@ -158,7 +159,8 @@ TEST(GameDataBaseInstance, PlanesCountdownsAndStatistics) {
     EXPECT_EQ(record->getTimerCountdownId("WheelFree"), record->timers[2]);
     EXPECT_TRUE(record->checkTimerCountdownResotreModule(energy));
     EXPECT_EQ(record->getTimerCountdownRestoreModule(energy), record->timers[0]);
-    EXPECT_FALSE(record->checkTimerCountdownResotreModule(SaveSample::asset<BaseItemGame>("Variants/Database/Items/Star")));
+    EXPECT_FALSE(record->checkTimerCountdownResotreModule(
+        SaveSample::asset<BaseItemGame>("Variants/Database/Items/Star")));
     EXPECT_FALSE(GameDataBaseSupport::getTimer(record->timers, "none"));
 
     auto daily = record->getCollectionInfo(true);
@@ -191,10 +193,13 @@ TEST(GameDataBaseInstance, PlanesCountdownsAndStatistics) {
     engine::Log::setSink([&](engine::LogLevel, std::string_view s) { lines.emplace_back(s); });
     record->logData();
     engine::Log::setSink(nullptr);
-    std::vector<std::string> expected = {"Log Data Planes:3", "Log Data SPPlanes:3",
+    std::vector<std::string> expected = {"Log Data Planes:3",
+                                         "Log Data SPPlanes:3",
                                          "Log Data missionContainerInfo.main:16",
-                                         "Log Data missionContainerInfo.daily:6", "Log Data notify:3",
-                                         "Log Data GiftOnlineModule:2", "Log Data DailyGiftModule:2",
+                                         "Log Data missionContainerInfo.daily:6",
+                                         "Log Data notify:3",
+                                         "Log Data GiftOnlineModule:2",
+                                         "Log Data DailyGiftModule:2",
                                          "Log Data items:27"};
     EXPECT_EQ(lines, expected);
 }

@@ -1,7 +1,8 @@
+#include "data/mission_records.h"
+
 #include <gtest/gtest.h>
 
 #include "data/data_support.h"
-#include "data/mission_records.h"
 #include "engine/serial/formatter.h"
 
 using namespace VexaEngine::Space;

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "app/game_manager.h"
-#include "engine/graph/flow_graph.h"
 #include "data/data_support.h"
+#include "engine/graph/flow_graph.h"
 #include "support/save_sample.h"
 
 using namespace VexaEngine::Space;
@@ -140,11 +140,31 @@ TEST(SaveFiles, ClassesCarryTheirSavedMembersInOrderAndNothingElse) {
     };
     const Case cases[] = {
         {"VexaEngine.Space.GameDataBaseInstance",
-         {"planes", "spPlanes", "selectedMainPlane", "selectedSupportPlane1", "selectedSupportPlane2",
-          "lastPlayStage", "currentLevelWheel", "currentExpWheel", "lastimeWheelFree", "lastOnline",
-          "lastInGameTime", "idNotifySchedule", "lastGoldWheel", "firstOnline", "firstTimeGame",
-          "currentWheelToday", "collectionInfo", "collectionDailyInfo", "missionContainerInfo", "packageInfo",
-          "timers", "items", "giftOnlineModules", "dailyGiftModules", "CacheSelectedMainPlane",
+         {"planes",
+          "spPlanes",
+          "selectedMainPlane",
+          "selectedSupportPlane1",
+          "selectedSupportPlane2",
+          "lastPlayStage",
+          "currentLevelWheel",
+          "currentExpWheel",
+          "lastimeWheelFree",
+          "lastOnline",
+          "lastInGameTime",
+          "idNotifySchedule",
+          "lastGoldWheel",
+          "firstOnline",
+          "firstTimeGame",
+          "currentWheelToday",
+          "collectionInfo",
+          "collectionDailyInfo",
+          "missionContainerInfo",
+          "packageInfo",
+          "timers",
+          "items",
+          "giftOnlineModules",
+          "dailyGiftModules",
+          "CacheSelectedMainPlane",
           "CacheSelectedSpPlane"}},
         {"Pos", {"x", "y"}},
         {"VexaEngine.Space.CollectionInfo",
@@ -160,17 +180,20 @@ TEST(SaveFiles, ClassesCarryTheirSavedMembersInOrderAndNothingElse) {
         {"VexaEngine.Space.UI.GiftOnlineModule", {"id", "onlineTime", "calimedIndex", "DateInYear"}},
         {"VexaEngine.Space.UI.DailyGiftModule", {"id", "currentDay", "lastDate", "lastDateAds"}},
         {"VexaEngine.Space.PlaneInfoConfig", {"info", "upgradeSkill", "upgradeExtraAbility", "currentLevel"}},
-        {"VexaEngine.Space.SupportPlaneInfoConfig", {"info", "upgradeSkill", "upgradeExtraAbility", "currentLevel"}},
+        {"VexaEngine.Space.SupportPlaneInfoConfig",
+         {"info", "upgradeSkill", "upgradeExtraAbility", "currentLevel"}},
         {"VexaEngine.Space.BaseItemGameInstanced", {"item", "quantity", "isFree", "beforeQuantity"}},
         {"VexaEngine.Space.MissionContainerInfo", {"dailyMission", "mainMission"}},
         {"VexaEngine.Space.MissionDailyModule", {"dateOfYear", "missionProcessing"}},
         {"VexaEngine.Space.MissionModule", {"IDMission", "missions"}},
-        {"VexaEngine.Space.MissionItemInstanced", {"mission", "process", "claimed", "currentLevel", "rewards"}},
+        {"VexaEngine.Space.MissionItemInstanced",
+         {"mission", "process", "claimed", "currentLevel", "rewards"}},
         {"VexaEngine.Space.RewardInfo", {"item", "quantity"}},
         {"VexaEngine.Space.LevelContainer", {"levels"}},
         {"VexaEngine.Space.LevelInfoInstance", {"level", "hard", "isLocked", "isPassed", "infos"}},
         {"VexaEngine.Space.LevelInfo", {"missions", "score"}},
-        {"VexaEngine.Space.UI.SerizalizeDataGame", {"gameinfo", "levelInfo", "playerPrefInt", "playerPrefstring"}},
+        {"VexaEngine.Space.UI.SerizalizeDataGame",
+         {"gameinfo", "levelInfo", "playerPrefInt", "playerPrefstring"}},
         {"VexaEngine.Space.SkillInfo", {"path"}},
         {"VexaEngine.Space.PlaneInfo", {"path"}},
         {"VexaEngine.Space.MissionItem", {"path"}},
@@ -244,12 +267,14 @@ TEST(SaveFiles, EachRegistrySurrogateWritesItsExactTypeAsAPathRecord) {
         {"VexaEngine.Space.AbilityInfo", SaveSample::asset<AbilityInfo>("Variants/Database/Abilities/Hp")},
         {"VexaEngine.Space.PlaneInfo", SaveSample::asset<PlaneInfo>("Variants/Database/Planes/MainPlane1")},
         {"VexaEngine.Space.BaseItemGame", SaveSample::asset<BaseItemGame>("Variants/Database/Items/Coin")},
-        {"VexaEngine.Space.MissionItem", SaveSample::asset<MissionItem>("Variants/Database/Missions/MissionSpin")},
+        {"VexaEngine.Space.MissionItem",
+         SaveSample::asset<MissionItem>("Variants/Database/Missions/MissionSpin")},
         {"VexaEngine.Space.SkillInfo", SaveSample::asset<SkillInfo>("Variants/Database/Skills/SkillLaser")},
         {"VexaEngine.Space.GameDatabase", SaveSample::asset<GameDatabase>("Variants/Database/GameDatabase")},
         {"VexaEngine.Space.Character", &character},
         {"engine.Sprite", sprite.get()},
-        {"VexaEngine.Space.ItemGame", SaveSample::asset<ItemGame>("Variants/Database/SupportItems/ItemShield")},
+        {"VexaEngine.Space.ItemGame",
+         SaveSample::asset<ItemGame>("Variants/Database/SupportItems/ItemShield")},
         {"VexaEngine.Space.ItemPackage", SaveSample::asset<ItemPackage>("Variants/Database/Items/BoxComon")},
     };
     for (const Case& c : cases) {
@@ -360,7 +385,8 @@ TEST(SaveFiles, DamagedStreamsAndAWrongRootAreClearErrors) {
         {"empty", empty, "offset 0"},
         {"truncated", truncated, "offset"},
         {"flipped header", flipped, "offset 0"},
-        {"wrong root", level, "root is VexaEngine.Space.LevelContainer, not VexaEngine.Space.GameDataBaseInstance"},
+        {"wrong root", level,
+         "root is VexaEngine.Space.LevelContainer, not VexaEngine.Space.GameDataBaseInstance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,7 +49,7 @@ inline std::shared_ptr<MissionItemInstanced> mission(const std::string& name, fl
     return m;
 }
 
-inline const char* const MissionNames[] = {"MissionPassLevels", "MissionUseCoin",  "MissionUseCrystal",
+inline const char* const MissionNames[] = {"MissionPassLevels",   "MissionUseCoin",  "MissionUseCrystal",
                                            "MissionDestroyEnemy", "MissionWatchAds", "MissionUpgrade",
                                            "MissionOpenBox",      "MissionSpin"};
 
@@ -68,7 +68,8 @@ std::shared_ptr<Config> plane(const std::string& path, int level) {
     p->info = asset<PlaneInfo>(path);
     p->currentLevel = level;
     p->limitUpgrade = 80;
-    for (const char* skill : {"SkillLaser", "SkillMissile", "SkillShield", "SkillHeal", "SkillWingFire", "SkillDrone"})
+    for (const char* skill :
+         {"SkillLaser", "SkillMissile", "SkillShield", "SkillHeal", "SkillWingFire", "SkillDrone"})
         p->upgradeSkill[skill] = level % 7 + 1;
     for (const char* ability : {"Damage", "Defense", "Hp", "SpeedFire"}) {
         engine::Array<int> levels;
@@ -102,11 +103,11 @@ inline std::shared_ptr<GameDataBaseInstance> makeRecord() {
     r->firstTimeGame = 41;
     r->currentWheelToday = 2;
     auto all = std::make_shared<CollectionInfo>();
-    int* counters[] = {&all->enemySmall, &all->enemyMedium, &all->enemyMiniBoss, &all->enemyBoss,
-                       &all->coinTaken, &all->coinUsed, &all->crystalUsed, &all->winCount, &all->spinTime,
-                       &all->watchADS, &all->openBoxElite, &all->openBoxCommon, &all->openBoxSuper,
-                       &all->upgradeMainCount, &all->upgradeSpCount, &all->passHard, &all->passSuperHard,
-                       &all->passNormal};
+    int* counters[] = {&all->enemySmall,    &all->enemyMedium,      &all->enemyMiniBoss,  &all->enemyBoss,
+                       &all->coinTaken,     &all->coinUsed,         &all->crystalUsed,    &all->winCount,
+                       &all->spinTime,      &all->watchADS,         &all->openBoxElite,   &all->openBoxCommon,
+                       &all->openBoxSuper,  &all->upgradeMainCount, &all->upgradeSpCount, &all->passHard,
+                       &all->passSuperHard, &all->passNormal};
     for (int i = 0; i < 18; ++i) *counters[i] = 1000 * (i + 1) + i;
     r->collectionInfo = all;
     auto daily = std::make_shared<CollectionDailyInfo>();
@@ -136,24 +137,43 @@ inline std::shared_ptr<GameDataBaseInstance> makeRecord() {
         r->timers.push_back(t);
     }
     int q = 0;
-    const char* items[] = {"Items/Coin",          "Items/Crystal",          "Items/Energy",
-                           "Items/Star",          "Items/TicketSpin",       "Items/TicketSkill",
-                           "Items/TicketRevive",  "Items/CraftPlane2",      "Items/CraftPlane3",
-                           "Items/CraftSpPlane2", "Items/CraftSpPlane3",    "Items/BoxComon",
-                           "Items/BoxElite",      "Items/BoxSupreme",       "Items/PackStarter",
-                           "Items/PackCrystal",   "SupportItems/ItemShield", "SupportItems/ItemBomb",
-                           "SupportItems/ItemMagnet", "SupportItems/ItemPowerStart", "Skills/SkillLaser",
-                           "Skills/SkillMissile", "Skills/SkillShield",     "Abilities/Hp",
-                           "Abilities/Damage",    "Planes/MainPlane1",      "Planes/MainPlane2"};
+    const char* items[] = {"Items/Coin",
+                           "Items/Crystal",
+                           "Items/Energy",
+                           "Items/Star",
+                           "Items/TicketSpin",
+                           "Items/TicketSkill",
+                           "Items/TicketRevive",
+                           "Items/CraftPlane2",
+                           "Items/CraftPlane3",
+                           "Items/CraftSpPlane2",
+                           "Items/CraftSpPlane3",
+                           "Items/BoxComon",
+                           "Items/BoxElite",
+                           "Items/BoxSupreme",
+                           "Items/PackStarter",
+                           "Items/PackCrystal",
+                           "SupportItems/ItemShield",
+                           "SupportItems/ItemBomb",
+                           "SupportItems/ItemMagnet",
+                           "SupportItems/ItemPowerStart",
+                           "Skills/SkillLaser",
+                           "Skills/SkillMissile",
+                           "Skills/SkillShield",
+                           "Abilities/Hp",
+                           "Abilities/Damage",
+                           "Planes/MainPlane1",
+                           "Planes/MainPlane2"};
     for (const char* path : items) {
-        auto e = std::make_shared<BaseItemGameInstanced>(asset<BaseItemGame>(std::string("Variants/Database/") + path),
-                                                         ++q * 37);
+        auto e = std::make_shared<BaseItemGameInstanced>(
+            asset<BaseItemGame>(std::string("Variants/Database/") + path), ++q * 37);
         e->isFree = q % 3 == 0;
         e->beforeQuantity = q * 11;
         e->changeQuantity = 5;
         r->items.push_back(e);
     }
-    for (auto [id, time, index, day] : {std::tuple{"online_main", 1234.5f, 3, 158}, std::tuple{"online_event", 60.25f, -1, 157}}) {
+    for (auto [id, time, index, day] :
+         {std::tuple{"online_main", 1234.5f, 3, 158}, std::tuple{"online_event", 60.25f, -1, 157}}) {
         auto g = std::make_shared<UI::GiftOnlineModule>();
         g->id = id;
         g->onlineTime = time;
@@ -161,7 +181,8 @@ inline std::shared_ptr<GameDataBaseInstance> makeRecord() {
         g->DateInYear = day;
         r->giftOnlineModules.push_back(g);
     }
-    for (auto [id, current, last, ads] : {std::tuple{"daily_main", 5, 158, 157}, std::tuple{"daily_event", -1, 0, 0}}) {
+    for (auto [id, current, last, ads] :
+         {std::tuple{"daily_main", 5, 158, 157}, std::tuple{"daily_event", -1, 0, 0}}) {
         auto g = std::make_shared<UI::DailyGiftModule>();
         g->id = id;
         g->currentDay = current;
@@ -248,9 +269,10 @@ inline std::string countersText(const std::shared_ptr<CollectionInfo>& c) {
     if (!c) return "null";
     std::string s;
     const CollectionInfo& k = *c;
-    for (int v : {k.enemySmall, k.enemyMedium, k.enemyMiniBoss, k.enemyBoss, k.coinTaken, k.coinUsed, k.crystalUsed,
-                  k.winCount, k.spinTime, k.watchADS, k.openBoxElite, k.openBoxCommon, k.openBoxSuper,
-                  k.upgradeMainCount, k.upgradeSpCount, k.passHard, k.passSuperHard, k.passNormal})
+    for (int v :
+         {k.enemySmall, k.enemyMedium, k.enemyMiniBoss, k.enemyBoss, k.coinTaken, k.coinUsed, k.crystalUsed,
+          k.winCount, k.spinTime, k.watchADS, k.openBoxElite, k.openBoxCommon, k.openBoxSuper,
+          k.upgradeMainCount, k.upgradeSpCount, k.passHard, k.passSuperHard, k.passNormal})
         s += (s.empty() ? "" : ",") + n(v);
     if (auto* d = dynamic_cast<const CollectionDailyInfo*>(c.get()))
         return "CollectionDailyInfo(" + date(d->time) + "," + s + ")";
@@ -259,9 +281,10 @@ inline std::string countersText(const std::shared_ptr<CollectionInfo>& c) {
 template <class Config>
 std::string planeText(const std::shared_ptr<Config>& p) {
     if (!p) return "null";
-    std::string s = std::string(dynamic_cast<const SupportPlaneInfoConfig*>(p.get()) ? "SupportPlaneInfoConfig"
-                                                                                     : "PlaneInfoConfig") +
-                    "{info=" + assetText(p->info.get()) + ",upgradeSkill=[";
+    std::string s =
+        std::string(dynamic_cast<const SupportPlaneInfoConfig*>(p.get()) ? "SupportPlaneInfoConfig"
+                                                                         : "PlaneInfoConfig") +
+        "{info=" + assetText(p->info.get()) + ",upgradeSkill=[";
     bool first = true;
     for (auto& kv : p->upgradeSkill) {
         s += (first ? "" : ";") + kv.first + ":" + n(kv.second);
@@ -287,7 +310,8 @@ inline std::string dump(const GameDataBaseInstance& r, const std::string& p = ""
     std::string out;
     auto line = [&](const std::string& s) { out += p + s + "\n"; };
     line("planes.count=" + n(static_cast<int>(r.planes.size())));
-    for (std::size_t i = 0; i < r.planes.size(); ++i) line("planes[" + n(int(i)) + "]=" + planeText(r.planes[i]));
+    for (std::size_t i = 0; i < r.planes.size(); ++i)
+        line("planes[" + n(int(i)) + "]=" + planeText(r.planes[i]));
     line("spPlanes.count=" + n(static_cast<int>(r.spPlanes.size())));
     for (std::size_t i = 0; i < r.spPlanes.size(); ++i)
         line("spPlanes[" + n(int(i)) + "]=" + planeText(r.spPlanes[i]));
@@ -314,7 +338,8 @@ inline std::string dump(const GameDataBaseInstance& r, const std::string& p = ""
     } else {
         auto& d = r.missionContainerInfo->dailyMission;
         line("missionContainerInfo.dailyMission=" +
-             (d ? "{dateOfYear=" + n(d->dateOfYear) + ",missionProcessing=" + moduleText(d->missionProcessing) + "}"
+             (d ? "{dateOfYear=" + n(d->dateOfYear) +
+                      ",missionProcessing=" + moduleText(d->missionProcessing) + "}"
                 : std::string("null")));
         line("missionContainerInfo.mainMission=" + moduleText(r.missionContainerInfo->mainMission));
     }
@@ -326,24 +351,25 @@ inline std::string dump(const GameDataBaseInstance& r, const std::string& p = ""
     line("timers.count=" + n(static_cast<int>(r.timers.size())));
     for (std::size_t i = 0; i < r.timers.size(); ++i) {
         auto& t = r.timers[i];
-        line("timers[" + n(int(i)) + "]=" +
-             (t ? "{key=" + t->key + ",start=" + date(t->lastimeWheelFree) + ",length=" + bits(t->length) + "}"
-                : std::string("null")));
+        line(
+            "timers[" + n(int(i)) + "]=" +
+            (t ? "{key=" + t->key + ",start=" + date(t->lastimeWheelFree) + ",length=" + bits(t->length) + "}"
+               : std::string("null")));
     }
     line("items.count=" + n(static_cast<int>(r.items.size())));
     for (std::size_t i = 0; i < r.items.size(); ++i) {
         auto& e = r.items[i];
         line("items[" + n(int(i)) + "]=" +
-             (e ? "{item=" + assetText(e->item.get()) + ",quantity=" + n(e->quantity) + ",isFree=" + flag(e->isFree) +
-                      ",beforeQuantity=" + n(e->beforeQuantity) + "}"
+             (e ? "{item=" + assetText(e->item.get()) + ",quantity=" + n(e->quantity) +
+                      ",isFree=" + flag(e->isFree) + ",beforeQuantity=" + n(e->beforeQuantity) + "}"
                 : std::string("null")));
     }
     line("giftOnlineModules.count=" + n(static_cast<int>(r.giftOnlineModules.size())));
     for (std::size_t i = 0; i < r.giftOnlineModules.size(); ++i) {
         auto& g = r.giftOnlineModules[i];
         line("giftOnlineModules[" + n(int(i)) + "]=" +
-             (g ? "{id=" + g->id + ",onlineTime=" + bits(g->onlineTime) + ",calimedIndex=" + n(g->calimedIndex) +
-                      ",DateInYear=" + n(g->DateInYear) + "}"
+             (g ? "{id=" + g->id + ",onlineTime=" + bits(g->onlineTime) +
+                      ",calimedIndex=" + n(g->calimedIndex) + ",DateInYear=" + n(g->DateInYear) + "}"
                 : std::string("null")));
     }
     line("dailyGiftModules.count=" + n(static_cast<int>(r.dailyGiftModules.size())));
@@ -394,7 +420,8 @@ inline std::string dump(const UI::SerizalizeDataGame& c) {
         out += dump(*c.levelInfo, "levelInfo.");
     else
         out += "levelInfo=null\n";
-    for (auto& kv : c.playerPrefInt) out += "playerPrefInt[" + kv.first + "]=" + std::to_string(kv.second) + "\n";
+    for (auto& kv : c.playerPrefInt)
+        out += "playerPrefInt[" + kv.first + "]=" + std::to_string(kv.second) + "\n";
     for (auto& kv : c.playerPrefstring) out += "playerPrefstring[" + kv.first + "]=" + kv.second + "\n";
     return out;
 }

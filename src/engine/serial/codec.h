@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/reflect/reflect.h"
 #include "engine/resources/resources.h"
@@ -331,8 +330,8 @@ public:
     }
     /// A field of `T` or of one of its (non-virtual) bases; `flags` as for `reflect::TypeBuilder::field`.
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    Define& field(std::string name, M C::*member, unsigned flags = reflect::NoFlags) {
+    requires std::is_base_of_v<C, T> Define& field(std::string name, M C::*member,
+                                                   unsigned flags = reflect::NoFlags) {
         describe<M>();
         builder_.field(std::move(name), static_cast<M T::*>(member), flags);
         return *this;

@@ -213,11 +213,15 @@ BinaryFormatter::BinaryFormatter(const BinaryFormatter& o)
     : surrogateSelector(o.surrogateSelector),
       libraryName(o.libraryName),
       limits(o.limits),
+      zeroUnsavedMembers(o.zeroUnsavedMembers),
+      objectsWithoutSurrogateAsNone(o.objectsWithoutSurrogateAsNone),
       scratch_(std::make_unique<Scratch>()) {}
 BinaryFormatter& BinaryFormatter::operator=(const BinaryFormatter& o) {
     surrogateSelector = o.surrogateSelector;
     libraryName = o.libraryName;
     limits = o.limits;
+    zeroUnsavedMembers = o.zeroUnsavedMembers;
+    objectsWithoutSurrogateAsNone = o.objectsWithoutSurrogateAsNone;
     return *this;
 }
 BinaryFormatter::BinaryFormatter(BinaryFormatter&&) noexcept = default;

@@ -153,30 +153,69 @@ private:
     }
     static void zeroValue(const Shape& s, void* p) {
         switch (s.kind) {
-            case ShapeKind::Bool: *static_cast<bool*>(p) = false; return;
-            case ShapeKind::Int8: *static_cast<std::int8_t*>(p) = 0; return;
-            case ShapeKind::UInt8: *static_cast<std::uint8_t*>(p) = 0; return;
-            case ShapeKind::Int16: *static_cast<std::int16_t*>(p) = 0; return;
-            case ShapeKind::UInt16: *static_cast<std::uint16_t*>(p) = 0; return;
-            case ShapeKind::Int32: *static_cast<std::int32_t*>(p) = 0; return;
-            case ShapeKind::UInt32: *static_cast<std::uint32_t*>(p) = 0; return;
-            case ShapeKind::Int64: *static_cast<std::int64_t*>(p) = 0; return;
-            case ShapeKind::UInt64: *static_cast<std::uint64_t*>(p) = 0; return;
-            case ShapeKind::Float: *static_cast<float*>(p) = 0; return;
-            case ShapeKind::Double: *static_cast<double*>(p) = 0; return;
-            case ShapeKind::String: static_cast<std::string*>(p)->clear(); return;
-            case ShapeKind::OptionalString: static_cast<std::optional<std::string>*>(p)->reset(); return;
-            case ShapeKind::DateTime: *static_cast<DateTime*>(p) = DateTime(); return;
-            case ShapeKind::Enum: s.enumSet(p, 0); return;
+            case ShapeKind::Bool:
+                *static_cast<bool*>(p) = false;
+                return;
+            case ShapeKind::Int8:
+                *static_cast<std::int8_t*>(p) = 0;
+                return;
+            case ShapeKind::UInt8:
+                *static_cast<std::uint8_t*>(p) = 0;
+                return;
+            case ShapeKind::Int16:
+                *static_cast<std::int16_t*>(p) = 0;
+                return;
+            case ShapeKind::UInt16:
+                *static_cast<std::uint16_t*>(p) = 0;
+                return;
+            case ShapeKind::Int32:
+                *static_cast<std::int32_t*>(p) = 0;
+                return;
+            case ShapeKind::UInt32:
+                *static_cast<std::uint32_t*>(p) = 0;
+                return;
+            case ShapeKind::Int64:
+                *static_cast<std::int64_t*>(p) = 0;
+                return;
+            case ShapeKind::UInt64:
+                *static_cast<std::uint64_t*>(p) = 0;
+                return;
+            case ShapeKind::Float:
+                *static_cast<float*>(p) = 0;
+                return;
+            case ShapeKind::Double:
+                *static_cast<double*>(p) = 0;
+                return;
+            case ShapeKind::String:
+                static_cast<std::string*>(p)->clear();
+                return;
+            case ShapeKind::OptionalString:
+                static_cast<std::optional<std::string>*>(p)->reset();
+                return;
+            case ShapeKind::DateTime:
+                *static_cast<DateTime*>(p) = DateTime();
+                return;
+            case ShapeKind::Enum:
+                s.enumSet(p, 0);
+                return;
             case ShapeKind::Value:
                 if (const Type* t = reflect::Registry::find(s.type)) zeroFields(*t, p);
                 return;
-            case ShapeKind::Shared: s.sharedSet(p, nullptr, nullptr); return;
-            case ShapeKind::Handle: s.handleSet(p, nullptr); return;
+            case ShapeKind::Shared:
+                s.sharedSet(p, nullptr, nullptr);
+                return;
+            case ShapeKind::Handle:
+                s.handleSet(p, nullptr);
+                return;
             case ShapeKind::List:
-            case ShapeKind::Array: s.resize(p, 0); return;
-            case ShapeKind::Map: s.clear(p); return;
-            default: return;
+            case ShapeKind::Array:
+                s.resize(p, 0);
+                return;
+            case ShapeKind::Map:
+                s.clear(p);
+                return;
+            default:
+                return;
         }
     }
 

@@ -128,6 +128,20 @@ private:
         }
         return *index;
     }
+    // Whether `c` is the class a surrogate's values are written with.
+    bool sameLayout(const NrbfClassInfo& c, const SerializationInfo& info) const {
+        if (c.name != info.className_ || c.memberNames.size() != info.size_ || c.libraryId != library_)
+            return false;
+        for (std::size_t i = 0; i < info.size_; ++i) {
+            auto& e = info.entries_[i];
+            const NrbfTypeInfo& t = c.memberTypes[i];
+            if (c.memberNames[i] != e.name) return false;
+            if (e.isString ? t.binaryType != NrbfBinaryType::String
+                           : t.binaryType != NrbfBinaryType::Primitive || t.primitive != e.value.type)
+                return false;
+        }
+        return true;
+    }
     std::uint32_t addClass(NrbfClassInfo&& info) {
         for (std::size_t i = doc_.classes.size(); i-- > 0;)
             if (doc_.classes[i] == info) return static_cast<std::uint32_t>(i);
@@ -298,9 +312,23 @@ private:
         if (SerializationSurrogate* surrogate = surrogateFor(type)) {
             SerializationInfo& info = f_.info_;
             info.clear();
-            info.className_ = BinaryFormatter::streamName(type);
+            // Objects of one type usually give the same members: the class their last one was written
+            // with is tried first.
+            auto [cached, fresh] = classes_.tryEmplace({&type, 6}, 0);
+            if (fresh)
+                info.className_ = BinaryFormatter::streamName(type);
+            else
+                info.className_.assign(doc_.classes[*cached].name);
             SerialObject obj{&type, const_cast<void*>(address), std::move(owner), object};
             surrogate->GetObjectData(obj, info);
+            if (!fresh && sameLayout(doc_.classes[*cached], info)) {
+                std::uint32_t first = record(id, nested, NrbfObjectKind::Class, *cached, info.size_);
+                for (std::size_t i = 0; i < info.size_; ++i) {
+                    auto& e = info.entries_[i];
+                    doc_.values[first + i] = e.isString ? text(e.text) : e.value;
+                }
+                return;
+            }
             NrbfClassInfo c;
             c.name = info.className_;
             c.libraryId = library();
@@ -316,8 +344,10 @@ private:
                 }
                 c.memberTypes.push_back(std::move(t));
             }
-            std::uint32_t first =
-                record(id, nested, NrbfObjectKind::Class, addClass(std::move(c)), info.size_);
+            std::uint32_t index = addClass(std::move(c));
+            // Looked up again: adding the class may have moved the table's slots.
+            *classes_.tryEmplace({&type, 6}, 0).first = index;
+            std::uint32_t first = record(id, nested, NrbfObjectKind::Class, index, info.size_);
             for (std::size_t i = 0; i < info.size_; ++i) {
                 auto& e = info.entries_[i];
                 doc_.values[first + i] = e.isString ? text(e.text) : e.value;

@@ -232,6 +232,12 @@ private:
     mutable bool hasIndex_ = false;
     // Where each record began in the stream it was read from (for error messages).
     std::vector<std::uint32_t> offsets_;
+    // The reader's scratch, kept so that a document read again reuses its memory.
+    std::vector<std::pair<std::int32_t, std::size_t>> readReferences_;
+    std::vector<std::uint32_t> readMetaDense_;
+    std::vector<std::int32_t> readMetaIds_;
+    std::vector<NrbfClassInfo> spareClasses_;
+    std::vector<NrbfBinaryType> readKinds_;
 };
 
 /// Reads one message; stops at its MessageEnd (bytes after it are ignored). `source` names the input

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -41,9 +42,24 @@ class NrbfReader {
 public:
     NrbfReader(std::span<const std::uint8_t> bytes, std::string_view source, const NrbfLimits& limits,
                NrbfDocument& doc)
-        : data_(bytes.data()), size_(bytes.size()), source_(source), limits_(limits), doc_(doc) {}
+        : data_(bytes.data()),
+          size_(bytes.size()),
+          source_(source),
+          limits_(limits),
+          doc_(doc),
+          references_(doc.readReferences_),
+          metaDense_(doc.readMetaDense_),
+          metaIds_(doc.readMetaIds_),
+          spare_(doc.spareClasses_),
+          kinds_(doc.readKinds_) {}
 
     void run() {
+        // Class metadata of the last read keeps its strings' memory for this one.
+        for (auto& c : doc_.classes)
+            if (spare_.size() < 4096) spare_.push_back(std::move(c));
+        for (std::int32_t id : metaIds_) metaDense_[static_cast<std::size_t>(id)] = NoMeta;
+        metaIds_.clear();
+        references_.clear();
         doc_.clear();
         doc_.text.reserve(size_);
         doc_.values.reserve(size_ / 4);
@@ -155,6 +171,11 @@ private:
         pos_ += n;
         return s;
     }
+    void textInto(std::string& s) {
+        std::size_t n = stringLength();
+        s.assign(reinterpret_cast<const char*>(data_ + pos_), n);
+        pos_ += n;
+    }
     // Appends a string's bytes to the document's text; returns where they start.
     std::uint32_t pooledText(std::uint32_t* length) {
         std::size_t n = stringLength();
@@ -259,17 +280,25 @@ private:
 
     NrbfTypeInfo additionalInfo(NrbfBinaryType t) {
         NrbfTypeInfo info;
+        additionalInfoInto(t, info);
+        return info;
+    }
+    // As above, into `info` (whose memory is reused).
+    void additionalInfoInto(NrbfBinaryType t, NrbfTypeInfo& info) {
         info.binaryType = t;
+        info.primitive = NrbfPrimitive::None;
+        info.className.clear();
+        info.libraryId = 0;
         switch (t) {
             case NrbfBinaryType::Primitive:
             case NrbfBinaryType::PrimitiveArray:
                 info.primitive = primitiveType();
                 break;
             case NrbfBinaryType::SystemClass:
-                info.className = text();
+                textInto(info.className);
                 break;
             case NrbfBinaryType::Class: {
-                info.className = text();
+                textInto(info.className);
                 std::size_t at = pos_;
                 info.libraryId = i32();
                 checkLibrary(info.libraryId, at);
@@ -278,7 +307,31 @@ private:
             default:
                 break;
         }
-        return info;
+    }
+
+    static constexpr std::uint32_t NoMeta = 0xffffffffu;
+    const std::uint32_t* findMetadata(std::int32_t id) const {
+        if (id >= 0 && static_cast<std::size_t>(id) < metaDense_.size()) {
+            const std::uint32_t& v = metaDense_[static_cast<std::size_t>(id)];
+            if (v != NoMeta) return &v;
+        }
+        auto it = metaSparse_.find(id);
+        return it == metaSparse_.end() ? nullptr : &it->second;
+    }
+    // The first definition of an id is the one that counts (a second one is a duplicate id, reported later).
+    void addMetadata(std::int32_t id, std::uint32_t info) {
+        // Ids are dense in what writers give; the table stays within a bound set by the input's size.
+        std::size_t limit = std::min<std::size_t>(size_ * 2 + 64, std::size_t{1} << 22);
+        if (id >= 0 && static_cast<std::size_t>(id) < limit) {
+            auto i = static_cast<std::size_t>(id);
+            if (i >= metaDense_.size()) metaDense_.resize(std::max(i + 1, metaDense_.size() * 2), NoMeta);
+            if (metaDense_[i] == NoMeta) {
+                metaDense_[i] = info;
+                metaIds_.push_back(id);
+            }
+            return;
+        }
+        metaSparse_.emplace(id, info);
     }
 
     NrbfBinaryType binaryType() {
@@ -299,24 +352,30 @@ private:
         if (type == NrbfRecordType::ClassWithId) {
             std::size_t metaAt = pos_;
             std::int32_t metadataId = i32();
-            auto meta = metadata_.find(metadataId);
-            if (meta == metadata_.end())
+            const std::uint32_t* meta = findMetadata(metadataId);
+            if (!meta)
                 fail(metaAt,
                      "class metadata " + std::to_string(metadataId) + " is not defined before its use");
-            o.info = meta->second;
+            o.info = *meta;
         } else {
             NrbfClassInfo info;
-            info.name = text();
+            if (!spare_.empty()) {
+                info = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            info.libraryId = 0;
+            textInto(info.name);
             std::size_t countAt = pos_;
             std::int32_t members = count("member count");
             if (static_cast<std::size_t>(members) > remaining())
                 fail(countAt, std::to_string(members) + " members run past the end");
-            info.memberNames.reserve(members);
-            for (std::int32_t i = 0; i < members; ++i) info.memberNames.push_back(text());
-            std::vector<NrbfBinaryType> kinds(members);
-            for (auto& k : kinds) k = binaryType();
-            info.memberTypes.reserve(members);
-            for (auto k : kinds) info.memberTypes.push_back(additionalInfo(k));
+            auto n = static_cast<std::size_t>(members);
+            info.memberNames.resize(n);
+            for (auto& name : info.memberNames) textInto(name);
+            kinds_.resize(n);
+            for (auto& k : kinds_) k = binaryType();
+            info.memberTypes.resize(n);
+            for (std::size_t i = 0; i < n; ++i) additionalInfoInto(kinds_[i], info.memberTypes[i]);
             if (type == NrbfRecordType::ClassWithMembersAndTypes) {
                 std::size_t libAt = pos_;
                 info.libraryId = i32();
@@ -324,7 +383,7 @@ private:
             }
             o.info = static_cast<std::uint32_t>(doc_.classes.size());
             doc_.classes.push_back(std::move(info));
-            metadata_.emplace(o.id, o.info);
+            addMetadata(o.id, o.info);
         }
         std::size_t n = doc_.classes[o.info].memberNames.size();
         o.first = allocateValues(n, at);
@@ -495,9 +554,15 @@ private:
     std::string_view source_;
     const NrbfLimits& limits_;
     NrbfDocument& doc_;
-    std::vector<std::pair<std::int32_t, std::size_t>> references_;
-    // Class records that carry their own metadata, by id, for ClassWithId.
-    std::unordered_map<std::int32_t, std::uint32_t> metadata_;
+    // Scratch the document keeps between reads.
+    std::vector<std::pair<std::int32_t, std::size_t>>& references_;
+    // Class records that carry their own metadata, by id, for ClassWithId: small ids in a table, the
+    // rest in a map.
+    std::vector<std::uint32_t>& metaDense_;
+    std::vector<std::int32_t>& metaIds_;
+    std::unordered_map<std::int32_t, std::uint32_t> metaSparse_;
+    std::vector<NrbfClassInfo>& spare_;
+    std::vector<NrbfBinaryType>& kinds_;
 };
 
 NrbfDocument readNrbf(std::span<const std::uint8_t> bytes, std::string_view source,

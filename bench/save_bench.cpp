@@ -1,0 +1,130 @@
+// Writing and reading the player's record as the save files hold it: a full record from the default
+// content (every list filled, about 20 kB), assets named through the registry's path surrogates.
+// Goal: write plus read under 100 us, and no more than 3 heap allocations per saved object on read.
+// "Reused" formatters keep their scratch space between calls; the save calls build a fresh one each time.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "../tests/support/save_sample.h"
+
+namespace {
+std::atomic<std::size_t> gAllocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+using namespace VexaEngine::Space;
+
+const std::shared_ptr<GameDataBaseInstance>& record() {
+    static std::shared_ptr<GameDataBaseInstance> r = SaveSample::makeRecord();
+    return r;
+}
+
+engine::BinaryFormatter& formatter() {
+    static SerializeGameDataBase::Formatter f = SerializeGameDataBase::makeFormatter();
+    return *f;
+}
+
+// Class records that stand for saved objects of the game (not lists, dictionaries or their pairs).
+std::size_t savedObjects(const std::vector<std::uint8_t>& bytes) {
+    engine::NrbfDocument doc = engine::readNrbf(bytes);
+    std::size_t n = 0;
+    for (auto& o : doc.objects)
+        if (o.kind == engine::NrbfObjectKind::Class && doc.classOf(o).name.rfind("VexaEngine.", 0) == 0) ++n;
+    return n;
+}
+}  // namespace
+
+static void BM_SaveWrite(benchmark::State& state) {
+    std::vector<std::uint8_t> out;
+    for (auto _ : state) {
+        out.clear();
+        formatter().serialize(out, record());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
+
+static void BM_SaveRead(benchmark::State& state) {
+    auto bytes = formatter().serialize(record());
+    std::size_t objects = savedObjects(bytes);
+    std::size_t allocations = 0, runs = 0;
+    for (auto _ : state) {
+        std::size_t before = gAllocations.load(std::memory_order_relaxed);
+        auto r = formatter().deserialize<GameDataBaseInstance>(bytes);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++runs;
+        benchmark::DoNotOptimize(r.get());
+        // Dropping the record is not part of reading it.
+        state.PauseTiming();
+        r.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["allocs/object"] = static_cast<double>(allocations) / static_cast<double>(runs * objects);
+}
+BENCHMARK(BM_SaveRead)->Unit(benchmark::kMicrosecond);
+
+static void BM_SaveWriteAndRead(benchmark::State& state) {
+    std::vector<std::uint8_t> out;
+    for (auto _ : state) {
+        out.clear();
+        formatter().serialize(out, record());
+        auto r = formatter().deserialize<GameDataBaseInstance>(out);
+        benchmark::DoNotOptimize(r.get());
+        state.PauseTiming();
+        r.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveWriteAndRead)->Unit(benchmark::kMicrosecond);
+
+// As the save calls run: a fresh formatter for the write and another for the read.
+static void BM_SaveWriteAndReadFreshFormatters(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::uint8_t> out;
+        SerializeGameDataBase::Formatter f;
+        SerializeGameDataBase::VxSerializeData(record(), out, f);
+        SerializeGameDataBase::Formatter g;
+        auto r = SerializeGameDataBase::VxDeSerializeData<GameDataBaseInstance>(out, g);
+        benchmark::DoNotOptimize(r.get());
+        state.PauseTiming();
+        r.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveWriteAndReadFreshFormatters)->Unit(benchmark::kMicrosecond);
+
+// The record layer alone (bytes to records), with its allocations per read of a reused document.
+static void BM_SaveReadRecordsOnly(benchmark::State& state) {
+    auto bytes = formatter().serialize(record());
+    engine::NrbfDocument doc;
+    std::size_t allocations = 0, runs = 0;
+    for (auto _ : state) {
+        std::size_t before = gAllocations.load(std::memory_order_relaxed);
+        engine::readNrbf(bytes, doc);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++runs;
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(runs);
+    state.counters["classes"] = static_cast<double>(doc.classes.size());
+}
+BENCHMARK(BM_SaveReadRecordsOnly)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
