@@ -9,39 +9,17 @@
 
 #include "data/data_support.h"
 #include "support/save_sample.h"
+#include "support/interop.h"
 
 using namespace VexaEngine::Space;
 
 namespace {
-#if defined(KESTROVA_MONO) && defined(KESTROVA_INTEROP_EXE)
-constexpr const char* Mono = KESTROVA_MONO;
-constexpr const char* InteropExe = KESTROVA_INTEROP_EXE;
-#else
-constexpr const char* Mono = nullptr;
-constexpr const char* InteropExe = nullptr;
-#endif
+using engine::testing::interop;
+using engine::testing::InteropExe;
+using engine::testing::Mono;
+using Outcome = engine::testing::InteropOutcome;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome interop(const std::string& args) {
-    Outcome r;
-    std::string command = std::string("'") + Mono + "' '" + InteropExe + "' " + args;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    r.status = pclose(p);
-    return r;
-}
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::vector<std::uint8_t> readFile(const std::string& path) { return engine::testing::readBytes(path); }
 
 template <class T>
 std::string dumpOf(const std::shared_ptr<T>& p) {

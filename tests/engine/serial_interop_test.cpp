@@ -8,34 +8,14 @@
 
 #include "engine/serial/formatter.h"
 #include "support/serial_sample.h"
+#include "support/interop.h"
 #include "support/world.h"
 
 namespace {
-#if defined(KESTROVA_MONO) && defined(KESTROVA_INTEROP_EXE)
-constexpr const char* Mono = KESTROVA_MONO;
-constexpr const char* InteropExe = KESTROVA_INTEROP_EXE;
-#else
-constexpr const char* Mono = nullptr;
-constexpr const char* InteropExe = nullptr;
-#endif
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the C# program with `args`; its standard error goes to the test's output.
-Outcome interop(const std::string& args) {
-    Outcome r;
-    std::string command = std::string("'") + Mono + "' '" + InteropExe + "' " + args;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    r.status = pclose(p);
-    return r;
-}
+using engine::testing::interop;
+using engine::testing::InteropExe;
+using engine::testing::Mono;
+using Outcome = engine::testing::InteropOutcome;
 
 std::string shellQuoted(const std::string& path) {
     return "'" + path + "'";
@@ -48,15 +28,9 @@ engine::BinaryFormatter formatter() {
     return f;
 }
 
-void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) { engine::testing::writeBytes(path, bytes); }
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+std::vector<std::uint8_t> readFile(const std::string& path) { return engine::testing::readBytes(path); }
 
 class Interop : public ::testing::Test {
 protected:
