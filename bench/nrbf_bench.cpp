@@ -9,22 +9,7 @@
 
 #include "../tests/support/serial_sample.h"
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-// Out of line, so that the compiler does not pair the inlined malloc/free with new/delete at call sites.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 // The sample record grown to a full save: many items, timers, offers, upgrades and rewards.

@@ -10,21 +10,7 @@
 
 #include "../tests/support/save_sample.h"
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.h"
 
 namespace {
 using namespace VexaEngine::Space;
