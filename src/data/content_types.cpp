@@ -279,6 +279,7 @@ void registerContentTypes() {
         VexaEngine::App::registerAppTypes();
         registerMissionRecordTypes();
         registerMissionTypes();
+        registerScreenLayerTypes();
         return true;
     }();
     (void)done;

@@ -208,6 +208,15 @@ void GameDataBaseInstance::clearDailyModules(const std::vector<std::string>& pID
     });
 }
 
+void GameDataBaseInstance::ExtraInfo() {
+    for (auto& p : planes)
+        if (p) p->ExtraInfo();
+    for (auto& p : spPlanes)
+        if (p) p->ExtraInfo();
+    reupdateTimerCount();
+    getCollectionInfo(false)->singletonRecalculate();
+}
+
 void GameDataBaseInstance::logData() const {
     auto line = [](const char* label, std::size_t n) { engine::Log::info(label + std::to_string(n)); };
     const MissionContainerInfo* missions = missionContainerInfo.get();

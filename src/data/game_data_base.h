@@ -201,6 +201,12 @@ public:
     std::shared_ptr<UI::DailyGiftModule> getModuleGiftDaily(const std::string& pId);
     void clearModules(const std::vector<std::string>& pIDs);
     void clearDailyModules(const std::vector<std::string>& pIDs);
+    /// Brings the countdowns up to date: plain countdowns whose time has passed are dropped, restorable items
+    /// are refilled for every whole period served, up to their limit (that countdown then ends).
+    void reupdateTimerCount();
+    /// Completes a freshly loaded or copied record: the planes' derived data, the countdowns, the passed-level
+    /// counters.
+    void ExtraInfo();
     /// Eight debug lines with the sizes of the lists.
     void logData() const;
 

@@ -34,8 +34,14 @@ struct Player {
     std::shared_ptr<GameDataBaseInstance> record = std::make_shared<GameDataBaseInstance>();
 
     GameManager& manager() {
+        // A manager whose start-up has completed, holding this record. The default record that its
+        // creation saves when it finds no save file is not what the tests look for in the file.
+        const bool hadSave = std::filesystem::exists(GameManager::dataFile("/GameInfo.dat"));
         auto& m = engine::SceneObject::create("GameManager").addComponent<GameManager>();
+        if (!hadSave) forgetSave();
         m._databaseInstanced = record;
+        m.first = false;
+        m.delaySave = 0;
         return m;
     }
     CollectionInfo& daily() { return *record->getCollectionInfo(true); }
