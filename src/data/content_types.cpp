@@ -6,6 +6,7 @@
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
+#include "data/game_data_base.h"
 #include "data/game_database.h"
 #include "data/mission_records.h"
 #include "data/planes.h"
@@ -279,6 +280,7 @@ void registerContentTypes() {
         VexaEngine::App::registerAppTypes();
         registerMissionRecordTypes();
         registerMissionTypes();
+        registerGameDataBaseTypes();
         registerScreenLayerTypes();
         return true;
     }();
