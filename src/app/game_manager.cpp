@@ -52,6 +52,8 @@ void GameManager::awake() {
 }
 
 void GameManager::onDestroy() {
+    // A save asked for inside the last window would otherwise be lost with the run.
+    if (saveGameAgain && InstanceRaw() == this) writeNow();
     engine::Prefs::setString("ItemUsed", "");
     if (fileSaveGame) {
         fileSaveGame->close();
@@ -194,6 +196,7 @@ void GameManager::write(const char* file) {
 }
 
 void GameManager::resetData() {
+    saveGameAgain = false;  // a pending write would bring the deleted record back
     removeFile(recordPath("/level_container.dat"));
     removeFile(recordPath(RecordFile));
     engine::Prefs::deleteAll();

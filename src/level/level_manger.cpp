@@ -4,11 +4,14 @@
 
 #include "app/sound_manager.h"
 #include "core/object_pooler.h"
+#include "screens/screen_layers.h"
 
 namespace VexaEngine::Space {
 
 void LevelManger::IsMatching(bool value) {
     isMatching = value;
+    // The top layer covers the level while no match runs (paused, won or lost).
+    if (TopLayer* top = TopLayer::InstanceRaw()) top->sceneObject().setActive(!value);
     Audio::SoundManager* sound = Audio::SoundManager::Instance();
     if (!sound) return;
     auto& states = sound->states;
