@@ -16,18 +16,30 @@ namespace {
 /// The enumerator's name: the shop names its tabs by the categories of what they sell.
 const char* categoryName(CategoryItem category) {
     switch (category) {
-        case CategoryItem::PLANE: return "PLANE";
-        case CategoryItem::SP_PLANE: return "SP_PLANE";
-        case CategoryItem::SP_ITEM: return "SP_ITEM";
-        case CategoryItem::SKILL: return "SKILL";
-        case CategoryItem::ABILITY: return "ABILITY";
-        case CategoryItem::CRAFT: return "CRAFT";
-        case CategoryItem::COIN: return "COIN";
-        case CategoryItem::CRYSTAL: return "CRYSTAL";
-        case CategoryItem::ENERGY: return "ENERGY";
-        case CategoryItem::COMON: return "COMON";
-        case CategoryItem::MISSION: return "MISSION";
-        case CategoryItem::WATCH: return "WATCH";
+        case CategoryItem::PLANE:
+            return "PLANE";
+        case CategoryItem::SP_PLANE:
+            return "SP_PLANE";
+        case CategoryItem::SP_ITEM:
+            return "SP_ITEM";
+        case CategoryItem::SKILL:
+            return "SKILL";
+        case CategoryItem::ABILITY:
+            return "ABILITY";
+        case CategoryItem::CRAFT:
+            return "CRAFT";
+        case CategoryItem::COIN:
+            return "COIN";
+        case CategoryItem::CRYSTAL:
+            return "CRYSTAL";
+        case CategoryItem::ENERGY:
+            return "ENERGY";
+        case CategoryItem::COMON:
+            return "COMON";
+        case CategoryItem::MISSION:
+            return "MISSION";
+        case CategoryItem::WATCH:
+            return "WATCH";
     }
     return "";
 }
@@ -60,7 +72,8 @@ void GameManager::LoadLevel(int pIndex) {
                 if (HUDLayer* hud = HUDLayer::Instance())
                     if (hud->boxDialog) hud->boxDialog->close();
             };
-            if (HUDLayer* hud = HUDLayer::Instance()) hud->showDialogNotEnoughMoney(name, openShop, nullptr, true);
+            if (HUDLayer* hud = HUDLayer::Instance())
+                hud->showDialogNotEnoughMoney(name, openShop, nullptr, true);
             return;
         }
         energy->Quantity(energy->Quantity() - 1);
@@ -120,7 +133,10 @@ void GameManager::LoadScene(const std::string& pScene) {
 }
 
 bool GameManager::CheckGuide(const std::string& id) {
-    return TimeExtension::ToUnixTime(engine::DateTime::now()) >= guidesStart() && engine::Prefs::getInt(id, 0) == 0;
+    return TimeExtension::ToUnixTime(engine::DateTime::now()) >= guidesStart() &&
+           engine::Prefs::getInt(id, 0) == 0;
 }
 
-void GameManager::disableGuide(const std::string& id) { engine::Prefs::setInt(id, 1); }
+void GameManager::disableGuide(const std::string& id) {
+    engine::Prefs::setInt(id, 1);
+}

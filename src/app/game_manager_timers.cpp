@@ -1,7 +1,6 @@
 // Countdowns, the reaction to inventory changes, the offers' tick and delayed actions.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <typeinfo>
 
 #include "app/game_manager.h"
@@ -25,12 +24,14 @@ void eraseOne(std::vector<std::shared_ptr<TimeCountDown>>& list, const std::shar
 }
 }  // namespace
 
-// ---- registering -------------------------------------------------------------------------------------------
+// ---- registering
+// -------------------------------------------------------------------------------------------
 
 std::shared_ptr<TimeCountDown> GameManager::addTimer(std::shared_ptr<TimeCountDown> pTime) {
     if (!pTime) return nullptr;
     Record* record = Database();
-    std::shared_ptr<TimeCountDown> used = record ? GameDataBaseSupport::getTimer(record->timers, pTime->key) : nullptr;
+    std::shared_ptr<TimeCountDown> used =
+        record ? GameDataBaseSupport::getTimer(record->timers, pTime->key) : nullptr;
     if (!used) {
         used = std::move(pTime);
         if (record) record->timers.push_back(used);
@@ -44,7 +45,8 @@ void GameManager::removeTimer(const std::shared_ptr<TimeCountDown>& pTime) {
     if (pTime) std::erase(timer, pTime);
 }
 
-// ---- texts ---------------------------------------------------------------------------------------------------
+// ---- texts
+// ---------------------------------------------------------------------------------------------------
 
 std::string GameManager::convertTime(int pTime) {
     if (pTime <= 0 || pTime > 86400) return {};
@@ -54,15 +56,19 @@ std::string GameManager::convertTime(int pTime) {
 std::string GameManager::formatSpan(double seconds) {
     // A countdown a moment past its end shows zero rather than counting up again.
     long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
-    const int s = static_cast<int>(whole % 60);
-    const int m = static_cast<int>(whole / 60 % 60);
-    const int h = static_cast<int>(whole / 3600 % 24);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    const int parts[3] = {static_cast<int>(whole / 3600 % 24), static_cast<int>(whole / 60 % 60),
+                          static_cast<int>(whole % 60)};
+    // Written by hand: every label of every running countdown gets this text in every frame.
+    std::string text = "00:00:00";
+    for (int i = 0; i < 3; ++i) {
+        text[static_cast<std::size_t>(i * 3)] = static_cast<char>('0' + parts[i] / 10);
+        text[static_cast<std::size_t>(i * 3 + 1)] = static_cast<char>('0' + parts[i] % 10);
+    }
     return text;
 }
 
-// ---- routines -----------------------------------------------------------------------------------------------
+// ---- routines
+// -----------------------------------------------------------------------------------------------
 
 engine::Routine GameManager::delayAction(float pDelay, std::function<void()> action) {
     co_await engine::waitSeconds(pDelay);
@@ -76,7 +82,8 @@ engine::Routine GameManager::checkTimePackage() {
     }
 }
 
-// ---- inventory changes --------------------------------------------------------------------------------------
+// ---- inventory changes
+// --------------------------------------------------------------------------------------
 
 void GameManager::OnVxEvent(GameDatabaseInventoryEvent eventType) {
     BaseItemGameInstanced* entry = eventType.item;
@@ -145,7 +152,8 @@ void GameManager::unlockPlane(Record& record, UnlockItem& unlock) {
     }
 }
 
-// ---- the frame ----------------------------------------------------------------------------------------------
+// ---- the frame
+// ----------------------------------------------------------------------------------------------
 
 void GameManager::updateTimers() {
     retiredItems_.clear();

@@ -11,7 +11,9 @@
 namespace VexaEngine::Space {
 
 namespace {
-bool restoreKey(const std::string& key) { return key.rfind("MainInventory", 0) == 0; }
+bool restoreKey(const std::string& key) {
+    return key.rfind("MainInventory", 0) == 0;
+}
 
 /// The part of `key` after its first "/" (up to the next one); none when there is no "/".
 std::optional<std::string> secondPart(const std::string& key) {
@@ -54,7 +56,8 @@ void GameDataBaseInstance::reupdateTimerCount() {
         }
         const LimitedModule& limit = *item->limitModule;
         // A step shorter than a second counts as one second (whole seconds of it would be 0).
-        const std::int64_t period = limit.timeToRestore >= 1 ? static_cast<std::int64_t>(limit.timeToRestore) : 1;
+        const std::int64_t period =
+            limit.timeToRestore >= 1 ? static_cast<std::int64_t>(limit.timeToRestore) : 1;
         t->length = limit.timeToRestore >= 1 ? static_cast<double>(limit.timeToRestore) : 1.0;
         if (!(elapsed > 0)) continue;
         const auto served = static_cast<std::int64_t>(std::min(elapsed, 1e15));

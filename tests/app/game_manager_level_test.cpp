@@ -32,7 +32,9 @@ using VexaEngine::Timer::TimeKeeper;
 namespace {
 constexpr float Frame = 1.0f / 60;
 
-std::filesystem::path recordFile() { return engine::Application::persistentDataPath() + "/GameInfo.dat"; }
+std::filesystem::path recordFile() {
+    return engine::Application::persistentDataPath() + "/GameInfo.dat";
+}
 
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +59,8 @@ struct RunState {
         engine::Log::setEnabled(log);
     }
     bool analyticsLogged(const std::string& event) const {
-        return fileText(engine::Analytics::logPath()).find("\"event\":\"" + event + "\"") != std::string::npos;
+        return fileText(engine::Analytics::logPath()).find("\"event\":\"" + event + "\"") !=
+               std::string::npos;
     }
 };
 
@@ -219,10 +222,26 @@ TEST(GameManagerLevel, ChosenItemsAreRecordedAndThoseActingByThemselvesTaken) {
         std::vector<std::string> kept;
         int passiveAfter, energyAfter;
     } cases[] = {
-        {"both", false, 3, {"ItemPowerStart", "ItemShield"}, 2, 3, "ItemPowerStart,ItemShield,",
-         {"ItemPowerStart", "ItemShield"}, 1, 2},
-        {"free", true, 0, {"ItemPowerStart", "ItemShield"}, 1, 0, "ItemPowerStart,ItemShield,",
-         {"ItemPowerStart", "ItemShield"}, 0, 0},
+        {"both",
+         false,
+         3,
+         {"ItemPowerStart", "ItemShield"},
+         2,
+         3,
+         "ItemPowerStart,ItemShield,",
+         {"ItemPowerStart", "ItemShield"},
+         1,
+         2},
+        {"free",
+         true,
+         0,
+         {"ItemPowerStart", "ItemShield"},
+         1,
+         0,
+         "ItemPowerStart,ItemShield,",
+         {"ItemPowerStart", "ItemShield"},
+         0,
+         0},
         {"none held", false, 1, {"ItemShield", "ItemPowerStart"}, 0, 0, "ItemShield,", {"ItemShield"}, 0, 0},
         {"none chosen", false, 1, {}, 4, 4, "", {}, 4, 0},
     };

@@ -25,7 +25,8 @@ constexpr float Frame = 1.0f / 60;
 /// The device clock held at a local time, moved by hand.
 struct FixedClock {
     FixedClock() {
-        engine::Clock::setNow(engine::DateTime(2024, 6, 6, 10, 0, 0, engine::DateTimeKind::Local).toTimePoint());
+        engine::Clock::setNow(
+            engine::DateTime(2024, 6, 6, 10, 0, 0, engine::DateTimeKind::Local).toTimePoint());
     }
     ~FixedClock() { engine::Clock::setNow(std::nullopt); }
     void advance(double seconds) {
@@ -36,7 +37,9 @@ struct FixedClock {
 /// The manager hears inventory changes while this lives (it would while enabled in a full run).
 struct Listening {
     GameManager* gm;
-    explicit Listening(GameManager& m) : gm(&m) { VxEventManager::AddListener<GameDatabaseInventoryEvent>(gm); }
+    explicit Listening(GameManager& m) : gm(&m) {
+        VxEventManager::AddListener<GameDatabaseInventoryEvent>(gm);
+    }
     ~Listening() { VxEventManager::RemoveListener<GameDatabaseInventoryEvent>(gm); }
 };
 
@@ -58,7 +61,9 @@ std::vector<std::pair<TimerState, std::string>> seen(const Recorder<EventTimer>&
     return out;
 }
 
-std::filesystem::path recordFile() { return engine::Application::persistentDataPath() + "/GameInfo.dat"; }
+std::filesystem::path recordFile() {
+    return engine::Application::persistentDataPath() + "/GameInfo.dat";
+}
 
 std::shared_ptr<GameDataBaseInstance> readSaved() {
     return SerializeGameDataBase::readFile<GameDataBaseInstance>(recordFile());
@@ -118,7 +123,8 @@ TEST(GameManagerTimers, AddTimerWithAStoredKeyRunsTheStoredCountdownWithoutStart
 
     auto fresh = countdown("FreeShopItem", 0, 60);
     EXPECT_EQ(run.gm->addTimer(fresh), fresh);
-    EXPECT_EQ(seen(run.timers), (std::vector<std::pair<TimerState, std::string>>{{TimerState::Start, "FreeShopItem"}}));
+    EXPECT_EQ(seen(run.timers),
+              (std::vector<std::pair<TimerState, std::string>>{{TimerState::Start, "FreeShopItem"}}));
     EXPECT_TRUE(holds(run.record().timers, fresh));
     EXPECT_TRUE(holds(run.gm->timer, fresh));
 
@@ -159,7 +165,8 @@ TEST(GameManagerTimers, ConvertTimeShowsSpansUpToOneDay) {
     EXPECT_EQ(GameManager::formatSpan(-3.5), "00:00:00") << "a countdown past its end shows zero";
 }
 
-// ---- the frame ---------------------------------------------------------------------------------------------
+// ---- the frame
+// ---------------------------------------------------------------------------------------------
 
 TEST(GameManagerTimers, APlainCountdownEndsOnceAndLeavesBothLists) {
     Manager run;
@@ -170,7 +177,8 @@ TEST(GameManagerTimers, APlainCountdownEndsOnceAndLeavesBothLists) {
     EXPECT_TRUE(run.timers.seen.empty());
     run.clock.advance(1.5);
     run.world.step(Frame);
-    EXPECT_EQ(seen(run.timers), (std::vector<std::pair<TimerState, std::string>>{{TimerState::Complete, "WheelFree"}}));
+    EXPECT_EQ(seen(run.timers),
+              (std::vector<std::pair<TimerState, std::string>>{{TimerState::Complete, "WheelFree"}}));
     EXPECT_FALSE(holds(run.gm->timer, wheel));
     EXPECT_FALSE(holds(run.record().timers, wheel));
     run.world.step(Frame, 5);
@@ -216,7 +224,8 @@ TEST(GameManagerTimers, ListenersChangingTheListsMidStepAreSafe) {
     EXPECT_EQ(meddler.completed.size(), 1u);
 }
 
-// ---- restorable items --------------------------------------------------------------------------------------
+// ---- restorable items
+// --------------------------------------------------------------------------------------
 
 TEST(GameManagerTimers, SpendingARestorableItemStartsOneCountdownAndFillingItEndsIt) {
     Manager run;
@@ -239,7 +248,8 @@ TEST(GameManagerTimers, SpendingARestorableItemStartsOneCountdownAndFillingItEnd
 
     run.timers.seen.clear();
     energy->Quantity(5);  // a reward fills it up
-    EXPECT_EQ(seen(run.timers), (std::vector<std::pair<TimerState, std::string>>{{TimerState::Complete, key}}));
+    EXPECT_EQ(seen(run.timers),
+              (std::vector<std::pair<TimerState, std::string>>{{TimerState::Complete, key}}));
     EXPECT_FALSE(run.record().getTimerCountdownId(key));
     EXPECT_FALSE(holds(run.gm->timer, restore));
     run.world.step(Frame, 10);  // past the save delay
@@ -258,9 +268,9 @@ TEST(GameManagerTimers, ARestoreCountdownEndingBelowTheLimitStartsAgainInTheSame
 
     run.clock.advance(1200.4);
     run.world.step(Frame);
-    EXPECT_EQ(seen(run.timers), (std::vector<std::pair<TimerState, std::string>>{
-                                    {TimerState::Complete, "MainInventory/Energy"},
-                                    {TimerState::Start, "MainInventory/Energy"}}));
+    EXPECT_EQ(seen(run.timers),
+              (std::vector<std::pair<TimerState, std::string>>{{TimerState::Complete, "MainInventory/Energy"},
+                                                               {TimerState::Start, "MainInventory/Energy"}}));
     EXPECT_EQ(energy->quantity, 3);
     EXPECT_TRUE(holds(run.gm->timer, restore));
     EXPECT_EQ(restore->lastimeWheelFree, engine::DateTime::now()) << "no whole second carried over";
@@ -312,9 +322,7 @@ TEST(GameManagerTimers, TheRecordRefillCreditsWholeStepsAndCarriesTheRest) {
         double startAgo;  // where the start has moved, when it stays
         double length;
     } cases[] = {
-        {60, 150.7, 2, 4, true, 30, 60},
-        {60, 400, 2, 5, false, 0, 60},
-        {60, 59.5, 2, 2, true, 59.5, 60},
+        {60, 150.7, 2, 4, true, 30, 60}, {60, 400, 2, 5, false, 0, 60}, {60, 59.5, 2, 2, true, 59.5, 60},
         {0.5f, 3.2, 1, 4, true, 0, 1},  // a step below a second counts as one second
         {0, 2.5, 1, 3, true, 0, 1},
     };
@@ -345,7 +353,8 @@ TEST(GameManagerTimers, TheRecordRefillCreditsWholeStepsAndCarriesTheRest) {
         << "a countdown exactly at its length stays; one naming no known item goes";
 }
 
-// ---- plane unlocks ----------------------------------------------------------------------------------------------
+// ---- plane unlocks
+// ----------------------------------------------------------------------------------------------
 
 TEST(GameManagerTimers, AnUnlockItemOwnsThePlaneOrGivesItsEquivalent) {
     Manager run;

@@ -108,7 +108,8 @@ TEST(PlayerEnviroment, ClearEmptiesTheSharedTableAndEveryPlanesList) {
     auto& main = world.add<PlayerEnviroment>("Main");
     auto& hidden = world.add<PlayerEnviroment>("Companion");
     hidden.sceneObject().setActive(false);
-    for (auto* plane : {&main, &hidden}) plane->enviroments.push_back(EviromentPlayerTrigger{"Aura", {}, true, {}});
+    for (auto* plane : {&main, &hidden})
+        plane->enviroments.push_back(EviromentPlayerTrigger{"Aura", {}, true, {}});
     PlayerEnviroment::eviromentInstant[1] = std::make_shared<EnviromentInfo>();
     PlayerEnviroment::clear();
     EXPECT_TRUE(PlayerEnviroment::eviromentInstant.empty());
