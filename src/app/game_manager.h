@@ -218,6 +218,15 @@ public:
     /// The countdown step of one frame.
     void updateTimers();
 
+private:
+    /// The plane of an unlock item becomes owned, or its equivalents are given when it already is.
+    void unlockPlane(Record& record, VexaEngine::Space::UnlockItem& unlock);
+    /// Inventory entries an unlock took away while their change was being announced; kept alive until the
+    /// next frame's countdown step, since the announcing code may still hold them by plain pointer.
+    std::vector<std::shared_ptr<VexaEngine::Space::BaseItemGameInstanced>> retiredItems_;
+
+public:
+
     // ---- adverts (game_manager_ads.cpp) ------------------------------------------------------------------
     void showRewardAds(const std::string& pID, ResultCallback onResult, PositionADS pos);
     void showInterstitialAds();
