@@ -6,6 +6,7 @@
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
+#include "data/extra_package_database.h"
 #include "data/game_database.h"
 #include "data/mission_records.h"
 #include "data/planes.h"
@@ -13,6 +14,7 @@
 #include "data/missions.h"
 #include "engine/graph/content.h"
 #include "engine/serial/codec.h"
+#include "screens/layer_extra_package.h"
 
 namespace VexaEngine::Tools {
 
@@ -280,6 +282,8 @@ void registerContentTypes() {
         registerMissionRecordTypes();
         registerMissionTypes();
         registerScreenLayerTypes();
+        registerExtraPackageTypes();
+        registerLayerExtraPackageTypes();
         return true;
     }();
     (void)done;
