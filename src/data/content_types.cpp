@@ -6,6 +6,7 @@
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
+#include "data/extra_package_database.h"
 #include "data/game_data_base.h"
 #include "data/game_database.h"
 #include "data/mission_records.h"
@@ -14,6 +15,7 @@
 #include "data/missions.h"
 #include "engine/graph/content.h"
 #include "engine/serial/codec.h"
+#include "screens/layer_extra_package.h"
 
 namespace VexaEngine::Tools {
 
@@ -282,6 +284,8 @@ void registerContentTypes() {
         registerMissionTypes();
         registerGameDataBaseTypes();
         registerScreenLayerTypes();
+        registerExtraPackageTypes();
+        registerLayerExtraPackageTypes();
         return true;
     }();
     (void)done;

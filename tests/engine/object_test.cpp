@@ -143,6 +143,7 @@ namespace {
 struct Gun : Component {
     Ref<SceneObject> muzzle;
     std::vector<Ref<SceneObject>> barrels;
+    std::map<int, std::vector<Ref<SceneObject>>> layouts;
     int shots = 0;
     int lastArg = 0;
     void fire() { ++shots; }
@@ -153,6 +154,7 @@ struct GunTypes {
         reflect::define<Gun>("Test::Gun")
             .field("muzzle", &Gun::muzzle)
             .field("barrels", &Gun::barrels)
+            .field("layouts", &Gun::layouts)
             .field("shots", &Gun::shots)
             .method("fire", &Gun::fire)
             .method("fireWith", &Gun::fireWith);
@@ -170,6 +172,7 @@ TEST(Objects, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
     gun.shots = 3;
     auto& outside = SceneObject::create("outside");
     gun.barrels = {&muzzle, &outside};
+    gun.layouts[2] = {&outside, &muzzle};
     auto& copy = instantiate(src);
     auto* g = copy.getComponent<Gun>();
     ASSERT_NE(g, nullptr);
@@ -179,6 +182,9 @@ TEST(Objects, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
     ASSERT_EQ(g->barrels.size(), 2u);
     EXPECT_EQ(g->barrels[0].get(), g->muzzle.get()) << "lists of references are re-pointed too";
     EXPECT_EQ(g->barrels[1].get(), &outside) << "references out of the tree stay";
+    ASSERT_EQ(g->layouts[2].size(), 2u);
+    EXPECT_EQ(g->layouts[2][0].get(), &outside);
+    EXPECT_EQ(g->layouts[2][1].get(), g->muzzle.get()) << "and so are dictionaries of such lists";
 }
 
 TEST(Objects, MessagesAndDelayedCallsReachMethodsByName) {

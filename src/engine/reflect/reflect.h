@@ -6,6 +6,7 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -190,6 +191,11 @@ template <class T>
 struct IsRefList : std::false_type {};
 template <class T, class A>
 struct IsRefList<std::vector<Ref<T>, A>> : std::true_type {};
+/// A dictionary whose values are lists of references (layouts of slot objects by count).
+template <class T>
+struct IsRefListMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsRefListMap<std::map<K, V, C, A>> : IsRefList<V> {};
 }  // namespace detail
 
 template <class T>
@@ -241,6 +247,11 @@ public:
         if constexpr (detail::IsRefList<M>::value)
             f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
                 for (auto& r : *static_cast<M*>(p)) fn(r);
+            };
+        if constexpr (detail::IsRefListMap<M>::value)
+            f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
+                for (auto& [key, list] : *static_cast<M*>(p))
+                    for (auto& r : list) fn(r);
             };
         f.declaringType = &type_;
         type_.fields_.push_back(std::move(f));
