@@ -242,6 +242,19 @@ public:
     /// The interstitial preload after a frame's updates.
     void updateInterstitial();
 
+private:
+    /// A rewarded advert of `placement` could not be shown: its request ends with Failed.
+    void onRewardedAdShowFailed(const engine::AdPlacement& placement, const std::string& error);
+    /// Calls the callback held under `key` with `status` and forgets it; nothing when there is none.
+    void endRewardAds(const std::string& key, ResultStatusAds status);
+    /// A 10 s wait for the default placement, unless one runs already.
+    void addDefaultWait();
+    /// The "ERROR" dialog with the retry and decline buttons.
+    void showLoadAdsDialog(const std::string& content);
+    void retryRewardAds();
+    void declineRewardAds();
+
+public:
     // ---- focus, notifications, sign-in (game_manager_focus.cpp) ------------------------------------------
     void OnApplicationFocus(bool focus);
     static engine::NotificationContent PrepareNotificationContent(VexaEngine::Space::ItemNotifyReward& pItem);

@@ -15,6 +15,9 @@ struct ServerConfig {
     inline static float activityRetrySeconds = 2.0f;
     /// Time-out of the blocking Date-header read, in ms.
     inline static int webProbeTimeoutMs = 2000;
+    /// Time-out of the connectivity probe before a rewarded advert, in ms (positive): a page that never
+    /// answers counts as no connection once it has passed. Nothing covers the screen while the probe runs.
+    inline static int connectionProbeTimeoutMs = 3000;
 
     /// `gameServer` and `path` ("/gettime/gettime") with one slash between them; empty when unconfigured.
     static std::string gameServerUrl(std::string_view path);

@@ -68,6 +68,8 @@ public:
 
     /// The advert-loading sign; without one of its own the layer takes the scene loader's.
     engine::SceneObject* LoadingAds();
+    /// Gives the layer an advert-loading sign of its own.
+    void LoadingAds(engine::SceneObject* value) { loadingAds_ = value; }
     /// true: the layer switches to the level (the input block goes); false: back to the menu.
     void inGame(bool pBool);
     /// Whether the layer is in its level mode.
