@@ -39,14 +39,15 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
-        } else if (a == "--server") {
-            const std::string* v = value("the game server's address");
+        } else if (a == "--server" || a == "--probe") {
+            const bool server = a == "--server";
+            const std::string* v = value(server ? "the game server's address" : "a web page's address");
             if (!v) return std::nullopt;
             if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
-                error = "--server needs an http:// or https:// address, not '" + *v + "'";
+                error = a + " needs an http:// or https:// address, not '" + *v + "'";
                 return std::nullopt;
             }
-            o.server = *v;
+            (server ? o.server : o.probe) = *v;
         } else if (a == "--screenshot") {
             const std::string* v = value("a PNG file name");
             if (!v) return std::nullopt;
@@ -57,7 +58,7 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             o.screenshot = *v;
         } else {
             error = "unknown argument '" + a +
-                    "' (try --headless, --frames N, --data DIR, --server URL, --screenshot F.png, --screenshot-frame N)";
+                    "' (try --headless, --frames N, --data DIR, --server URL, --probe URL, --screenshot F.png, --screenshot-frame N)";
             return std::nullopt;
         }
     }
@@ -79,6 +80,7 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
 
 int runGame(const LaunchOptions& options) {
     if (!options.server.empty()) ServerConfig::gameServer = options.server;
+    if (!options.probe.empty()) ServerConfig::webProbe = options.probe;
     if (!options.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);

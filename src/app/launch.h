@@ -12,6 +12,9 @@ struct LaunchOptions {
     std::string dataDir;
     /// Base address of the game server ("http://host:port"); none configured leaves the client idle.
     std::string server;
+    /// A web page whose answer shows the device is online (rewarded adverts and the clock ask it); none
+    /// configured counts as offline.
+    std::string probe;
     /// PNG file written with what the screen shows after the last frame; empty: none.
     std::string screenshot;
     /// When above 0, the screenshot shows the screen after this frame instead of the last.

@@ -25,9 +25,10 @@ TEST(Launch, ReadsTheCommandLine) {
     EXPECT_EQ(o->screenshot, "shot.png");
     EXPECT_EQ(o->screenshotFrame, 5);
     EXPECT_TRUE(parseArguments({}, error));
-    auto s = parseArguments({"--server", "http://127.0.0.1:8080"}, error);
+    auto s = parseArguments({"--server", "http://127.0.0.1:8080", "--probe", "https://example.org/"}, error);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->server, "http://127.0.0.1:8080");
+    EXPECT_EQ(s->probe, "https://example.org/");
 }
 
 TEST(Launch, RejectsBadArgumentsWithOneLine) {
@@ -46,6 +47,7 @@ TEST(Launch, RejectsBadArgumentsWithOneLine) {
              {{"--screenshot-frame", "4"}, "needs --screenshot"},
              {{"--headless", "--frames", "3", "--screenshot", "a.png", "--screenshot-frame", "4"},
               "after the last of 3 frames"},
+             {{"--probe", "example.org"}, "http:// or https://"},
              {{"--fly"}, "unknown argument"}}) {
         std::string error;
         EXPECT_FALSE(parseArguments(c.args, error)) << c.fragment;
