@@ -103,10 +103,7 @@ std::shared_ptr<GameDataBaseInstance> readRecord(const std::filesystem::path& pa
 void GameManager::LoadGame() {
     const std::filesystem::path path = recordPath(RecordFile);
     if (!std::filesystem::exists(path)) {
-        _databaseInstanced = freshCopy(_databaseDefault1);
-        _databaseInstanced->ExtraInfo();
-        _databaseInstanced->firstOnline = engine::DateTime::now();
-        SaveGame();
+        startNewRecord();
         return;
     }
     if (auto record = readRecord(path, true)) {
@@ -134,6 +131,13 @@ void GameManager::LoadGame() {
     setGuideFlags();
 }
 
+void GameManager::startNewRecord() {
+    _databaseInstanced = freshCopy(_databaseDefault1);
+    _databaseInstanced->ExtraInfo();
+    _databaseInstanced->firstOnline = engine::DateTime::now();
+    SaveGame();
+}
+
 void GameManager::setGuideFlags() {
     if (!_databaseInstanced || !beforeGuides(_databaseInstanced->firstOnline)) return;
     for (const char* key : {"FirstGuideItem", "FirstGuideSkill", "FirstOpenPrepare", "OnlineGiftFirstPress",
@@ -144,10 +148,7 @@ void GameManager::setGuideFlags() {
 void GameManager::LoadGameCache() {
     const std::filesystem::path path = recordPath(BackupFile);
     if (!std::filesystem::exists(path)) {
-        _databaseInstanced = freshCopy(_databaseDefault1);
-        _databaseInstanced->ExtraInfo();
-        _databaseInstanced->firstOnline = engine::DateTime::now();
-        SaveGame();
+        startNewRecord();
         return;
     }
     if (auto record = readRecord(path, false)) {

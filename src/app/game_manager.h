@@ -302,6 +302,8 @@ protected:
     void onApplicationFocus(bool focus) override { OnApplicationFocus(focus); }
 
 private:
+    /// A copy of the default record, stamped with the current time, becomes the record and is saved.
+    void startNewRecord();
     /// Sets every guide step as done for a record first seen before the guides existed.
     void setGuideFlags();
     /// Writes the record now, whatever the save delay, and starts a new delay.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_manager.h"
+#include "app/clean_run.h"
 #include "app/scene_manager.h"
 #include "core/object_pooler.h"
 #include "core/time_groups.h"
@@ -41,23 +42,8 @@ std::string fileText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// A fresh data folder and the outside services as a new run finds them.
-struct RunState {
-    data_test::DataFolder folder;
-    bool log = engine::Log::enabled();
-    RunState() {
-        engine::Analytics::reset();
-        engine::SocialLogin::reset();
-        ObjectPooler::poolManager.clear();
-        PlayerEnviroment::eviromentInstant.clear();
-    }
-    ~RunState() {
-        ObjectPooler::poolManager.clear();
-        PlayerEnviroment::eviromentInstant.clear();
-        engine::Analytics::reset();
-        engine::SocialLogin::reset();
-        engine::Log::setEnabled(log);
-    }
+/// A new run, and what it reports to the analytics.
+struct RunState : CleanRun {
     bool analyticsLogged(const std::string& event) const {
         return fileText(engine::Analytics::logPath()).find("\"event\":\"" + event + "\"") !=
                std::string::npos;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/clean_run.h"
 #include "app/scene_manager.h"
 #include "app/sound_manager.h"
 #include "core/object_pooler.h"
@@ -21,21 +22,6 @@ using engine::SceneObject;
 namespace {
 constexpr float Frame = 1.0f / 60;
 
-struct CleanRun {
-    data_test::DataFolder folder;
-    bool log = engine::Log::enabled();
-    CleanRun() {
-        ObjectPooler::poolManager.clear();
-        PlayerEnviroment::eviromentInstant.clear();
-    }
-    ~CleanRun() {
-        ObjectPooler::poolManager.clear();
-        PlayerEnviroment::eviromentInstant.clear();
-        engine::Analytics::reset();
-        engine::SocialLogin::reset();
-        engine::Log::setEnabled(log);
-    }
-};
 
 SimpleObjectPooler& pool(engine::testing::World& world, SceneObject& pTemplate) {
     auto& pooler = world.add<SimpleObjectPooler>("Pooler " + pTemplate.name());
