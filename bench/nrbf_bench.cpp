@@ -9,7 +9,7 @@
 
 #include "../tests/support/serial_sample.h"
 
-#include "support/allocation_counter.h"
+#include "support/formatter_read.h"
 
 namespace {
 // The sample record grown to a full save: many items, timers, offers, upgrades and rewards.
@@ -45,14 +45,6 @@ engine::BinaryFormatter& formatter() {
     return f;
 }
 
-// Class records that stand for saved objects (not lists, dictionaries, pairs or comparers).
-std::size_t savedObjects(const std::vector<std::uint8_t>& bytes) {
-    engine::NrbfDocument doc = engine::readNrbf(bytes);
-    std::size_t n = 0;
-    for (auto& o : doc.objects)
-        if (o.kind == engine::NrbfObjectKind::Class && doc.classOf(o).name.rfind("Sample.", 0) == 0) ++n;
-    return n;
-}
 }  // namespace
 
 static void BM_Write(benchmark::State& state) {
@@ -68,23 +60,7 @@ static void BM_Write(benchmark::State& state) {
 BENCHMARK(BM_Write)->Unit(benchmark::kMicrosecond);
 
 static void BM_Read(benchmark::State& state) {
-    auto bytes = formatter().serialize(fullRecord());
-    std::size_t objects = savedObjects(bytes);
-    std::size_t allocations = 0, runs = 0;
-    for (auto _ : state) {
-        std::size_t before = gAllocations.load(std::memory_order_relaxed);
-        auto r = formatter().deserialize<Sample::Record>(bytes);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
-        ++runs;
-        benchmark::DoNotOptimize(r.get());
-        // Dropping the record is not part of reading it.
-        state.PauseTiming();
-        r.reset();
-        state.ResumeTiming();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.counters["objects"] = static_cast<double>(objects);
-    state.counters["allocs/object"] = static_cast<double>(allocations) / static_cast<double>(runs * objects);
+    bench::measureRead<Sample::Record>(state, formatter(), formatter().serialize(fullRecord()), "Sample.");
 }
 BENCHMARK(BM_Read)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,7 @@
 
 #include "../tests/support/save_sample.h"
 
-#include "support/allocation_counter.h"
+#include "support/formatter_read.h"
 
 namespace {
 using namespace VexaEngine::Space;
@@ -25,14 +25,6 @@ engine::BinaryFormatter& formatter() {
     return *f;
 }
 
-// Class records that stand for saved objects of the game (not lists, dictionaries or their pairs).
-std::size_t savedObjects(const std::vector<std::uint8_t>& bytes) {
-    engine::NrbfDocument doc = engine::readNrbf(bytes);
-    std::size_t n = 0;
-    for (auto& o : doc.objects)
-        if (o.kind == engine::NrbfObjectKind::Class && doc.classOf(o).name.rfind("VexaEngine.", 0) == 0) ++n;
-    return n;
-}
 }  // namespace
 
 static void BM_SaveWrite(benchmark::State& state) {
@@ -47,23 +39,7 @@ static void BM_SaveWrite(benchmark::State& state) {
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
 
 static void BM_SaveRead(benchmark::State& state) {
-    auto bytes = formatter().serialize(record());
-    std::size_t objects = savedObjects(bytes);
-    std::size_t allocations = 0, runs = 0;
-    for (auto _ : state) {
-        std::size_t before = gAllocations.load(std::memory_order_relaxed);
-        auto r = formatter().deserialize<GameDataBaseInstance>(bytes);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
-        ++runs;
-        benchmark::DoNotOptimize(r.get());
-        // Dropping the record is not part of reading it.
-        state.PauseTiming();
-        r.reset();
-        state.ResumeTiming();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.counters["objects"] = static_cast<double>(objects);
-    state.counters["allocs/object"] = static_cast<double>(allocations) / static_cast<double>(runs * objects);
+    bench::measureRead<GameDataBaseInstance>(state, formatter(), formatter().serialize(record()), "VexaEngine.");
 }
 BENCHMARK(BM_SaveRead)->Unit(benchmark::kMicrosecond);
 
