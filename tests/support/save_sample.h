@@ -11,6 +11,7 @@
 
 #include "data/serialize_game_data_base.h"
 #include "engine/reflect/reflect.h"
+#include "dump_text.h"
 #include "engine/resources/resources.h"
 
 namespace SaveSample {
@@ -223,19 +224,8 @@ inline std::shared_ptr<UI::SerizalizeDataGame> makeCloud() {
 }
 
 namespace detail {
-inline std::string bits(double d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%016" PRIx64, std::bit_cast<std::uint64_t>(d));
-    return buf;
-}
-inline std::string bits(float f) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08" PRIx32, std::bit_cast<std::uint32_t>(f));
-    return buf;
-}
-inline std::string date(engine::DateTime d) {
-    return std::to_string(d.ticks()) + "/" + std::to_string(static_cast<int>(d.kind()));
-}
+using engine::testing::dump::bits;
+using engine::testing::dump::date;
 inline std::string n(int v) {
     return std::to_string(v);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/reflect/reflect.h"
+#include "dump_text.h"
 #include "engine/serial/formatter.h"
 #include "engine/util/array.h"
 #include "engine/util/date_time.h"
@@ -267,19 +268,8 @@ inline std::shared_ptr<Record> makeRecord() {
 }
 
 namespace detail {
-inline std::string bits(double d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%016" PRIx64, std::bit_cast<std::uint64_t>(d));
-    return buf;
-}
-inline std::string bits(float f) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08" PRIx32, std::bit_cast<std::uint32_t>(f));
-    return buf;
-}
-inline std::string date(engine::DateTime d) {
-    return std::to_string(d.ticks()) + "/" + std::to_string(static_cast<int>(d.kind()));
-}
+using engine::testing::dump::bits;
+using engine::testing::dump::date;
 inline std::string asset(const std::shared_ptr<Asset>& a) {
     if (!a) return "null";
     if (auto* s = dynamic_cast<const SpecialAsset*>(a.get()))
