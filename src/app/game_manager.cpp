@@ -219,11 +219,10 @@ void GameManager::LoadAllLevel() {
         container = std::make_shared<LevelContainer>();
         SaveLevel();
     }
+    // Unlocking levels up to the highest unlocked one never raises it, so it is read once.
+    const int highest = CurrentLevelUnlock();
     for (std::size_t i = 0; i < container->levels.size(); ++i)
-        if (static_cast<int>(i) < CurrentLevelUnlock()) {
-            auto level = container->getLevelInfo(static_cast<int>(i) + 1, 0);
-            if (level->isLocked) level->isLocked = false;
-        }
+        if (static_cast<int>(i) < highest) container->getLevelInfo(static_cast<int>(i) + 1, 0)->isLocked = false;
 }
 
 void GameManager::SaveLevel() {

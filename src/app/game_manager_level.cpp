@@ -3,9 +3,11 @@
 #include "app/scene_manager.h"
 #include "app/vexa_analytic_tool.h"
 #include "core/time_extension.h"
+#include "core/load_assets.h"
 #include "core/time_groups.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
+#include "engine/serial/codec.h"
 #include "level/group_manager.h"
 #include "level/level_manger.h"
 #include "level/player_enviroment.h"
@@ -13,37 +15,6 @@
 using namespace VexaEngine::Space;
 
 namespace {
-/// The enumerator's name: the shop names its tabs by the categories of what they sell.
-const char* categoryName(CategoryItem category) {
-    switch (category) {
-        case CategoryItem::PLANE:
-            return "PLANE";
-        case CategoryItem::SP_PLANE:
-            return "SP_PLANE";
-        case CategoryItem::SP_ITEM:
-            return "SP_ITEM";
-        case CategoryItem::SKILL:
-            return "SKILL";
-        case CategoryItem::ABILITY:
-            return "ABILITY";
-        case CategoryItem::CRAFT:
-            return "CRAFT";
-        case CategoryItem::COIN:
-            return "COIN";
-        case CategoryItem::CRYSTAL:
-            return "CRYSTAL";
-        case CategoryItem::ENERGY:
-            return "ENERGY";
-        case CategoryItem::COMON:
-            return "COMON";
-        case CategoryItem::MISSION:
-            return "MISSION";
-        case CategoryItem::WATCH:
-            return "WATCH";
-    }
-    return "";
-}
-
 double guidesStart() {
     return TimeExtension::ToUnixTime(engine::DateTime(2020, 7, 5, 0, 0, 0, engine::DateTimeKind::Local));
 }
@@ -66,7 +37,10 @@ void GameManager::LoadLevel(int pIndex) {
         if (energy->quantity <= 0) {
             BaseItemGame* item = energy->item.get();
             const std::string name = item ? item->displayNameItem.Value() : std::string("Energy");
-            const std::string category = categoryName(item ? item->categoryItem : CategoryItem::ENERGY);
+            // The shop names its tabs by the categories of what they sell.
+            VexaEngine::Tools::registerContentTypes();
+            const std::string category =
+                engine::serial::enumName(item ? item->categoryItem : CategoryItem::ENERGY);
             auto openShop = [category] {
                 if (ShopManager* shop = ShopManager::Instance()) shop->showBoxShop(category);
                 if (HUDLayer* hud = HUDLayer::Instance())

@@ -172,6 +172,15 @@ const std::vector<std::pair<std::string, long long>>* enumNames(std::type_index 
 long long readEnumNumber(ReadContext& c, std::type_index type, const Json& j);
 }  // namespace detail
 
+/// The name registered for `value` with `enumeration`; its number as text when it has none.
+template <class E>
+std::string enumName(E value) {
+    if (auto* names = detail::enumNames(typeid(E)))
+        for (auto& [n, v] : *names)
+            if (v == static_cast<long long>(value)) return n;
+    return std::to_string(static_cast<long long>(value));
+}
+
 template <class E>
 void enumeration(std::vector<std::pair<std::string, E>> names) {
     std::vector<std::pair<std::string, long long>> raw;
