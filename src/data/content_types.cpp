@@ -10,9 +10,9 @@
 #include "data/game_data_base.h"
 #include "data/game_database.h"
 #include "data/mission_records.h"
+#include "data/missions.h"
 #include "data/planes.h"
 #include "data/shop.h"
-#include "data/missions.h"
 #include "engine/graph/content.h"
 #include "engine/serial/codec.h"
 #include "screens/layer_extra_package.h"
@@ -52,7 +52,9 @@ void registerContentTypes() {
             .field("pathLocal", &AddressableElement::pathLocal);
         define<AddressableGroup>(T + "AddressableGroup").field("elements", &AddressableGroup::elements);
         define<VxDataAsset>(S + "VxDataAsset");
-        define<AddressableDatabase>(T + "AddressableDatabase").base<VxDataAsset>().field("groups", &AddressableDatabase::groups);
+        define<AddressableDatabase>(T + "AddressableDatabase")
+            .base<VxDataAsset>()
+            .field("groups", &AddressableDatabase::groups);
         define<AssetSelectorRef>(T + "AssetSelectorRef").field("runtimeKey", &AssetSelectorRef::runtimeKey);
         define<AdressableObject>(T + "AdressableObject").field("uniqueID", &AdressableObject::uniqueID);
         define<LoadAssetBundle>(T + "LoadAssetBundle")
@@ -70,7 +72,9 @@ void registerContentTypes() {
             .field("idJob", &EnableJob::idJob)
             .field("countItemPreloadPerFrame", &EnableJob::countItemPreloadPerFrame)
             .field("objectEnable", &EnableJob::objectEnable);
-        define<ListenJob>(T + "ListenJob").field("JobID", &ListenJob::JobID).field("objectEnable", &ListenJob::objectEnable);
+        define<ListenJob>(T + "ListenJob")
+            .field("JobID", &ListenJob::JobID)
+            .field("objectEnable", &ListenJob::objectEnable);
         define<EnableListenJob>(T + "EnableListenJob").field("jobs", &EnableListenJob::jobs);
         define<TriggerLoadJob>(T + "TriggerLoadJob").field("trigger", &TriggerLoadJob::trigger);
         define<AssetLoaderManager>(T + "AssetLoaderManager")
@@ -136,10 +140,14 @@ void registerContentTypes() {
             .field("items", &ItemPackage::items)
             .field("randomQuantity", &ItemPackage::randomQuantity)
             .field("extraType", &ItemPackage::extraType);
-        define<ItemNotifyReward>(S + "ItemNotifyReward").base<ItemPackage>().field("TimeAFK", &ItemNotifyReward::TimeAFK);
+        define<ItemNotifyReward>(S + "ItemNotifyReward")
+            .base<ItemPackage>()
+            .field("TimeAFK", &ItemNotifyReward::TimeAFK);
         define<BaseTable>(S + "BaseTable").base<VxDataAsset>().field("cateGory", &BaseTable::cateGory);
         define<BaseItemTable>(S + "BaseItemTable").base<BaseTable>().field("info", &BaseItemTable::info);
-        define<TableSupportItem>(S + "TableSupportItem").base<BaseTable>().field("info", &TableSupportItem::info);
+        define<TableSupportItem>(S + "TableSupportItem")
+            .base<BaseTable>()
+            .field("info", &TableSupportItem::info);
         define<TableAbilities>(S + "TableAbilities").base<BaseTable>().field("info", &TableAbilities::info);
 
         // Planes and skills.
@@ -152,7 +160,10 @@ void registerContentTypes() {
             .field("algrothimTypeUpgrade", &AbilityConfig::algrothimTypeUpgrade)
             .field("priceStep", &AbilityConfig::priceStep)
             .field("priceDefines", &AbilityConfig::priceDefines);
-        define<AbilityContainer>(S + "AbilityContainer").field("abilities", &AbilityContainer::abilities);
+        define<VexaReflectionSupport::VxComponentSerialize>("VexaReflectionSupport::VxComponentSerialize");
+        define<AbilityContainer>(S + "AbilityContainer")
+            .base<VexaReflectionSupport::VxComponentSerialize>()
+            .field("abilities", &AbilityContainer::abilities);
         define<SkillInfo>(S + "SkillInfo")
             .base<ItemGame>()
             .field("blackBoardExtra", &SkillInfo::blackBoardExtra)
@@ -178,6 +189,13 @@ void registerContentTypes() {
             .field("configRank", &PlaneInfo::configRank)
             .field("upgradeRateCriticalConfig", &PlaneInfo::upgradeRateCriticalConfig)
             .field("upgradeIncreaseRate", &PlaneInfo::upgradeIncreaseRate);
+        define<PlaneInfoToCoppy>(S + "PlaneInfoToCoppy")
+            .field("model", &PlaneInfoToCoppy::model)
+            .field("attachMentPos", &PlaneInfoToCoppy::attachMentPos)
+            .field("info", &PlaneInfoToCoppy::info);
+        define<SkillLoader>(S + "SkillLoader")
+            .field("pInfo", &SkillLoader::pInfo)
+            .field("pInfoClone", &SkillLoader::pInfoClone);
         define<UnlockItem>(S + "UnlockItem")
             .base<BaseItemGame>()
             .field("itemEqual", &UnlockItem::itemEqual)
@@ -253,6 +271,7 @@ void registerContentTypes() {
             .field("idModule", &GiftOnlineDataBase::idModule)
             .field("item", &GiftOnlineDataBase::item)
             .field("moduleClearID", &GiftOnlineDataBase::moduleClearID);
+        define<VxBlackBoardVar>(S + "VxBlackBoardVar").field("abc", &VxBlackBoardVar::abc);
         define<GameDatabase>(S + "GameDatabase")
             .base<VxDataAsset>()
             .field("tables", &GameDatabase::tables)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/items.h"
+#include "data/planes.h"
 
 namespace VexaEngine::Space {
 
@@ -96,7 +97,8 @@ struct ItemGiftOnlineInfo {
     double time = 0;
 
     ItemGiftOnlineInfo() = default;
-    ItemGiftOnlineInfo(BaseItemGameInstanced pGift, int pStatus) : status(pStatus), mainData(std::move(pGift)) {}
+    ItemGiftOnlineInfo(BaseItemGameInstanced pGift, int pStatus)
+        : status(pStatus), mainData(std::move(pGift)) {}
 };
 
 class GiftOnlineDataBase : public engine::DataAsset {
@@ -104,6 +106,12 @@ public:
     std::string idModule;
     std::vector<ItemGiftOnlineInfo> item;
     std::vector<std::string> moduleClearID;
+};
+
+/// A skill slot kept as a data asset of its own for the editor's blackboards; nothing reads it.
+class VxBlackBoardVar : public engine::DataAsset {
+public:
+    SkillInfoInstance abc;
 };
 
 class GameDatabase : public VxDataAsset {
@@ -171,7 +179,8 @@ public:
 /// Stored as "Variants/Database/EnemyConfig".
 class VexaSpaceConfigDatabase : public VxDataAsset {
 public:
-    std::vector<engine::Ref<CharacterInstancedConfigGroupSO>> smallEnemiesObs, mediumEnemiesObs, miniBosssObs, bosssObs;
+    std::vector<engine::Ref<CharacterInstancedConfigGroupSO>> smallEnemiesObs, mediumEnemiesObs, miniBosssObs,
+        bosssObs;
     void small(int) {}
     void smallend(int) {}
     void medium(int) {}

@@ -63,7 +63,8 @@ public:
 struct SkillInputData {
     SkillInfoInstance* _info = nullptr;
     engine::Ref<Character> _targetOwner;
-    SkillInputData(SkillInfoInstance* pInfo, engine::Ref<Character> pOwner) : _info(pInfo), _targetOwner(pOwner) {}
+    SkillInputData(SkillInfoInstance* pInfo, engine::Ref<Character> pOwner)
+        : _info(pInfo), _targetOwner(pOwner) {}
 };
 
 struct RankConfig {
@@ -146,6 +147,20 @@ class SupportPlaneInfoConfig : public PlaneInfoConfig {
 public:
     /// A new support-plane record of the plane at level 20 with every skill at level 1.
     static SupportPlaneInfoConfig CloneDefaultSp(PlaneInfo* pInfo);
+};
+
+/// A plane preset kept by a character for the editor: a model, where it attaches and its definition.
+struct PlaneInfoToCoppy {
+    engine::Ref<engine::SceneObject> model;
+    engine::Vector3 attachMentPos;
+    engine::Ref<PlaneInfo> info;
+};
+
+/// Holds a plane definition and a copy of it for the editor; it does nothing while the game runs.
+class SkillLoader : public engine::Component {
+public:
+    engine::Ref<PlaneInfo> pInfo;
+    engine::Ref<PlaneInfo> pInfoClone;
 };
 
 }  // namespace VexaEngine::Space

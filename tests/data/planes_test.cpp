@@ -1,8 +1,11 @@
+#include "data/planes.h"
+
 #include <gtest/gtest.h>
 
+#include "core/load_assets.h"
 #include "data/data_support.h"
 #include "data/game_database.h"
-#include "data/planes.h"
+#include "engine/serial/codec.h"
 #include "support/content_root.h"
 
 using namespace VexaEngine::Space;
@@ -78,8 +81,8 @@ TEST(Planes, RankAndRankThresholds) {
         int level, rank;
         bool max;
     };
-    for (Case c : {Case{20, 0, true}, Case{21, 0, false}, Case{40, 0, true}, Case{41, 1, false}, Case{59, 1, false},
-                   Case{60, 1, true}, Case{61, 2, true}, Case{10, 0, false}}) {
+    for (Case c : {Case{20, 0, true}, Case{21, 0, false}, Case{40, 0, true}, Case{41, 1, false},
+                   Case{59, 1, false}, Case{60, 1, true}, Case{61, 2, true}, Case{10, 0, false}}) {
         owned.currentLevel = c.level;
         EXPECT_EQ(owned.Rank(), c.rank) << c.level;
         EXPECT_EQ(owned.isMax(), c.max) << c.level;
@@ -108,8 +111,9 @@ TEST(Planes, DefaultRecordsAndCaps) {
 
 TEST(Planes, SkillValuesAndDescriptionFollowTheSkillLevel) {
     engine::testing::ContentRoot root;
-    root.write("Localization/English.json",
-               R"({"terms": {"skill/desc": "Deals $Damage damage for $Duration s. $Missing stays, $Damage, too."}})");
+    root.write(
+        "Localization/English.json",
+        R"({"terms": {"skill/desc": "Deals $Damage damage for $Duration s. $Missing stays, $Damage, too."}})");
     SkillInfo skill;
     skill.descriptionItem = LocalString("skill/desc", true);
     skill.duration.algrothimTypeUpgrade = AlgrothimPriceItem::ConstrainDefineFromeSpecifiedLevel;
@@ -133,15 +137,64 @@ TEST(Planes, ContentPlanesCarryTheirStatsAndBoosterTables) {
     ASSERT_NE(plane, nullptr);
     PlaneInfoConfig owned = PlaneInfoConfig::CloneDefault(plane, 6);
     PlaneInfo* info = owned.Info();
-    for (const char* id : {"Hp", "Defense", "Damage", "LuckyRate"}) EXPECT_NE(info->ability(id), nullptr) << id;
+    for (const char* id : {"Hp", "Defense", "Damage", "LuckyRate"})
+        EXPECT_NE(info->ability(id), nullptr) << id;
     EXPECT_EQ(info->ability("Hp")->CurrentUnit(), 145);
     EXPECT_EQ(info->speedBoosters, (std::vector<float>{0.2f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}));
     EXPECT_EQ(info->damageBoosters.size(), 6u);
     EXPECT_FALSE(info->skills.empty());
-    EXPECT_EQ(PlaneInfoConfig::planes(), (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3"}));
+    EXPECT_EQ(PlaneInfoConfig::planes(),
+              (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3"}));
     for (int n = 1; n <= 3; ++n) {
-        auto* sp = dynamic_cast<PlaneInfo*>(db->getItem("SpPlane" + std::to_string(n), CategoryItem::SP_PLANE));
+        auto* sp =
+            dynamic_cast<PlaneInfo*>(db->getItem("SpPlane" + std::to_string(n), CategoryItem::SP_PLANE));
         ASSERT_NE(sp, nullptr);
         EXPECT_NE(sp->ability("SpeedFire"), nullptr);
     }
+}
+
+TEST(Planes, EditorRecordsLoadFromContent) {
+    VexaEngine::Tools::registerContentTypes();
+    engine::testing::ContentRoot root;
+    root.write("Planes/Falcon.json", R"({"$type": "VexaEngine::Space::PlaneInfo", "itemID": "Falcon"})");
+    root.write("Planes/Falcon2.json", R"({"$type": "VexaEngine::Space::PlaneInfo", "itemID": "Falcon2"})");
+    root.write("Skills/Burst.json", R"({"$type": "VexaEngine::Space::SkillInfo", "itemID": "Burst"})");
+    root.write("Editor/Board.json", R"({"$type": "VexaEngine::Space::VxBlackBoardVar",
+        "abc": {"info": "Skills/Burst", "requireLevelUnlock": 4, "skillBlackBoard": {"power": 3}}})");
+    root.write("Editor/Loader.json", R"({"$template": {"name": "Loader", "components": [
+        {"$type": "VexaEngine::Space::SkillLoader", "pInfo": "Planes/Falcon", "pInfoClone": "Planes/Falcon2"},
+        {"$type": "VexaEngine::Space::AbilityContainer", "abilities": [{"startUnit": 7, "priceStep": 2}]}]}})");
+
+    auto* board = engine::Resources::load<VxBlackBoardVar>("Editor/Board");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->abc.info);
+    EXPECT_EQ(board->abc.info->itemID, "Burst");
+    EXPECT_EQ(board->abc.requireLevelUnlock, 4);
+    EXPECT_EQ(board->abc.skillBlackBoard.at("power").toString(), "3");
+
+    engine::testing::World world;
+    auto* loaderTemplate = engine::Resources::load<engine::SceneObject>("Editor/Loader");
+    ASSERT_NE(loaderTemplate, nullptr);
+    engine::SceneObject& loader = engine::instantiate(*loaderTemplate);
+    world.step();
+    auto* skills = loader.getComponent<SkillLoader>();
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(skills->pInfo->itemID, "Falcon");
+    EXPECT_EQ(skills->pInfoClone->itemID, "Falcon2");
+    auto* container = loader.getComponent<VexaReflectionSupport::VxComponentSerialize>();
+    ASSERT_NE(container, nullptr) << "the ability holder is a serialised component";
+    auto* abilities = dynamic_cast<AbilityContainer*>(container);
+    ASSERT_NE(abilities, nullptr);
+    ASSERT_EQ(abilities->abilities.size(), 1u);
+    EXPECT_EQ(abilities->abilities[0].getUnitAtLevel(3), 13);
+
+    const engine::serial::Codec* codec = engine::serial::findCodec(typeid(PlaneInfoToCoppy));
+    ASSERT_NE(codec, nullptr);
+    engine::serial::ReadContext context("preset");
+    PlaneInfoToCoppy preset;
+    codec->read(context, nlohmann::json::parse(R"({"attachMentPos": [1, 2, 3], "info": "Planes/Falcon"})"),
+                &preset);
+    EXPECT_EQ(preset.attachMentPos, (engine::Vector3{1, 2, 3}));
+    EXPECT_EQ(preset.info->itemID, "Falcon");
+    EXPECT_FALSE(preset.model);
 }
