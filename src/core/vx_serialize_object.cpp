@@ -184,8 +184,11 @@ void VxSerializeObject::Value(AnyValue value) {
         if (const SystemType* s = systemType(mainObject.type())) {
             type->MainType(s->name);
             type->Assembly(SystemAssembly);
+        } else if (const reflect::Type* t = reflect::Registry::find(mainObject.type())) {
+            type->Type(t);
         } else {
-            type->Type(reflect::Registry::find(mainObject.type()));
+            // A type the registry does not know cannot be named, so it is kept as no type at all.
+            *type = VexaType();
         }
     }
     OnBeforeSerialize();
@@ -196,6 +199,9 @@ void VxSerializeObject::OnBeforeSerialize() {
     const SystemType* system = systemType(type->MainType());
     const reflect::Type* record = system ? nullptr : type->Type();
     if (!system && !record) return;
+    // A live value of another type than the recorded one (set around `Value`) has no text of that type.
+    const std::type_index recorded = system ? system->type : record->cppType();
+    if (mainObject.hasValue() && mainObject.type() != recorded) return;
     if (!mainObject.hasValue())
         jsonObject.clear();
     else if (system)

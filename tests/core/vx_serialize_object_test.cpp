@@ -88,6 +88,19 @@ TEST(VxSerializeObject, PlainValuesComeBackFromTheirText) {
     broken.Value(AnyValue(1));
     broken.jsonObject = "12abc";
     EXPECT_THROW(broken.OnAfterDeserialize(), engine::FormatError);
+    struct Unregistered {
+        int n = 3;
+    };
+    VxSerializeObject unknown;
+    unknown.Value(AnyValue(9));
+    unknown.Value(AnyValue(Unregistered{}));
+    EXPECT_EQ(unknown.type->MainType(), "") << "a type that cannot be named is not recorded";
+    EXPECT_EQ(unknown.jsonObject, "9") << "and has no text";
+    unknown.mainObject = AnyValue(std::string("x"));
+    unknown.type->MainType("System::Int32");
+    unknown.OnBeforeSerialize();
+    EXPECT_EQ(unknown.jsonObject, "9") << "a live value of another type than the recorded one is not written";
+
     VxSerializeObject untyped;
     untyped.jsonObject = "7";
     untyped.OnAfterDeserialize();
