@@ -97,8 +97,7 @@ struct ItemGiftOnlineInfo {
     double time = 0;
 
     ItemGiftOnlineInfo() = default;
-    ItemGiftOnlineInfo(BaseItemGameInstanced pGift, int pStatus)
-        : status(pStatus), mainData(std::move(pGift)) {}
+    ItemGiftOnlineInfo(BaseItemGameInstanced pGift, int pStatus) : status(pStatus), mainData(std::move(pGift)) {}
 };
 
 class GiftOnlineDataBase : public engine::DataAsset {
@@ -179,8 +178,7 @@ public:
 /// Stored as "Variants/Database/EnemyConfig".
 class VexaSpaceConfigDatabase : public VxDataAsset {
 public:
-    std::vector<engine::Ref<CharacterInstancedConfigGroupSO>> smallEnemiesObs, mediumEnemiesObs, miniBosssObs,
-        bosssObs;
+    std::vector<engine::Ref<CharacterInstancedConfigGroupSO>> smallEnemiesObs, mediumEnemiesObs, miniBosssObs, bosssObs;
     void small(int) {}
     void smallend(int) {}
     void medium(int) {}

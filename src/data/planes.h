@@ -63,8 +63,7 @@ public:
 struct SkillInputData {
     SkillInfoInstance* _info = nullptr;
     engine::Ref<Character> _targetOwner;
-    SkillInputData(SkillInfoInstance* pInfo, engine::Ref<Character> pOwner)
-        : _info(pInfo), _targetOwner(pOwner) {}
+    SkillInputData(SkillInfoInstance* pInfo, engine::Ref<Character> pOwner) : _info(pInfo), _targetOwner(pOwner) {}
 };
 
 struct RankConfig {
