@@ -59,6 +59,16 @@ Material& Renderer::material() {
     return *own_;
 }
 
+void Renderer::setPropertyBlock(const MaterialPropertyBlock& block) {
+    if (!block_) block_ = std::make_unique<MaterialPropertyBlock>();
+    *block_ = block;
+}
+
+void Renderer::getPropertyBlock(MaterialPropertyBlock& out) const {
+    if (block_) out = *block_;
+    else out.clear();
+}
+
 std::vector<Renderer*> Renderer::all() {
     auto& list = enabledRenderers();
     std::erase_if(list, [](const RefBase& r) { return !r.alive(); });

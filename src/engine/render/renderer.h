@@ -10,6 +10,7 @@
 
 #include "engine/object/scene_object.h"
 #include "engine/render/material.h"
+#include "engine/render/property_block.h"
 #include "engine/render/sprite.h"
 #include "engine/util/color.h"
 
@@ -57,6 +58,11 @@ public:
     /// This renderer's own copy of its material, made on first use; the shared one no longer reaches it.
     Material& material();
     bool hasOwnMaterial() const { return own_ != nullptr; }
+    /// Overrides drawn in place of the material's properties (copied in); an empty block removes them.
+    void setPropertyBlock(const MaterialPropertyBlock& block);
+    void getPropertyBlock(MaterialPropertyBlock& out) const;
+    /// The overrides, or null when none are set.
+    const MaterialPropertyBlock* propertyBlock() const { return block_ && !block_->isEmpty() ? block_.get() : nullptr; }
 
     /// Every enabled renderer of the loaded scenes, in the order they were enabled.
     static std::vector<Renderer*> all();
@@ -73,6 +79,7 @@ protected:
 private:
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> own_;
+    std::unique_ptr<MaterialPropertyBlock> block_;
     int sortingLayerId_ = 0;
     std::uint64_t sequence_ = 0;
 };
@@ -98,11 +105,11 @@ private:
     std::array<Vector3, 4> worldCorners() const;
 };
 
-/// Draws the particles of its object's particle system. Particle systems are still to come, so it draws
-/// nothing yet; its sorting order already places it among the other renderers.
+/// Draws the live particles of its object's particle system as quads of the material's main texture (plain
+/// colour without one), clipped to "_ClipRanges" when the material or block has it (particle_system.cpp).
 class ParticleSystemRenderer : public Renderer {
 public:
-    void draw(const RenderContext&) override {}
+    void draw(const RenderContext& context) override;
 };
 
 }  // namespace engine
