@@ -95,14 +95,15 @@ void DamageOnTouch::onTriggerEnter(engine::Collider& other) {
     if (getObjectIgnore(&other.sceneObject(), index)) return;
     if (DamageOnTouch* parent = parentDamage.get()) parent->Collider(&sceneObject(), other);
     engine::Collider* own = _collider.get();
-    if (own && own->isTrigger() && own->enabled()) Collider(&sceneObject(), other);
+    // The parent's hit cannot touch this component's records, so the look-up above still holds.
+    if (own && own->isTrigger() && own->enabled()) hit(&sceneObject(), other, index);
 }
 
 void DamageOnTouch::onTriggerStay(engine::Collider& other) {
     int index = -1;
     if (getObjectIgnore(&other.sceneObject(), index)) return;
     engine::Collider* own = _collider.get();
-    if (own && own->isTrigger() && own->enabled()) Collider(&sceneObject(), other);
+    if (own && own->isTrigger() && own->enabled()) hit(&sceneObject(), other, index);
 }
 
 bool DamageOnTouch::ignoring(const engine::SceneObject* pObject) const {
@@ -127,6 +128,10 @@ int DamageOnTouch::DamageCausedProp() const {
 }
 
 void DamageOnTouch::Collider(engine::SceneObject* pSelf, engine::Collider& collider) {
+    hit(pSelf, collider, Unknown);
+}
+
+void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, int knownIndex) {
     engine::SceneObject& touched = collider.sceneObject();
     engine::SceneObject& self = sceneObject();
     if (!TargetMaskLayer.contains(touched.layer())) return;
@@ -151,8 +156,10 @@ void DamageOnTouch::Collider(engine::SceneObject* pSelf, engine::Collider& colli
     Health* target = collider.getComponent<Health>();
     if (!target) return;
 
-    int k = 0, index = -1;
-    if (durationForNextDame > 0 && !getObjectIgnore(&touched, index)) {
+    int k = 0, index = knownIndex;
+    // Known to be free when handed in by the contact handlers; a relayed or parent route looks it up.
+    const bool cooling = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
+    if (durationForNextDame > 0 && !cooling) {
         if (index < 0) {
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame, 1});
         } else {
@@ -165,7 +172,8 @@ void DamageOnTouch::Collider(engine::SceneObject* pSelf, engine::Collider& colli
     const float base = static_cast<float>(DamageCausedProp());
     const float f = factorDamage * base * factorDamageSelfConfig;
     float sum = 0;
-    for (const DamageExtra& e : PExtras()) {
+    // The combined list in its order (own entries, then those handed over), read in place: a hit builds no list.
+    auto add = [&](const DamageExtra& e) {
         float g = 0;
         switch (e.type) {
         case DamageType::Normal: g = e.damageExtra; break;
@@ -177,7 +185,9 @@ void DamageOnTouch::Collider(engine::SceneObject* pSelf, engine::Collider& colli
             g > limitDamage * base)
             g = limitDamage * base;
         sum += g;
-    }
+    };
+    for (const DamageExtra& e : extraDamageSelf) add(e);
+    for (const DamageExtra& e : extraDamge) add(e);
     float r = 1 - factorDamageDecreaseSameObjects * static_cast<float>(k);
     if (r < factorMinDamageDecrease) r = factorMinDamageDecrease;
     const int damage = static_cast<int>((f + sum) * r);

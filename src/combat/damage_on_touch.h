@@ -151,6 +151,9 @@ protected:
     void update() override;
 
 private:
+    static constexpr int Unknown = -2;
+    /// `Collider`, with the record index already looked up (`Unknown`: look it up).
+    void hit(engine::SceneObject* pSelf, engine::Collider& collider, int knownIndex);
     bool ignoring(const engine::SceneObject* pObject) const;
 };
 

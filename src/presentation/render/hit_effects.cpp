@@ -19,6 +19,10 @@ engine::MeshRenderer* FillColor::MeshRenderer() {
 
 void FillColor::applyPhase(float phase, bool withColor) {
     if (!block) return;
+    // A flash on a ship already tinted in this colour would write and apply the same values again.
+    if (withColor && tinted_ && colorFill == tintedWith_) return;
+    tinted_ = phase > 0;
+    tintedWith_ = colorFill;
     block->setFloat("_FillPhase", phase);
     if (withColor) block->setColor("_FillColor", colorFill);
     if (engine::MeshRenderer* r = MeshRenderer()) r->setPropertyBlock(*block);

@@ -43,6 +43,8 @@ private:
     // End times on the component's own clock: a flash is a timer, not a routine, so hits cost no allocation.
     std::vector<double> ends_;
     double clock_ = 0;
+    bool tinted_ = false;
+    engine::Color tintedWith_;
 };
 
 /// Draws the live particles of its particle system toward `Target`, killing those that arrive.
