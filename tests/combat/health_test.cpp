@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "app/clean_run.h"
+#include "app/game_manager.h"
+#include "app/vexa_analytic_tool.h"
 #include "combat/projectile.h"
+#include "core/server_config.h"
+#include "engine/util/log.h"
+#include "support/http_server.h"
 #include "engine/render/mesh_renderer.h"
 #include "presentation/render/hit_effects.h"
 #include "combat/combat_support.h"
@@ -201,4 +210,68 @@ TEST(Health, ChildPartsGuardTheirParentUntilTheyFall) {
     EXPECT_TRUE(core.sceneObject().activeSelf());
     right.Damage(10, nullptr, 0, 0, false);
     EXPECT_FALSE(core.sceneObject().activeSelf());  // a core of no health of its own dies with its parts
+}
+
+namespace {
+// The game server's stand-in, keeping the "parameter" header of every "Death" activity.
+struct DeathServer {
+    engine::testing::HttpServer http;
+    std::mutex mutex;
+    std::vector<std::string> deaths;
+    std::string saved = ServerConfig::gameServer;
+    DeathServer() {
+        http.routes().Post("/user/userinfo", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{}", "application/json");
+        });
+        http.routes().Post("/activity/activity", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            if (req.get_header_value("activity") == "Death") deaths.push_back(req.get_header_value("parameter"));
+            res.set_content(R"({"error":0,"data":{}})", "application/json");
+        });
+        http.start();
+        ServerConfig::gameServer = http.url();
+    }
+    ~DeathServer() { ServerConfig::gameServer = saved; }
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        return deaths.size();
+    }
+};
+}  // namespace
+
+TEST(Health, ADeathWithRecordsIsReportedWithLevelModeReasonAndMatch) {
+    CleanRun run;
+    engine::Log::setEnabled(false);  // the game manager's set-up speaks of content this test leaves out
+    DeathServer server;
+    for (bool withLevel : {true, false}) {
+        SCOPED_TRACE(withLevel);
+        Field field(withLevel);
+        auto& game = field.world.add<GameManager>("GameManager");
+        game.choosedLevel = 7;
+        game.choosedHard = 2;
+        VexaEngine::Tools::VexaAnalyticTool::Init({});
+        ASSERT_TRUE(engine::testing::stepUntil(field.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
+        if (withLevel) {
+            field.level->historyMatch.timeLifes.resize(1);
+            field.level->startMatchInfo.matchID = "\"m-1\"";
+        }
+        Health& plane = ship("Plane", 100);
+        plane.recordDamage = true;
+        plane.InvulnerableIfOutSide = withLevel;
+        Health& enemy = ship("Enemy", 100, {0, 2, 0});
+        enemy.getComponent<Character>()->CurrentLevelState("Wave2");
+        field.world.step(Frame);
+        const std::size_t before = server.count();
+        plane.Damage(150, &enemy.sceneObject(), 0, 0, false);
+        ASSERT_TRUE(engine::testing::stepUntil(field.world, [&] { return server.count() == before + 1; }));
+        const auto parameter = nlohmann::json::parse(server.deaths.back());
+        EXPECT_EQ(parameter["Level"], "7");
+        EXPECT_EQ(parameter["Mode"], "2");
+        EXPECT_EQ(parameter["MatchID"], withLevel ? "\"m-1\"" : "");
+        EXPECT_EQ(nlohmann::json::parse(parameter["Reason"].get<std::string>()),
+                  nlohmann::json::parse(R"([{"name":"Enemy","state":"Wave2","totalDamage":150,"damageType":0}])"));
+        if (withLevel) {
+            EXPECT_TRUE(field.level->historyMatch.timeLifes.back().IsDeath);
+        }
+    }
 }
