@@ -53,7 +53,8 @@ struct Wave {
         for (int i = 0; i < Enemies; ++i) {
             auto& o = engine::SceneObject::create("Enemy");
             o.setLayer(EnemyLayer);
-            o.transform().setPosition({static_cast<float>(i % 10) * 0.5f - 2.5f, static_cast<float>(i / 10) * 0.4f - 4, 0});
+            o.transform().setPosition(
+                {static_cast<float>(i % 10) * 0.5f - 2.5f, static_cast<float>(i / 10) * 0.4f - 4, 0});
             auto& model = engine::SceneObject::create("Model", o.transform());
             model.addComponent<engine::MeshRenderer>().mesh = quad;
             model.addComponent<FillColor>();
@@ -70,7 +71,8 @@ struct Wave {
             auto& o = engine::SceneObject::create("Bullet");
             o.setLayer(BulletLayer);
             // Apart from each other and from the ships, so the physics world pairs nothing.
-            o.transform().setPosition({static_cast<float>(i % 100) * 1.5f - 75, 20 + static_cast<float>(i / 100) * 1.5f, 0});
+            o.transform().setPosition(
+                {static_cast<float>(i % 100) * 1.5f - 75, 20 + static_cast<float>(i / 100) * 1.5f, 0});
             o.addComponent<engine::CircleCollider2D>().setIsTrigger(true);
             auto& d = o.addComponent<DamageOnTouch>();
             d.TargetMaskLayer = engine::LayerMask::of(EnemyLayer);
@@ -93,7 +95,8 @@ struct Wave {
 
     void contacts() {
         for (int i = 0; i < Bullets; ++i)
-            bullets[static_cast<std::size_t>(i)]->onTriggerEnter(*enemyColliders[static_cast<std::size_t>(i % Enemies)]);
+            bullets[static_cast<std::size_t>(i)]->onTriggerEnter(
+                *enemyColliders[static_cast<std::size_t>(i % Enemies)]);
     }
     void frame() {
         contacts();

@@ -72,7 +72,8 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             o.screenshot = *v;
         } else {
             error = "unknown argument '" + a +
-                    "' (try --headless, --frames N, --level N, --data DIR, --server URL, --probe URL, --screenshot F.png, --screenshot-frame N)";
+                    "' (try --headless, --frames N, --level N, --data DIR, --server URL, --probe URL, "
+                    "--screenshot F.png, --screenshot-frame N)";
             return std::nullopt;
         }
     }

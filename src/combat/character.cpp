@@ -64,7 +64,8 @@ void Character::onDisable() {
     GameManager* game = GameManager::InstanceRaw();
     LevelManger* level = LevelManger::InstanceRaw();
     if (!game || !game->isPlaying || !level) return;
-    std::erase_if(level->_charList, [this](const engine::Ref<Character>& c) { return c.get() == this || !c; });
+    std::erase_if(level->_charList,
+                  [this](const engine::Ref<Character>& c) { return c.get() == this || !c; });
 }
 
 void Character::changeState(StateCharacter state) {
@@ -103,7 +104,8 @@ std::vector<Health*> Character::AvailableTargets() const {
 void Character::EnemyType(VexaEngine::Space::EnemyType value) {
     enemyType = value;
     if (!_health) _health = getComponent<Health>();
-    if (Health* old = enemyDeathHealth_.get(); old && enemyDeathHook_) old->onDeath.removeListener(enemyDeathHook_);
+    if (Health* old = enemyDeathHealth_.get(); old && enemyDeathHook_)
+        old->onDeath.removeListener(enemyDeathHook_);
     enemyDeathHook_ = 0;
     enemyDeathHealth_ = _health;
     if (Health* h = _health.get()) enemyDeathHook_ = h->onDeath.addListener([this] { enemyTypeDeath(); });
@@ -111,7 +113,8 @@ void Character::EnemyType(VexaEngine::Space::EnemyType value) {
 
 void Character::enemyTypeDeath() {
     if (enemyType != EnemyType::MINIBOSS && enemyType != EnemyType::BOSS) return;
-    if (auto* sound = Audio::SoundManager::Instance()) sound->PlaySound(AudioGroupConstrant::BossExplore, nullptr, "");
+    if (auto* sound = Audio::SoundManager::Instance())
+        sound->PlaySound(AudioGroupConstrant::BossExplore, nullptr, "");
     if (CameraShake* shake = CameraShake::Instance()) {
         shake->shakeAmount = 0.25f;
         shake->shakeDuration = 0.2f;
@@ -173,7 +176,8 @@ void Character::setDataConfig(std::shared_ptr<CharacterInstancedConfig> pInfo) {
     }
     if (!handleWeapon) handleWeapon = getComponent<CharacterHandleWeapon>();
     if (CharacterHandleWeapon* w = handleWeapon.get()) {
-        w->FixDamage(static_cast<int>(static_cast<float>(pInfo->DamgageBasic) * g.scaleDamage * f.scaleDamage));
+        w->FixDamage(
+            static_cast<int>(static_cast<float>(pInfo->DamgageBasic) * g.scaleDamage * f.scaleDamage));
         w->setData(pInfo->weapon);
     }
     for (VexaVariableConfigGroup& group : pInfo->propEdits)
@@ -181,8 +185,8 @@ void Character::setDataConfig(std::shared_ptr<CharacterInstancedConfig> pInfo) {
     if (pInfo->DamgeSelf > 0)
         if (DamageOnTouch* touch = getComponent<DamageOnTouch>()) {
             touch->durationForNextDame = pInfo->DurationDamage;
-            touch->DamageCaused =
-                static_cast<int>(static_cast<float>(pInfo->DamgeSelf) * g.scaleDamageSelf * f.scaleDamageSelf);
+            touch->DamageCaused = static_cast<int>(static_cast<float>(pInfo->DamgeSelf) * g.scaleDamageSelf *
+                                                   f.scaleDamageSelf);
         }
 }
 
@@ -238,7 +242,8 @@ void CameraShake::update() {
         // A point inside the unit sphere.
         engine::Vector3 r;
         do {
-            r = {engine::Random::range(-1.0f, 1.0f), engine::Random::range(-1.0f, 1.0f), engine::Random::range(-1.0f, 1.0f)};
+            r = {engine::Random::range(-1.0f, 1.0f), engine::Random::range(-1.0f, 1.0f),
+                 engine::Random::range(-1.0f, 1.0f)};
         } while (r.x * r.x + r.y * r.y + r.z * r.z > 1);
         camTransform->setLocalPosition(originalPos + r * shakeAmount);
         shakeDuration -= engine::Time::deltaTime() * decreaseFactor;

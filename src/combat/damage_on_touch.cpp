@@ -161,7 +161,8 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
     const bool cooling = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
     if (durationForNextDame > 0 && !cooling) {
         if (index < 0) {
-            nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame, 1});
+            nextDamageSameObject.push_back(
+                {engine::Ref<engine::SceneObject>(&touched), durationForNextDame, 1});
         } else {
             SceneObjectIgnoreTime& r = nextDamageSameObject[static_cast<std::size_t>(index)];
             k = r.indexDamaged;
@@ -172,14 +173,23 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
     const float base = static_cast<float>(DamageCausedProp());
     const float f = factorDamage * base * factorDamageSelfConfig;
     float sum = 0;
-    // The combined list in its order (own entries, then those handed over), read in place: a hit builds no list.
+    // The combined list in its order (own entries, then those handed over), read in place: a hit builds no
+    // list.
     auto add = [&](const DamageExtra& e) {
         float g = 0;
         switch (e.type) {
-        case DamageType::Normal: g = e.damageExtra; break;
-        case DamageType::PecentHp: g = e.damageExtra * static_cast<float>(target->currentHealth) / 100; break;
-        case DamageType::PecentMaxHp: g = e.damageExtra * static_cast<float>(target->MaxiumHealth) / 100; break;
-        case DamageType::PercentCurrentDamage: g = f * e.damageExtra / 100; break;
+            case DamageType::Normal:
+                g = e.damageExtra;
+                break;
+            case DamageType::PecentHp:
+                g = e.damageExtra * static_cast<float>(target->currentHealth) / 100;
+                break;
+            case DamageType::PecentMaxHp:
+                g = e.damageExtra * static_cast<float>(target->MaxiumHealth) / 100;
+                break;
+            case DamageType::PercentCurrentDamage:
+                g = f * e.damageExtra / 100;
+                break;
         }
         if ((e.type == DamageType::PecentHp || e.type == DamageType::PecentMaxHp) && limitDamage > 0 &&
             g > limitDamage * base)
@@ -272,15 +282,16 @@ void DamageElectric::update() {
         const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
         if (len <= 0) continue;
         dir = {dir.x / len, dir.y / len};
-        engine::RayHit hit = DebugTools::RayCast({a.x, a.y}, dir, len, targetDamage, engine::Color::red(), true);
+        engine::RayHit hit =
+            DebugTools::RayCast({a.x, a.y}, dir, len, targetDamage, engine::Color::red(), true);
         if (!hit.collider) continue;
         Health* health = hit.collider->getComponent<Health>();
         if (!health) continue;
         damageCarry_ += Tick * static_cast<float>(damamagePerSec);
         const int damage = static_cast<int>(damageCarry_);
         damageCarry_ -= static_cast<float>(damage);
-        // The rapid-hit reduction counts calls in windows cut by frames, so through it a second's damage would
-        // again follow the frame rate; the bolt's damage is already a rate.
+        // The rapid-hit reduction counts calls in windows cut by frames, so through it a second's damage
+        // would again follow the frame rate; the bolt's damage is already a rate.
         health->Damage(damage, &sceneObject(), 0, 0, false);
     }
 }

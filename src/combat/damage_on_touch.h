@@ -64,7 +64,10 @@ struct DamageGivenEvent {
     DamageGivenEvent() = default;
     DamageGivenEvent(engine::SceneObject* affected, engine::SceneObject* instigator, float currentHealth,
                      float damageCaused, float previousHealth)
-        : Affected(affected), Instigator(instigator), CurrentHealth(currentHealth), DamageCaused(damageCaused),
+        : Affected(affected),
+          Instigator(instigator),
+          CurrentHealth(currentHealth),
+          DamageCaused(damageCaused),
           PreviousHealth(previousHealth) {}
 };
 
@@ -120,7 +123,9 @@ public:
     /// One hit on `collider`, `pSelf` being the object that touched.
     void Collider(engine::SceneObject* pSelf, engine::Collider& collider);
     /// A relayed contact: hits at once, with no cool-down check.
-    void OnVexaTriggerEnter2D(engine::SceneObject* pObject, engine::Collider& collider) { Collider(pObject, collider); }
+    void OnVexaTriggerEnter2D(engine::SceneObject* pObject, engine::Collider& collider) {
+        Collider(pObject, collider);
+    }
     /// True only while the object's record cools down; `index` is the record's, -1 when none.
     bool getObjectIgnore(const engine::SceneObject* pObject, int& index) const;
 

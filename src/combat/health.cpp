@@ -66,7 +66,8 @@ engine::Vector3 positionOf(const engine::Component& c) {
 
 void effectAt(engine::SceneObject* effect, engine::Vector3 p, int order) {
     if (!effect) return;
-    if (auto* effects = ParticleEnviroment::Instance()) effects->createEffect(effect, p.x, p.y, p.z, order, false);
+    if (auto* effects = ParticleEnviroment::Instance())
+        effects->createEffect(effect, p.x, p.y, p.z, order, false);
 }
 }  // namespace
 
@@ -133,7 +134,8 @@ float Health::PercentageHealth() const {
 void Health::CurrentHealth(int value) {
     if (value < currentHealth) {
         value = std::min(value, MaxiumHealth);
-        if (engine::SceneObject* bar = containerHealthBar.get(); bar && !bar->activeSelf()) bar->setActive(true);
+        if (engine::SceneObject* bar = containerHealthBar.get(); bar && !bar->activeSelf())
+            bar->setActive(true);
     }
     if (engine::UISprite* bar = HealthBar.get())
         bar->setFillAmount(static_cast<float>(value) / static_cast<float>(MaxiumHealth));
@@ -181,13 +183,15 @@ void Health::Damage(int damage, engine::SceneObject* instigator, float, float, b
         }
     }
     Tools::VxEventManager::TriggerEvent(DamageTakenEvent(own, instigator, static_cast<float>(currentHealth),
-                                                         static_cast<float>(damage), static_cast<float>(previous)));
+                                                         static_cast<float>(damage),
+                                                         static_cast<float>(previous)));
     if (currentHealth > 0) return;
     // A dead ship's heal ends with it.
     healDestiny = 0;
     if (recordDamage) {
         LevelManger* level = LevelManger::InstanceRaw();
-        if (level && !level->historyMatch.timeLifes.empty()) level->historyMatch.timeLifes.back().IsDeath = true;
+        if (level && !level->historyMatch.timeLifes.empty())
+            level->historyMatch.timeLifes.back().IsDeath = true;
         nlohmann::ordered_json reason = nlohmann::ordered_json::array();
         for (const auto& r : InstigatorInfos) {
             if (!r) continue;
@@ -198,9 +202,9 @@ void Health::Damage(int damage, engine::SceneObject* instigator, float, float, b
         }
         GameManager* game = GameManager::InstanceRaw();
         const std::string matchId = level ? level->startMatchInfo.matchID : std::string();
-        Tools::VexaAnalyticTool::LogEvent(
-            "Death", {"Level", std::to_string(game ? game->choosedLevel : 0), "Mode",
-                      std::to_string(game ? game->choosedHard : 0), "Reason", reason.dump(), "MatchID", matchId});
+        Tools::VexaAnalyticTool::LogEvent("Death", {"Level", std::to_string(game ? game->choosedLevel : 0),
+                                                    "Mode", std::to_string(game ? game->choosedHard : 0),
+                                                    "Reason", reason.dump(), "MatchID", matchId});
         InstigatorInfos.clear();
     }
     if (animDeath) {
@@ -253,7 +257,8 @@ void Health::Kill(bool isPing) {
             if (Health* child = ref.get(); child && child->currentHealth > 0) child->Kill(false);
     if (isPing) onDeath.invoke();
     if (DeathSfx)
-        if (auto* sound = Audio::SoundManager::Instance()) sound->PlaySound(DeathSfx.get(), {0, 0, 0}, false, 1);
+        if (auto* sound = Audio::SoundManager::Instance())
+            sound->PlaySound(DeathSfx.get(), {0, 0, 0}, false, 1);
     if (disableParrentOnDeath)
         if (engine::SceneObject* parent = sceneObject().parentObject()) parent->setActive(false);
     if (disableOnDeath) sceneObject().setActive(false);
@@ -319,9 +324,9 @@ void Health::update() {
     // A step only raises the health: hits taken meanwhile stay taken.
     if (h > currentHealth) {
         const int current = currentHealth;
-        Tools::VxEventManager::TriggerEvent(DamageTakenEvent(_character.get(), &sceneObject(), static_cast<float>(h),
-                                                             static_cast<float>(h - current),
-                                                             static_cast<float>(current)));
+        Tools::VxEventManager::TriggerEvent(
+            DamageTakenEvent(_character.get(), &sceneObject(), static_cast<float>(h),
+                             static_cast<float>(h - current), static_cast<float>(current)));
         CurrentHealth(h);
     }
     if (t >= 1) {

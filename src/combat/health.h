@@ -45,7 +45,10 @@ struct DamageTakenEvent {
     DamageTakenEvent() = default;
     DamageTakenEvent(Character* affected, engine::SceneObject* instigator, float current, float caused,
                      float previous)
-        : AffectedCharacter(affected), Instigator(instigator), CurrentHealth(current), DamageCaused(caused),
+        : AffectedCharacter(affected),
+          Instigator(instigator),
+          CurrentHealth(current),
+          DamageCaused(caused),
           PreviousHealth(previous) {}
 };
 

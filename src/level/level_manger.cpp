@@ -41,7 +41,8 @@ void LevelManger::addIgnoreObjectWithLayer(engine::SceneObject* pObject, int lay
 }
 
 void LevelManger::removeIgnoreObject(engine::SceneObject* pObject) {
-    std::erase_if(ignoreRecords, [pObject](const ConnectLayerTrigger& r) { return r.ignoreObject.get() == pObject; });
+    std::erase_if(ignoreRecords,
+                  [pObject](const ConnectLayerTrigger& r) { return r.ignoreObject.get() == pObject; });
 }
 
 ConnectLayerTrigger* LevelManger::checkAssignedObject(const engine::SceneObject* pObject) {

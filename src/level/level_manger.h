@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/runtime/routine.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/routine.h"
 #include "level/match_info.h"
 
 namespace VexaEngine::Space {

@@ -1,8 +1,8 @@
 // The two records a match reports to the game server: the match start ("StartGame") and the match history
 // ("EndGame"), each sent as JSON text with its members in declared order.
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

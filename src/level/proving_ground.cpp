@@ -10,11 +10,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/lightning_bolt.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/reflect/reflect.h"
 #include "engine/runtime/runtime.h"
 #include "level/level_manger.h"
 #include "presentation/render/hit_effects.h"
@@ -30,7 +30,8 @@ std::shared_ptr<engine::Mesh> coloured(engine::Vector2 size, engine::Color top, 
     return m;
 }
 
-engine::SceneObject& model(engine::SceneObject& ship, engine::Vector2 size, engine::Color top, engine::Color bottom) {
+engine::SceneObject& model(engine::SceneObject& ship, engine::Vector2 size, engine::Color top,
+                           engine::Color bottom) {
     auto& m = engine::SceneObject::create("Model", ship.transform());
     m.addComponent<engine::MeshRenderer>().mesh = coloured(size, top, bottom);
     m.addComponent<FillColor>();
@@ -88,7 +89,8 @@ void DriftDown::update() {
 void HealthBarQuad::lateUpdate() {
     Health* h = health.get();
     if (!h || h->MaxiumHealth <= 0) return;
-    const float share = std::clamp(static_cast<float>(h->currentHealth) / static_cast<float>(h->MaxiumHealth), 0.0f, 1.0f);
+    const float share =
+        std::clamp(static_cast<float>(h->currentHealth) / static_cast<float>(h->MaxiumHealth), 0.0f, 1.0f);
     transform().setLocalScale({share, 1, 1});
 }
 
@@ -139,7 +141,8 @@ void buildProvingGround(engine::Scene&) {
     planeCharacter.modelObject = &model(plane, {1.2f, 1.4f}, {0.55f, 0.85f, 1, 1}, {0.15f, 0.35f, 0.8f, 1});
     auto& barBack = engine::SceneObject::create("Health Bar", plane.transform());
     barBack.transform().setLocalPosition({0, -1.1f, 0});
-    barBack.addComponent<engine::MeshRenderer>().mesh = coloured({1.6f, 0.16f}, {0.25f, 0.05f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1});
+    barBack.addComponent<engine::MeshRenderer>().mesh =
+        coloured({1.6f, 0.16f}, {0.25f, 0.05f, 0.05f, 1}, {0.25f, 0.05f, 0.05f, 1});
     auto& bar = engine::SceneObject::create("Fill", barBack.transform());
     auto& barRenderer = bar.addComponent<engine::MeshRenderer>();
     barRenderer.mesh = coloured({1.6f, 0.16f}, {0.3f, 1, 0.4f, 1}, {0.1f, 0.7f, 0.2f, 1});
@@ -154,7 +157,8 @@ void buildProvingGround(engine::Scene&) {
         b.addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
         b.addComponent<engine::CircleCollider2D>().setIsTrigger(true);
         b.getComponent<engine::CircleCollider2D>()->setRadius(0.15f);
-        b.addComponent<engine::MeshRenderer>().mesh = coloured({0.12f, 0.45f}, {1, 1, 0.7f, 1}, {1, 0.7f, 0.2f, 1});
+        b.addComponent<engine::MeshRenderer>().mesh =
+            coloured({0.12f, 0.45f}, {1, 1, 0.7f, 1}, {1, 0.7f, 0.2f, 1});
         auto& d = b.addComponent<DamageOnTouch>();
         d.TargetMaskLayer = engine::LayerMask::of(EnemyLayer);
         d.TakenDamageMask = engine::LayerMask::of(EnemyLayer);
@@ -171,11 +175,14 @@ void buildProvingGround(engine::Scene&) {
     // The wave: small and medium ships, a mini-boss, and the boss with its two turrets.
     const engine::Color red{0.95f, 0.25f, 0.3f, 1}, orange{1, 0.6f, 0.2f, 1}, violet{0.7f, 0.35f, 1, 1};
     for (int i = 0; i < 3; ++i)
-        enemy("Small", {-3.0f + 3.0f * static_cast<float>(i), 6, 0}, {0.9f, 0.9f}, 200, EnemyType::SMALL, red, sparks, burst);
+        enemy("Small", {-3.0f + 3.0f * static_cast<float>(i), 6, 0}, {0.9f, 0.9f}, 200, EnemyType::SMALL, red,
+              sparks, burst);
     for (int i = 0; i < 2; ++i)
-        enemy("Medium", {-2.0f + 4.0f * static_cast<float>(i), 9, 0}, {1.4f, 1.2f}, 600, EnemyType::MEDIUM, orange, sparks, burst);
+        enemy("Medium", {-2.0f + 4.0f * static_cast<float>(i), 9, 0}, {1.4f, 1.2f}, 600, EnemyType::MEDIUM,
+              orange, sparks, burst);
     enemy("MiniBoss", {-3.5f, 12, 0}, {2, 1.6f}, 2500, EnemyType::MINIBOSS, violet, sparks, burst);
-    Health& boss = enemy("Boss", {1.5f, 14, 0}, {3.5f, 2.4f}, 6000, EnemyType::BOSS, {0.9f, 0.2f, 0.6f, 1}, sparks, burst);
+    Health& boss = enemy("Boss", {1.5f, 14, 0}, {3.5f, 2.4f}, 6000, EnemyType::BOSS, {0.9f, 0.2f, 0.6f, 1},
+                         sparks, burst);
     boss.subHealth = true;
     for (float x : {-2.2f, 2.2f}) {
         auto& t = engine::SceneObject::create("Turret", boss.transform());
@@ -186,7 +193,8 @@ void buildProvingGround(engine::Scene&) {
         th.DamagedEffect = &sparks;
         th.DeathEffect = &burst;
         t.addComponent<engine::BoxCollider2D>().setSize({0.9f, 0.9f});
-        t.addComponent<engine::MeshRenderer>().mesh = coloured({0.9f, 0.9f}, {0.8f, 0.8f, 0.85f, 1}, {0.4f, 0.4f, 0.5f, 1});
+        t.addComponent<engine::MeshRenderer>().mesh =
+            coloured({0.9f, 0.9f}, {0.8f, 0.8f, 0.85f, 1}, {0.4f, 0.4f, 0.5f, 1});
         t.addComponent<FillColor>();
         boss.childHealth.emplace_back(&th);
     }

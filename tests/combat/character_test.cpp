@@ -19,7 +19,9 @@ struct StateLog : VexaEngine::Tools::VxEventListener<CharacterChangeState> {
     std::vector<std::pair<StateCharacter, StateCharacter>> seen;  // previous, new
     StateLog() { VexaEngine::Tools::VxEventManager::AddListener<CharacterChangeState>(this); }
     ~StateLog() override { VexaEngine::Tools::VxEventManager::RemoveListener<CharacterChangeState>(this); }
-    void OnVxEvent(CharacterChangeState e) override { seen.emplace_back(e.previousState, e.target->currentState); }
+    void OnVxEvent(CharacterChangeState e) override {
+        seen.emplace_back(e.previousState, e.target->currentState);
+    }
 };
 
 // A plane definition with the given stats (level 0 is the start unit).
@@ -61,8 +63,9 @@ TEST(Character, BirthResolvesAtOnceToInsideOrOutsideWithTwoEvents) {
         StateLog log;
         c.changeState(StateCharacter::Birth);
         const StateCharacter end = withLevel ? StateCharacter::AliveInSide : StateCharacter::AliveOutSide;
-        EXPECT_EQ(log.seen, (std::vector<std::pair<StateCharacter, StateCharacter>>{
-                                {StateCharacter::Death, StateCharacter::Birth}, {StateCharacter::Birth, end}}));
+        EXPECT_EQ(log.seen,
+                  (std::vector<std::pair<StateCharacter, StateCharacter>>{
+                      {StateCharacter::Death, StateCharacter::Birth}, {StateCharacter::Birth, end}}));
         EXPECT_EQ(c.currentState, end);
     }
 }

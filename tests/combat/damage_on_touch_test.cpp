@@ -47,7 +47,13 @@ TEST(DamageOnTouch, OneContactDealsBaseTimesFactorsPlusExtras) {
         int maxHp, hp, expected;
     };
     const std::vector<Case> cases = {
-        {"flat and percent of the hit", 10, 1.5f, {{DamageType::Normal, 5}, {DamageType::PercentCurrentDamage, 50}}, 1000, 1000, 20},
+        {"flat and percent of the hit",
+         10,
+         1.5f,
+         {{DamageType::Normal, 5}, {DamageType::PercentCurrentDamage, 50}},
+         1000,
+         1000,
+         20},
         {"percent of the maximum, capped", 10, 1.5f, {{DamageType::PecentMaxHp, 10}}, 1000, 1000, 25},
         {"percent of the current health", 100, 1.5f, {{DamageType::PecentHp, 50}}, 1000, 80, 140},
         {"no cap", 10, 0, {{DamageType::PecentHp, 50}}, 1000, 80, 50},
@@ -80,7 +86,8 @@ TEST(DamageOnTouch, RepeatHitsAfterEachCooldownWeakenToTheFloor) {
     d.factorDamageDecreaseSameObjects = 0.25f;
     d.factorMinDamageDecrease = 0.5f;
     std::vector<int> given;
-    d.onDamageAnother.addListener([&](DamageGivenEvent e) { given.push_back(static_cast<int>(e.DamageCaused)); });
+    d.onDamageAnother.addListener(
+        [&](DamageGivenEvent e) { given.push_back(static_cast<int>(e.DamageCaused)); });
     field.world.step(Frame, 40);  // staying contact hits each time the 0.1 s cool-down runs out
     ASSERT_GE(given.size(), 4u);
     EXPECT_EQ(std::vector<int>(given.begin(), given.begin() + 4), (std::vector<int>{100, 75, 50, 50}));

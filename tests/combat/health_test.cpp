@@ -8,13 +8,13 @@
 #include "app/clean_run.h"
 #include "app/game_manager.h"
 #include "app/vexa_analytic_tool.h"
+#include "combat/combat_support.h"
 #include "combat/projectile.h"
 #include "core/server_config.h"
-#include "engine/util/log.h"
-#include "support/http_server.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/util/log.h"
 #include "presentation/render/hit_effects.h"
-#include "combat/combat_support.h"
+#include "support/http_server.h"
 
 using namespace VexaEngine::Space;
 using combat_test::DamageLog;
@@ -26,7 +26,8 @@ TEST(Health, DefenceScalesTheHit) {
     struct Case {
         int defence, hit, dealt;
     };
-    for (const Case c : {Case{0, 1000, 1000}, Case{100, 1000, 990}, Case{-100, 1000, 1009}, Case{10000, 1000, 500}}) {
+    for (const Case c :
+         {Case{0, 1000, 1000}, Case{100, 1000, 990}, Case{-100, 1000, 1009}, Case{10000, 1000, 500}}) {
         SCOPED_TRACE(c.defence);
         Field field;
         Health& h = ship("Ship", 100000);
@@ -225,7 +226,8 @@ struct DeathServer {
         });
         http.routes().Post("/activity/activity", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
-            if (req.get_header_value("activity") == "Death") deaths.push_back(req.get_header_value("parameter"));
+            if (req.get_header_value("activity") == "Death")
+                deaths.push_back(req.get_header_value("parameter"));
             res.set_content(R"({"error":0,"data":{}})", "application/json");
         });
         http.start();
@@ -250,7 +252,8 @@ TEST(Health, ADeathWithRecordsIsReportedWithLevelModeReasonAndMatch) {
         game.choosedLevel = 7;
         game.choosedHard = 2;
         VexaEngine::Tools::VexaAnalyticTool::Init({});
-        ASSERT_TRUE(engine::testing::stepUntil(field.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
+        ASSERT_TRUE(engine::testing::stepUntil(
+            field.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
         if (withLevel) {
             field.level->historyMatch.timeLifes.resize(1);
             field.level->startMatchInfo.matchID = "\"m-1\"";
@@ -268,8 +271,9 @@ TEST(Health, ADeathWithRecordsIsReportedWithLevelModeReasonAndMatch) {
         EXPECT_EQ(parameter["Level"], "7");
         EXPECT_EQ(parameter["Mode"], "2");
         EXPECT_EQ(parameter["MatchID"], withLevel ? "\"m-1\"" : "");
-        EXPECT_EQ(nlohmann::json::parse(parameter["Reason"].get<std::string>()),
-                  nlohmann::json::parse(R"([{"name":"Enemy","state":"Wave2","totalDamage":150,"damageType":0}])"));
+        EXPECT_EQ(
+            nlohmann::json::parse(parameter["Reason"].get<std::string>()),
+            nlohmann::json::parse(R"([{"name":"Enemy","state":"Wave2","totalDamage":150,"damageType":0}])"));
         if (withLevel) {
             EXPECT_TRUE(field.level->historyMatch.timeLifes.back().IsDeath);
         }

@@ -2,12 +2,12 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/property_block.h"
-#include "engine/reflect/reflect.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -38,7 +38,8 @@ struct Hits : Component {
     void OnParticleCollision(SceneObject* other) { seen.push_back(other); }
 };
 const bool registered = [] {
-    reflect::define<Hits>("engine::test::ParticleHits").method("OnParticleCollision", &Hits::OnParticleCollision);
+    reflect::define<Hits>("engine::test::ParticleHits")
+        .method("OnParticleCollision", &Hits::OnParticleCollision);
     return true;
 }();
 }  // namespace

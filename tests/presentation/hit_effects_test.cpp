@@ -65,9 +65,9 @@ TEST(ParticleHomissile, PullsParticlesToTheTargetAndEndsThoseThatArrive) {
     homing.delay = 0.05f;
     o.setActive(true);
     std::vector<engine::Particle> set(3);
-    set[0].position = {0, 0, 0};        // far: pulled
+    set[0].position = {0, 0, 0};           // far: pulled
     set[1].position = {0.95f, 0.05f, 40};  // 0.05 off in x and y, far in z: arrives
-    set[2].position = {1, 0, 0};        // on the target: no direction, no NaN
+    set[2].position = {1, 0, 0};           // on the target: no direction, no NaN
     for (auto& p : set) p.remainingLifetime = p.startLifetime = 10;
     ps.setParticles(set, 3);
     world.step(Frame);

@@ -47,8 +47,10 @@ void LightningBolt::draw(const RenderContext& context) {
         float ql = std::sqrt(q.x * q.x + q.y * q.y);
         if (ql > 0) {
             Vector2 s{-q.y / ql * half, q.x / ql * half};
-            Vector2 corners[4] = {{prev.x - s.x, prev.y - s.y}, {prev.x + s.x, prev.y + s.y},
-                                  {p.x + s.x, p.y + s.y}, {p.x - s.x, p.y - s.y}};
+            Vector2 corners[4] = {{prev.x - s.x, prev.y - s.y},
+                                  {prev.x + s.x, prev.y + s.y},
+                                  {p.x + s.x, p.y + s.y},
+                                  {p.x - s.x, p.y - s.y}};
             context.graphics.drawQuad(nullptr, corners, uvs, color * drawMaterial().color());
         }
         prev = p;

@@ -69,8 +69,7 @@ void drawWithFill(Graphics& graphics, const Texture* texture, std::span<DrawVert
     if (fillPhase <= 0) return;
     const float phase = std::min(fillPhase, 1.0f);
     const Texture* mask = texture ? silhouetteOf(*texture) : nullptr;
-    for (DrawVertex& v : vertices)
-        v.color = Color{fillColor.r, fillColor.g, fillColor.b, v.color.a * phase};
+    for (DrawVertex& v : vertices) v.color = Color{fillColor.r, fillColor.g, fillColor.b, v.color.a * phase};
     graphics.drawTriangles(mask, vertices, indices);
 }
 
@@ -80,8 +79,8 @@ void MeshRenderer::draw(const RenderContext& context) {
     const MaterialPropertyBlock* block = propertyBlock();
     const Transform& t = transform();
     const Color tint = block ? block->colorOr("_Color", material) : material.color();
-    const Color base = material.hasProperty("_Color") || (block && block->hasProperty("_Color")) ? tint
-                                                                                                 : Color::white();
+    const Color base =
+        material.hasProperty("_Color") || (block && block->hasProperty("_Color")) ? tint : Color::white();
     const std::size_t n = mesh->vertices.size();
     vertices_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {

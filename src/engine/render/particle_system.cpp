@@ -63,19 +63,20 @@ int ParticleSystem::getParticles(std::span<Particle> out) const {
 }
 
 void ParticleSystem::setParticles(std::span<const Particle> in, int count) {
-    const std::size_t n =
-        std::min({in.size(), static_cast<std::size_t>(std::max(0, count)),
-                  static_cast<std::size_t>(std::max(0, main.maxParticles))});
+    const std::size_t n = std::min({in.size(), static_cast<std::size_t>(std::max(0, count)),
+                                    static_cast<std::size_t>(std::max(0, main.maxParticles))});
     particles_.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 const Transform* ParticleSystem::spaceTransform() const {
     switch (main.simulationSpace) {
-    case ParticleSystemSimulationSpace::World: return nullptr;
-    case ParticleSystemSimulationSpace::Custom:
-        if (SceneObject* s = main.customSimulationSpace.get()) return &s->transform();
-        return &transform();
-    case ParticleSystemSimulationSpace::Local: break;
+        case ParticleSystemSimulationSpace::World:
+            return nullptr;
+        case ParticleSystemSimulationSpace::Custom:
+            if (SceneObject* s = main.customSimulationSpace.get()) return &s->transform();
+            return &transform();
+        case ParticleSystemSimulationSpace::Local:
+            break;
     }
     return &transform();
 }
@@ -165,9 +166,10 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
     if (clipped) {
         // Centre and half-extents in world units, as the clipping panel writes them.
         Vector4 r = block ? block->vectorOr("_ClipRanges", material) : material.getVector("_ClipRanges");
-        Vector2 a = context.toScreen({r.x - r.z, r.y - r.w, 0}), b = context.toScreen({r.x + r.z, r.y + r.w, 0});
-        context.graphics.setClip(Rect::minMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                              std::max(a.y, b.y)));
+        Vector2 a = context.toScreen({r.x - r.z, r.y - r.w, 0}),
+                b = context.toScreen({r.x + r.z, r.y + r.w, 0});
+        context.graphics.setClip(
+            Rect::minMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
     }
     std::shared_ptr<Texture> texture = material.mainTexture();
     const Color tint = material.color();

@@ -65,8 +65,10 @@ void Renderer::setPropertyBlock(const MaterialPropertyBlock& block) {
 }
 
 void Renderer::getPropertyBlock(MaterialPropertyBlock& out) const {
-    if (block_) out = *block_;
-    else out.clear();
+    if (block_)
+        out = *block_;
+    else
+        out.clear();
 }
 
 std::vector<Renderer*> Renderer::all() {

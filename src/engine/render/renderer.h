@@ -62,7 +62,9 @@ public:
     void setPropertyBlock(const MaterialPropertyBlock& block);
     void getPropertyBlock(MaterialPropertyBlock& out) const;
     /// The overrides, or null when none are set.
-    const MaterialPropertyBlock* propertyBlock() const { return block_ && !block_->isEmpty() ? block_.get() : nullptr; }
+    const MaterialPropertyBlock* propertyBlock() const {
+        return block_ && !block_->isEmpty() ? block_.get() : nullptr;
+    }
 
     /// Every enabled renderer of the loaded scenes, in the order they were enabled.
     static std::vector<Renderer*> all();

@@ -86,12 +86,15 @@ void ParticleHomissile::lateUpdate() {
     const int n = ps->getParticles(buffer_);
     engine::Vector3 t = target->transform().position();
     switch (ps->main.simulationSpace) {
-    case engine::ParticleSystemSimulationSpace::Local: t = transform().inverseTransformPoint(t); break;
-    case engine::ParticleSystemSimulationSpace::Custom:
-        if (engine::SceneObject* space = ps->main.customSimulationSpace.get())
-            t = space->transform().inverseTransformPoint(t);
-        break;
-    case engine::ParticleSystemSimulationSpace::World: break;
+        case engine::ParticleSystemSimulationSpace::Local:
+            t = transform().inverseTransformPoint(t);
+            break;
+        case engine::ParticleSystemSimulationSpace::Custom:
+            if (engine::SceneObject* space = ps->main.customSimulationSpace.get())
+                t = space->transform().inverseTransformPoint(t);
+            break;
+        case engine::ParticleSystemSimulationSpace::World:
+            break;
     }
     for (int i = 0; i < n; ++i) {
         engine::Particle& p = buffer_[static_cast<std::size_t>(i)];
@@ -200,7 +203,8 @@ void GlowBehavior::onDisable() {
 // ---- AlphaParrent ----------------------------------------------------------------------------------------
 
 void AlphaParrent::A(float value) {
-    for (engine::SpriteRenderer* r : sceneObject().getComponentsInChildren<engine::SpriteRenderer>()) r->color.a = value;
+    for (engine::SpriteRenderer* r : sceneObject().getComponentsInChildren<engine::SpriteRenderer>())
+        r->color.a = value;
     currentAlpha = value;
 }
 
