@@ -11,10 +11,11 @@ using VexaEngine::App::parseArguments;
 
 namespace {
 // The loading cover's picture fills the 540 x 960 screen pixel for pixel; the bar's fill and frame are
-// pictures of the same atlas, drawn at half their size.
+// interface pictures drawn at half their size.
 engine::Color32 interfacePixel(const std::string& sprite, int x, int y) {
     return engine::testing::atlasPixel("Interface", sprite, x, y);
 }
+engine::Color32 coverPixel(int x, int y) { return engine::testing::atlasPixel("Loading", "Cover", x, y); }
 using engine::testing::nearColour;
 }  // namespace
 
@@ -74,7 +75,7 @@ TEST(Launch, WritesAScreenshotAfterTheLastFrameHeadlessOrInAWindow) {
         EXPECT_EQ(shot->width(), 540);
         EXPECT_EQ(shot->height(), 960);
         // The start scene opens on the loading cover.
-        EXPECT_TRUE(nearColour(shot->getPixel(270, 480), interfacePixel("Cover", 270, 480)));
+        EXPECT_TRUE(nearColour(shot->getPixel(270, 480), coverPixel(270, 480)));
     }
     VexaEngine::App::LaunchOptions bad;
     bad.headless = true;
@@ -93,8 +94,8 @@ TEST(Launch, AScreenshotDuringTheStartUpLoadShowsTheCoverAndAPartlyFilledBar) {
     o.screenshot = dir.file("loading.png");
     ASSERT_EQ(VexaEngine::App::runGame(o), 0);
     auto shot = engine::Texture::load(o.screenshot);
-    EXPECT_TRUE(nearColour(shot->getPixel(20, 20), interfacePixel("Cover", 20, 20)));
-    EXPECT_TRUE(nearColour(shot->getPixel(270, 300), interfacePixel("Cover", 270, 300)));
+    EXPECT_TRUE(nearColour(shot->getPixel(20, 20), coverPixel(20, 20)));
+    EXPECT_TRUE(nearColour(shot->getPixel(270, 300), coverPixel(270, 300)));
     // The bar spans x 110..430 and y 773..787 from the top: its left end filled, its right end not yet
     // (the frame's dark inside shows there).
     EXPECT_TRUE(nearColour(shot->getPixel(115, 780), interfacePixel("ProgressFill", 10, 15)));

@@ -785,9 +785,9 @@ TEST(LoadingCover, TheStartScenesCoverShowsTheBarAtItsFill) {
         EXPECT_TRUE(nearColour(graphics.readPixel(edge + 2, 180), inside)) << fill;
         EXPECT_TRUE(nearColour(graphics.readPixel(428, 180), inside)) << fill;
         EXPECT_FALSE(nearColour(fillAt(edge - 2), inside));
-        EXPECT_TRUE(nearColour(graphics.readPixel(270, 200), atlasPixel("Interface", "Cover", 270, 759)))
+        EXPECT_TRUE(nearColour(graphics.readPixel(270, 200), atlasPixel("Loading", "Cover", 270, 759)))
             << fill;
-        EXPECT_TRUE(nearColour(graphics.readPixel(10, 950), atlasPixel("Interface", "Cover", 10, 9))) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(10, 950), atlasPixel("Loading", "Cover", 10, 9))) << fill;
     }
     // Faded out, the cover shows the camera's clear colour.
     sm->fadeLayout->setAlpha(0);

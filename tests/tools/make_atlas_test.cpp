@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -218,5 +219,96 @@ TEST(ContentAtlases, ASceneOfEveryKindOfArtDrawsFromTheAtlases) {
         EXPECT_GT(offFlat, 3) << c.what << " looks blank or flat";
         EXPECT_LT(offPicture, offFlat * 0.35) << c.what << " differs from its atlas picture (" << offPicture
                                               << " against " << offFlat << " for a flat fill)";
+    }
+}
+
+namespace {
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int makeAtlas(const std::string& args) {
+    std::string command = std::string("\"") + KESTROVA_MAKE_ATLAS + "\" " + args + " > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+}  // namespace
+
+TEST(MakeAtlas, PacksSourcesWithTheirMetadataFramesAndExtrudedEdges) {
+    engine::testing::TempDir dir;
+    const std::string ns = R"(xmlns="http://www.w3.org/2000/svg" xmlns:k="urn:kestrova:atlas")";
+    writeFile(dir.path() / "art/Ships/Hull.svg", "<svg " + ns + R"( width="20" height="10" k:pivot="0.5 0.25"
+        k:border="4 2 4 2"><rect width="20" height="10" fill="#FF0000"/></svg>)");
+    writeFile(dir.path() / "art/Ships/Blink.svg", "<svg " + ns + R"( width="8" height="8" k:frames="2">
+        <g id="Blink_0"><rect width="8" height="8" fill="#00FF00"/></g>
+        <g id="Blink_1"><rect width="8" height="8" fill="#0000FF"/></g></svg>)");
+    writeFile(dir.path() / "art/Ships/atlas.json", R"({"pixelsPerUnit": 50, "padding": 4})");
+    const std::string art = (dir.path() / "art").string();
+    ASSERT_EQ(makeAtlas("\"" + art + "\" \"" + dir.file("out") + "\""), 0);
+
+    auto a = engine::SpriteAtlas::load(dir.path() / "out/Ships.json");
+    ASSERT_EQ(a->sprites().size(), 3u);
+    auto hull = a->sprite("Hull"), blink0 = a->sprite("Blink_0"), blink1 = a->sprite("Blink_1");
+    ASSERT_TRUE(hull && blink0 && blink1);
+    EXPECT_EQ(hull->pivot(), engine::Vector2(0.5f, 0.25f));
+    EXPECT_EQ(hull->border(), (engine::Vector4{4, 2, 4, 2}));
+    EXPECT_EQ(hull->size(), engine::Vector2(0.4f, 0.2f));  // 50 pixels a unit
+    EXPECT_EQ(blink0->rect().width, 8);
+    const auto& t = *a->texture();
+    const auto at = [&](const engine::Sprite& s, int dx, int dy) {
+        return t.getPixel(static_cast<int>(s.rect().x) + dx, static_cast<int>(s.rect().y) + dy);
+    };
+    EXPECT_EQ(at(*blink0, 4, 4), (engine::Color32{0, 255, 0, 255}));
+    EXPECT_EQ(at(*blink1, 4, 4), (engine::Color32{0, 0, 255, 255}));
+    // The padding repeats each edge outwards (two pixels of four), so neighbours never bleed in.
+    EXPECT_EQ(at(*hull, -1, 5), (engine::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(*hull, 21, 11), (engine::Color32{255, 0, 0, 255}));
+    for (auto& s : a->sprites())
+        for (auto& o : a->sprites())
+            if (s != o) {
+                engine::Rect r = s->rect(), q = o->rect();
+                bool apart = r.x + r.width + 4 <= q.x || q.x + q.width + 4 <= r.x ||
+                             r.y + r.height + 4 <= q.y || q.y + q.height + 4 <= r.y;
+                EXPECT_TRUE(apart) << s->name() << " and " << o->name() << " are closer than the padding";
+            }
+
+    // The same tree builds the same bytes, and --check says so (and says when they differ).
+    ASSERT_EQ(makeAtlas("\"" + art + "\" \"" + dir.file("again") + "\""), 0);
+    EXPECT_EQ(readBytes(dir.path() / "out/Ships.png"), readBytes(dir.path() / "again/Ships.png"));
+    EXPECT_EQ(readBytes(dir.path() / "out/Ships.json"), readBytes(dir.path() / "again/Ships.json"));
+    EXPECT_EQ(makeAtlas("--check \"" + art + "\" \"" + dir.file("out") + "\""), 0);
+    writeFile(dir.path() / "art/Ships/Hull.svg", "<svg " + ns + R"( width="20" height="10">
+        <rect width="20" height="10" fill="#FF00FF"/></svg>)");
+    EXPECT_NE(makeAtlas("--check \"" + art + "\" \"" + dir.file("out") + "\""), 0);
+
+    // The contact sheet comes out as a PNG file.
+    ASSERT_EQ(makeAtlas("--sheet \"" + dir.file("sheet.png") + "\" \"" + dir.file("out/Ships.json") + "\""),
+              0);
+    EXPECT_EQ(readBytes(dir.path() / "sheet.png").substr(1, 3), "PNG");
+}
+
+TEST(MakeAtlas, RefusesSourcesItCannotPlace) {
+    struct Case {
+        const char* svg;
+        const char* what;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(<svg xmlns="http://www.w3.org/2000/svg" width="3000" height="10"/>)", "wider than a page"},
+             {R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:k="urn:kestrova:atlas" width="8" height="8"
+                  k:frames="2"><g id="A_0"/></svg>)",
+              "a missing frame"},
+             {R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:k="urn:kestrova:atlas" width="8" height="8"
+                  k:pivot="0.5"/>)",
+              "a pivot of one number"},
+             {"<svg", "broken XML"}}) {
+        engine::testing::TempDir dir;
+        writeFile(dir.path() / "art/Bad/A.svg", c.svg);
+        EXPECT_EQ(makeAtlas("\"" + dir.file("art") + "\" \"" + dir.file("out") + "\""), 256) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "out/Bad.png")) << c.what;
     }
 }
