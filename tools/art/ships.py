@@ -286,6 +286,12 @@ def bosses():
     d.add(circle(100, 92, 24, RED_D), circle(100, 92, 24, "#6A1024", d.right_half()))
     for x in (46, 154):
         d.add(circle(x, 78, 14, HULL), circle(x, 78, 10, HULL_D))
+    seams = [(30, 52, 40, 92), (170, 52, 160, 92), (70, 64, 76, 112), (130, 64, 124, 112)]
+    d.add(*[f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{RED_D}" stroke-width="1.2" opacity="0.7"/>'
+            for x1, y1, x2, y2 in seams])
+    for x, y in ((24, 58), (176, 58), (36, 96), (164, 96), (80, 118), (120, 118)):
+        d.add(circle(x, y, 3.4, ORANGE, d.blur(1.5) + ' opacity="0.8"'), circle(x, y, 1.8, CORE))
+    d.add(*pair([(88, 126), (84, 140), (96, 136), (98, 126)], ORANGE, ORANGE_D, 100))
     save("Bosses", "Boss1_Body", d)
     d = Doc(96, 144, (40, 60))
     d.meta = {"pivot": "0.5 0.7"}
@@ -304,6 +310,12 @@ def bosses():
     d.add(*sym(d, [(40, 88), (33, 78), (28, 42), (31, 20), (40, 12)], MAG_L, "#E8A8E0"))
     d.add(*sym(d, [(40, 70), (36, 60), (36, 44), (40, 38)], MAG_D, "#5A1060"))
     d.add(*core_light(d, 40, 54, 5, "#FFE0FA"))
+    d.add(*pair([(22, 40), (14, 48), (16, 70), (26, 76)], MAG_D, "#5A1060", 40))
+    d.add(*pair([(20, 50), (16, 54), (18, 66), (22, 68)], MAG_L, "#E8A8E0", 40))
+    for y in (24, 32, 78, 84):
+        d.add(circle(40, y, 1.6, CORE))
+    d.add(f'<line x1="40" y1="14" x2="40" y2="36" stroke="{MAG_D}" stroke-width="0.8" opacity="0.6"/>',
+          f'<line x1="40" y1="72" x2="40" y2="90" stroke="{MAG_D}" stroke-width="0.8" opacity="0.6"/>')
     save("Bosses", "Boss2_Body", d)
     for side, pivot in (("L", "1 0.85"), ("R", "0 0.85")):
         d = Doc(224, 320, (70, 100))
@@ -333,6 +345,10 @@ def bosses():
     d.add(circle(50, 50, 38, ORANGE), circle(50, 50, 38, ORANGE_D, d.right_half()))
     d.add(circle(50, 50, 30, "none", f'stroke="{ORANGE_L}" stroke-width="3" stroke-dasharray="6 4"'))
     d.add(circle(50, 50, 26, HULL_D))
+    for x, y in circle_points(50, 50, 34.5, 8, -90 + 22.5):
+        d.add(circle(x, y, 2.2, ORANGE_D), circle(x - 0.5, y - 0.5, 1, ORANGE_L))
+    for x, y in circle_points(50, 50, 44, 8, -90):
+        d.add(circle(x, y, 1.8, CORE, d.blur(0.8)), circle(x, y, 1, WHITE))
     save("Bosses", "Boss3_Ring", d)
     d = Doc(192, 192, (60, 60))
     d.add(circle(30, 30, 22, CORE, d.blur(4) + ' opacity="0.7"'), circle(30, 30, 18, ORANGE),
