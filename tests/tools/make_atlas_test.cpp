@@ -312,3 +312,29 @@ TEST(MakeAtlas, RefusesSourcesItCannotPlace) {
         EXPECT_FALSE(fs::exists(dir.path() / "out/Bad.png")) << c.what;
     }
 }
+
+TEST(ContentAtlases, BackgroundLayersTileVerticallyWithoutASeam) {
+    for (auto& zone : {"BgZone1", "BgZone2", "BgZone3"})
+        for (auto& s : atlas(zone)->sprites()) {
+            const auto& t = *s->texture();
+            engine::Rect r = s->rect();
+            const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y), w = static_cast<int>(r.width),
+                      h = static_cast<int>(r.height);
+            // How much one row differs from the next (premultiplied, so clear pixels count as alike).
+            auto rowStep = [&](int a, int b) {
+                double sum = 0;
+                for (int x = 0; x < w; ++x) {
+                    engine::Color32 p = t.getPixel(x0 + x, y0 + a), q = t.getPixel(x0 + x, y0 + b);
+                    sum += std::abs(p.r * p.a - q.r * q.a) / 255.0 + std::abs(p.g * p.a - q.g * q.a) / 255.0 +
+                           std::abs(p.b * p.a - q.b * q.a) / 255.0 + std::abs(p.a - q.a);
+                }
+                return sum / w;
+            };
+            double inside = 0;
+            for (int y = 0; y + 1 < h; ++y) inside = std::max(inside, rowStep(y, y + 1));
+            EXPECT_LE(rowStep(h - 1, 0), inside)
+                << s->name() << ": its last row does not lead into its first";
+            EXPECT_EQ(t.getPixel(x0 + w / 2, y0 + h / 2).a,
+                      s->name().ends_with("_Deep") ? 255 : t.getPixel(x0 + w / 2, y0 + h / 2).a);
+        }
+}

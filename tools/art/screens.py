@@ -188,6 +188,13 @@ ZONES = {
 BG_W, BG_H = 540, 960
 
 
+def cloud(d, colour):
+    """A soft round fill that fades to nothing at its edge. Gradients rather than blur filters: a blur is
+    cut off at the picture's edge, which would show as a seam where the layer tiles."""
+    return d.gradient("cloud" + colour[1:], [(0, colour, 1), (0.3, colour, 0.78), (0.55, colour, 0.42),
+                                             (0.8, colour, 0.12), (1, colour, 0)])
+
+
 def wrapped(parts_at):
     """Draws an element at y and again one height up and down, so the layer tiles without a seam."""
     out = []
@@ -207,7 +214,7 @@ def backgrounds():
             x, y, rx, ry = rnd.uniform(0, BG_W), rnd.uniform(0, BG_H), rnd.uniform(120, 260), rnd.uniform(100, 220)
             c = rnd.choice(z["clouds"])
             d.add(*wrapped(lambda dy, x=x, y=y, rx=rx, ry=ry, c=c:
-                           [ellipse(x, y + dy, rx, ry, c, d.blur(70) + ' opacity="0.18"')]))
+                           [ellipse(x, y + dy, rx * 1.5, ry * 1.5, cloud(d, c), 'opacity="0.2"')]))
         for _ in range(360):
             x, y = rnd.uniform(0, BG_W), rnd.uniform(0, BG_H)
             r = rnd.choice((0.5, 0.6, 0.7, 0.8, 0.9, 1.1, 1.4))
@@ -227,11 +234,11 @@ def backgrounds():
             c = rnd.choice(z["clouds"])
             o = rnd.uniform(0.25, 0.45)
             d.add(*wrapped(lambda dy, x=x, y=y, rx=rx, ry=ry, c=c, o=o:
-                           [ellipse(x, y + dy, rx, ry, c, d.blur(36) + f' opacity="{fmt(o)}"')]))
+                           [ellipse(x, y + dy, rx * 1.3, ry * 1.3, cloud(d, c), f'opacity="{fmt(o)}"')]))
         for _ in range(8):
             x, y, r = rnd.uniform(0, BG_W), rnd.uniform(0, BG_H), rnd.uniform(30, 80)
             c = z["clouds"][0]
-            d.add(*wrapped(lambda dy, x=x, y=y, r=r, c=c: [circle(x, y + dy, r, c, d.blur(26) + ' opacity="0.28"')]))
+            d.add(*wrapped(lambda dy, x=x, y=y, r=r, c=c: [circle(x, y + dy, r * 1.4, cloud(d, c), 'opacity="0.3"')]))
         save(atlas, atlas + "_Nebula", d)
 
         d = Doc(BG_W, BG_H)
