@@ -12,6 +12,7 @@
 // and "padding" (pixels between sprites, default 4, filled by extruding each sprite's edge).
 // The output depends only on the sources: files are taken in name order and packed the same way each run.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -451,6 +452,9 @@ int drawSheet(const fs::path& outPng, const fs::path& atlasJson) {
     cairo_status_t status = cairo_surface_write_to_png(sheet, outPng.c_str());
     cairo_surface_destroy(sheet);
     cairo_surface_destroy(tex);
+    // Hand back the font caches the names filled, so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) throw failure(outPng, "cannot write the sheet");
     std::cout << outPng.string() << ": " << count << " sprites\n";
     return 0;

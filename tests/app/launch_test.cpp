@@ -15,7 +15,9 @@ namespace {
 engine::Color32 interfacePixel(const std::string& sprite, int x, int y) {
     return engine::testing::atlasPixel("Interface", sprite, x, y);
 }
-engine::Color32 coverPixel(int x, int y) { return engine::testing::atlasPixel("Loading", "Cover", x, y); }
+engine::Color32 coverPixel(int x, int y) {
+    return engine::testing::atlasPixel("Loading", "Cover", x, y);
+}
 using engine::testing::nearColour;
 }  // namespace
 
