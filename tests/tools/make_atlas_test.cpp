@@ -196,24 +196,32 @@ TEST(ContentAtlases, ASceneOfEveryKindOfArtDrawsFromTheAtlases) {
         engine::Rect r = c.sprite->rect();
         // Compare the drawn cell with the picture shrunk the same way, and with the best flat fill of the
         // cell: a sprite drawn from its atlas matches the picture far better than any one colour does.
-        std::vector<std::array<float, 3>> got, want;
+        std::vector<std::array<float, 3>> got;
+        double offPicture = 0, offFlat = 0;
         for (int y = static_cast<int>(std::ceil(c.bottom)); y < c.bottom + r.height * c.scale - 1; ++y)
             for (int x = static_cast<int>(std::ceil(c.left)); x < c.left + r.width * c.scale - 1; ++x) {
                 engine::Color32 p = g.readPixel(x, y);
                 got.push_back({float(p.r), float(p.g), float(p.b)});
-                want.push_back(expected(*c.sprite, (x + 0.5f - c.left) / c.scale,
-                                        r.height - (y + 0.5f - c.bottom) / c.scale, c.scale));
+                // Whether the renderer averages or picks the nearest picture pixel, one of these is what
+                // it drew: the mean of the covered pixels or one of the pixels about the mapped point.
+                float u = (x + 0.5f - c.left) / c.scale, v = r.height - (y + 0.5f - c.bottom) / c.scale;
+                float reach = 0.5f / c.scale, best = 1e9f;
+                for (float dv : {-reach, 0.0f, reach})
+                    for (float du : {-reach, 0.0f, reach})
+                        for (float half : {0.0f, c.scale}) {
+                            auto want = expected(*c.sprite, u + du, v + dv, half > 0 ? half : 1e6f);
+                            float off = 0;
+                            for (int k = 0; k < 3; ++k) off += std::abs(got.back()[k] - want[k]);
+                            best = std::min(best, off);
+                        }
+                offPicture += best;
             }
         ASSERT_FALSE(got.empty()) << c.what;
         std::array<float, 3> mean{0, 0, 0};
         for (auto& p : got)
             for (int k = 0; k < 3; ++k) mean[k] += p[k] / got.size();
-        double offPicture = 0, offFlat = 0;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            for (int k = 0; k < 3; ++k) {
-                offPicture += std::abs(got[i][k] - want[i][k]);
-                offFlat += std::abs(got[i][k] - mean[k]);
-            }
+        for (auto& p : got)
+            for (int k = 0; k < 3; ++k) offFlat += std::abs(p[k] - mean[k]);
         offPicture /= got.size() * 3;
         offFlat /= got.size() * 3;
         EXPECT_GT(offFlat, 3) << c.what << " looks blank or flat";

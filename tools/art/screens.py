@@ -179,11 +179,11 @@ def interface():
 
 ZONES = {
     "Zone1": {"base": "#070C1C", "stars": WHITE, "clouds": (CYAN_D, "#3A3A9A", "#1E5A8A"), "near": "planets",
-              "body": ("#2E6FB8", "#17386A", CYAN_L)},
+              "body": ("#2A62A2", "#15315E", CYAN_L)},
     "Zone2": {"base": "#0E0818", "stars": "#FFE8FA", "clouds": (MAG_D, "#5A2A9A", "#9A2A6A"), "near": "asteroids",
               "body": ("#7A5A8A", "#3E2A4E", MAG_L)},
     "Zone3": {"base": "#120A0A", "stars": "#FFF0E0", "clouds": (ORANGE_D, RED_D, "#8A4A1A"), "near": "station",
-              "body": ("#56627C", "#323A50", ORANGE_L)},
+              "body": ("#4A5268", "#2A3042", ORANGE_L)},
 }
 BG_W, BG_H = 540, 960
 
@@ -263,15 +263,19 @@ def backgrounds():
                 poly([(x + (px - x) * 0.7 + r * 0.2, y + dy + (py - y) * 0.7 + r * 0.2) for px, py in rock], dark),
                 circle(x - r * 0.3, y + dy - r * 0.3, r * 0.18, dark)]))
         if z["near"] == "station":
-            for (x, y, w, h) in ((30, 120, 60, 520), (440, 500, 70, 600), (200, 40, 22, 300)):
-                d.add(*wrapped(lambda dy, x=x, y=y, w=w, h=h: [
-                    rect(x, y + dy, w, h, dark), rect(x, y + dy, w * 0.55, h, light),
-                    *[f'<line x1="{fmt(x)}" y1="{fmt(y + dy + k)}" x2="{fmt(x + w)}" y2="{fmt(y + dy + k + 40)}" '
-                      f'stroke="{dark}" stroke-width="4"/>' for k in range(0, int(h) - 40, 40)],
-                    *[circle(x + w / 2, y + dy + k + 20, 3, rim) for k in range(0, int(h) - 40, 80)]]))
-            for (x, y) in ((130, 700), (360, 200)):
-                d.add(*wrapped(lambda dy, x=x, y=y: [
-                    rect(x - 60, y + dy - 22, 120, 44, dark, 8), rect(x - 60, y + dy - 22, 120, 24, light, 8),
-                    rect(x - 90, y + dy - 6, 30, 12, dark), rect(x + 60, y + dy - 6, 30, 12, dark),
-                    circle(x, y + dy, 10, rim, d.blur(4)), circle(x, y + dy, 5, WHITE)]))
+            # Lattice girders (two rails and zig-zag bracing) and a few modules with lit windows.
+            for (x, y, w, h) in ((24, 120, 30, 560), (470, 480, 36, 640), (210, 20, 16, 280)):
+                def girder(dy, x=x, y=y, w=w, h=h):
+                    zig = " ".join(f"{fmt(x + (w if k % 2 else 0))},{fmt(y + dy + k * w)}" for k in range(int(h // w) + 1))
+                    return [rect(x, y + dy, 5, h, light), rect(x + w - 5, y + dy, 5, h, dark),
+                            f'<polyline points="{zig}" fill="none" stroke="{dark}" stroke-width="3"/>',
+                            *[circle(x + w / 2, y + dy + k, 2.2, rim, 'opacity="0.8"') for k in range(30, int(h), 120)]]
+                d.add(*wrapped(girder))
+            for (x, y, bw) in ((130, 720, 110), (360, 230, 90)):
+                d.add(*wrapped(lambda dy, x=x, y=y, bw=bw: [
+                    rect(x - bw - 40, y + dy - 4, bw * 2 + 80, 8, dark),
+                    rect(x - bw / 2, y + dy - 20, bw, 40, dark, 8), rect(x - bw / 2, y + dy - 20, bw, 20, light, 8),
+                    *[rect(x - bw / 2 + 10 + k * 16, y + dy + 4, 8, 5, rim, 1, 'opacity="0.75"')
+                      for k in range(int((bw - 16) // 16))],
+                    circle(x - bw - 40, y + dy, 5, rim, d.blur(2)), circle(x + bw + 40, y + dy, 5, rim, d.blur(2))]))
         save(atlas, atlas + "_Near", d)
