@@ -3,7 +3,8 @@
 
     python3 tools/gen_art.py [ART_DIR]      then      build/make_atlas art content/Atlases
 
-Randomness is seeded, so the same scripts write the same files.
+Randomness is seeded, so the same scripts write the same files. Sources drawn by hand may sit beside the
+generated ones in any folder; the script only rewrites and removes the files it marks as its own.
 """
 
 import os
@@ -33,12 +34,16 @@ def main():
     items.icons()
     screens.interface()
     screens.backgrounds()
-    # Sources no family writes any more are removed, so a renamed sprite leaves no stale twin.
+    # Generated sources no family writes any more are removed, so a renamed sprite leaves no stale twin;
+    # sources drawn by hand (without the mark) stay.
     for atlas, names in svg.WRITTEN.items():
         folder = os.path.join(svg.ART, atlas)
         for f in os.listdir(folder):
-            if f not in names:
-                os.remove(os.path.join(folder, f))
+            file = os.path.join(folder, f)
+            if f not in names and f.endswith(".svg"):
+                with open(file) as src:
+                    if svg.MARK in src.read():
+                        os.remove(file)
     for atlas in sorted(svg.WRITTEN):
         print(f"{atlas}: {len(svg.WRITTEN[atlas]) - 1} sources")
 

@@ -106,7 +106,7 @@ class Doc:
                  f'width="{self.width}" height="{self.height}"',
                  f'viewBox="0 0 {fmt(self.view[0])} {fmt(self.view[1])}"']
         attrs += [f'k:{k}="{v}"' for k, v in sorted(self.meta.items())]
-        out = [f"<svg {' '.join(attrs)}>"]
+        out = [f"<svg {' '.join(attrs)}>", MARK]
         if self.defs:
             out.append("<defs>" + "".join(self.defs) + "</defs>")
         out += self.body
@@ -115,6 +115,10 @@ class Doc:
 
 
 WRITTEN = {}
+
+
+# Marks the files this generator writes, so it never removes a source drawn by hand.
+MARK = "<!-- written by tools/gen_art.py -->"
 
 
 def save(atlas, name, doc):
