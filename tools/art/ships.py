@@ -165,15 +165,16 @@ def e_mine(d):
 
 def e_scout(d):
     L, D, P = ENEMY["orange"]
-    for flipx in (False, True):
-        w1 = [(42, 44), (8, 14), (4, 22), (38, 52)]
-        w2 = [(40, 56), (10, 84), (16, 90), (44, 62)]
-        for w, c in ((w1, L), (w2, D)):
-            pts_ = flip(w) if flipx else w
-            d.add(poly(pts_, D if flipx else c))
-        tips = [(8, 14), (4, 22), (10, 20)]
-        d.add(poly(flip(tips) if flipx else tips, ORANGE_L))
-    d.add(ellipse(50, 52, 14, 22, P), ellipse(50, 52, 14, 22, ORANGE_L, d.right_half()))
+    # Four blades in an X, each with a pod at its tip, about a pale pod with the core.
+    for upper, blade in ((True, [(44, 42), (14, 10), (4, 20), (36, 52)]), (False, [(38, 56), (8, 82), (18, 92), (46, 62)])):
+        tip = blade[1] if upper else blade[2]
+        for mirrored in (False, True):
+            b = flip(blade) if mirrored else blade
+            t = (100 - tip[0], tip[1]) if mirrored else tip
+            d.add(poly(b, D if mirrored else L), circle(t[0], t[1], 6, ORANGE_D if mirrored else ORANGE),
+                  circle(t[0], t[1], 2.5, CORE))
+    d.add(ellipse(50, 52, 15, 23, P), ellipse(50, 52, 15, 23, ORANGE_L, d.right_half()))
+    d.add(ellipse(50, 40, 7, 9, ORANGE_D, 'opacity="0.5"'))
     d.add(*core_light(d, 50, 60, 6))
 
 
@@ -250,6 +251,9 @@ def e_carrier(d):
     d.add(*core_light(d, 50, 52, 8, "#FFE0FA"))
     for x in (30, 40, 60, 70):
         d.add(circle(x, 86, 2.5, ORANGE_L))
+    d.add(rect(38, 62, 24, 10, MAG_D, 3), rect(41, 65, 18, 4, ORANGE, 2, d.blur(1) + ' opacity="0.9"'))
+    d.add(*[f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{MAG}" stroke-width="1" opacity="0.6"/>'
+            for x1, y1, x2, y2 in ((32, 36, 40, 44), (68, 36, 60, 44), (32, 64, 38, 70), (68, 64, 62, 70))])
 
 
 def e_saucer(d):
