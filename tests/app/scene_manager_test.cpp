@@ -188,6 +188,8 @@ struct Loading {
         return gm;
     }
     LevelManger* level() const { return LevelManger::InstanceRaw(); }
+    /// The level manager's start has been armed: its countdown runs, or has run out.
+    bool started() const { return level()->currentDelayStartGame > 0 || level()->isPlaying; }
 };
 
 bool nearly(float a, float b) {
@@ -450,24 +452,25 @@ TEST(SceneManagerLoading, ALevelStartsOnlyWhenItsLastBlockerReports) {
     f.frames(2);
     EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.6f)) << f.bar->fillAmount();
     EXPECT_FLOAT_EQ(f.cover->alpha(), 1);
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
 
     // The level manager's preparation: 0.6 + 0.2 × (1 − 2/3); the second stage begins.
     ASSERT_TRUE(f.until([&] { return f.sm->blockScene == 2; }, 60));
     EXPECT_EQ(f.sm->stateLoading, StateLoadingGame::PoolAfter);
     f.frames(20);
     EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.6f + 0.2f / 3)) << f.bar->fillAmount();
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
 
     // The scene's own blockers: 0.8 + 0.2 × (1 − 1/3), then the last one starts the level.
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     f.frames(20);
     EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.8f + 0.4f / 3)) << f.bar->fillAmount();
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
     EXPECT_TRUE(f.sm->isLoading);
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
-    EXPECT_TRUE(f.level()->isPlaying);
-    EXPECT_TRUE(f.level()->IsMatching());
+    EXPECT_TRUE(f.started());
+    EXPECT_FLOAT_EQ(f.level()->currentDelayStartGame, f.level()->delayStartGame)
+        << "the start countdown runs";
     EXPECT_FALSE(f.sm->isLoading);
 
     // The cover waits a quarter second, fades out over a second, and then the level is reported loaded.
@@ -496,9 +499,9 @@ TEST(SceneManagerLoading, APreparationDoneBeforeTheSceneIsInFinishesTheLoadAtIts
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
     EXPECT_EQ(f.sm->stateLoading, StateLoadingGame::PoolAfter);
     EXPECT_TRUE(f.sm->isLoading);
-    EXPECT_FALSE(f.level()->isPlaying) << "the level starts with the completion, not with the report";
+    EXPECT_FALSE(f.started()) << "the level starts with the completion, not with the report";
     ASSERT_TRUE(f.until([&] { return !f.sm->isLoading; }, 30));
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
     EXPECT_EQ(f.sm->corountineFirstPool, 0u) << "no blocker was open at the completion";
 }
 
@@ -561,10 +564,10 @@ TEST(LoadingBlockers, AReportWithNoOpenBlockerNeitherShortensNorHangsALoad) {
     f.sm->ResetGame();
     f.sm->loadScene("Zone1");
     ASSERT_TRUE(f.until([&] { return f.sm->corountineFirstPool != 0; }));
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
     // The preparation's report finishes the load; one more report after it changes nothing.
     ASSERT_TRUE(f.until([&] { return !f.sm->isLoading; }, 60));
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
     f.sm->loadingDirty(StateLoadingGame::PoolFirst);
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
     EXPECT_FALSE(f.sm->isLoading);
@@ -584,7 +587,7 @@ TEST(LoadingBlockers, MarkDirtySceneRaisesBlockersThatOnlyAsManyReportsClear) {
     }
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     EXPECT_FALSE(f.sm->isLoading);
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
 }
 
 // ---- blockers: the pools' first fill ----------------------------------------------------------------------
@@ -635,13 +638,13 @@ TEST(LoadingBlockers, ALevelsPoolsFillOneObjectEachThenTheRestTwoPerFrameBeforeT
     // The preparation ends the first stage: the 19 objects left become the blockers of the second.
     ASSERT_TRUE(f.until([&] { return f.sm->maxBlock == 19; }, 90));
     std::vector<int> made{pool->countPooled()};
-    while (!f.level()->isPlaying && made.size() < 20) {
+    while (!f.started() && made.size() < 20) {
         EXPECT_TRUE(f.sm->isLoading);
         f.frames(1);
         made.push_back(pool->countPooled());
     }
     EXPECT_EQ(made, (std::vector<int>{3, 5, 7, 9, 11, 13, 15, 17, 19, 20})) << "19 objects over 10 frames";
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
     EXPECT_FALSE(f.sm->isLoading);
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
     f.frames(15);
@@ -662,7 +665,7 @@ TEST(LoadingBlockers, AStrayReportBeforeALevelNeitherStartsItEarlyNorHangsIt) {
     // manager's preparation, whose report would then take the count below 0 for good.
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     f.sm->loadScene("Zone1");
-    ASSERT_TRUE(f.until([&] { return f.level() && f.level()->isPlaying; }, 300));
+    ASSERT_TRUE(f.until([&] { return f.level() && f.started(); }, 300));
     EXPECT_TRUE(f.level()->getComponent<LevelPreparation>()->reported);
     EXPECT_FALSE(f.sm->isLoading);
     EXPECT_EQ(pool->countPooled(), 2);
