@@ -125,6 +125,7 @@ using VexaCustomAction::VexaActionPtr;
 
 VexaActionPtr ActionCustomExtends::covertAction(VexaActionInfo* pAction) {
     if (!pAction) return nullptr;
+    VexaCustomAction::registerActionTypes();
     VexaActionPtr built;
     if (pAction->selectedAction.name == VexaActionContructor::SequencesName) {
         auto sequence = VexaCustomAction::Sequences::create();
