@@ -13,7 +13,7 @@ RootMotionController::RootMotionController(const RootMotionController& other)
       _applyDefaultPos(other._applyDefaultPos),
       defaultPos(other.defaultPos),
       cachePos(other.cachePos),
-      _arrayAction(other._arrayAction),
+      _arrayAction(VexaActionInfoGroup::deepCopy(other._arrayAction)),
       enableRootMotion(other.enableRootMotion),
       _beforeRootType(other._beforeRootType),
       _parrentMoveBy(other._parrentMoveBy),
