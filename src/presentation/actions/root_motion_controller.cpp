@@ -220,8 +220,6 @@ void RootMotionController::awake() {
     init();
 }
 
-void RootMotionController::onEnable() {}
-
 void RootMotionController::start() {
     resetData();
     // Names first: a default group's run may edit the list.

@@ -132,7 +132,6 @@ public:
 
 protected:
     void awake() override;
-    void onEnable() override;
     void start() override;
     void update() override;
 
