@@ -191,9 +191,9 @@ void RootMotionController::update() {
 }
 
 void RootMotionController::EditorUpdate() {
+    // Outside play the real clock is the fixed step, as the editor ticks it.
     engine::Runtime& rt = engine::Runtime::get();
-    float real = rt.inFixedStep() ? rt.fixedDeltaTime() : rt.unscaledDeltaTime();
-    stepActions(rt.deltaTime(), real, false);
+    stepActions(rt.deltaTime(), rt.fixedDeltaTime(), false);
 }
 
 // ---- Life -----------------------------------------------------------------------------------------------
