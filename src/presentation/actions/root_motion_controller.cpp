@@ -229,6 +229,11 @@ void RootMotionController::start() {
     for (auto& name : defaults) runActionExist(name, false);
 }
 
+void RootMotionController::onDisable() {
+    // Outside play a disabled runner takes its preview copy away with it.
+    if (!engine::Application::isPlaying()) resetData();
+}
+
 void RootMotionController::onAnimatorMove(engine::Animator& a) {
     if (enableRootMotion == TypeRoot::NONE) _offsetToAnimation = a.rootPosition();
 }

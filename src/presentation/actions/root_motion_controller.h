@@ -133,6 +133,7 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void onDisable() override;
     void update() override;
 
 private:
