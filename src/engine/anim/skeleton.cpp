@@ -8,7 +8,8 @@
 
 namespace engine {
 
-SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other) : Component(other), data_(other.data_) {}
+SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
+    : Component(other), color(other.color), data_(other.data_) {}
 
 void SkeletonAnimation::setData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);

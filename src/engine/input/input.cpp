@@ -26,6 +26,8 @@ struct State {
     Vector2 mousePos;
     bool escape = false;
     bool escapeNow = false;
+    std::string typed, typedNow;
+    std::vector<EditKey> keys, keysNow;
 };
 
 State& state() {
@@ -83,6 +85,16 @@ void Input::setMouseButton(int b, bool down) {
 }
 void Input::setMousePosition(Vector2 p) { state().mousePos = p; }
 void Input::pressEscape() { state().escape = true; }
+void Input::typeText(const std::string& text) { state().typed += text; }
+void Input::pressKey(EditKey key) { state().keys.push_back(key); }
+const std::string& Input::inputString() { return state().typedNow; }
+const std::vector<EditKey>& Input::editKeys() { return state().keysNow; }
+
+void Input::setTextInput(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
 
 void Input::handleEvent(const SDL_Event& e, int w, int h) {
     switch (e.type) {
@@ -107,7 +119,19 @@ void Input::handleEvent(const SDL_Event& e, int w, int h) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) pressEscape();
+            switch (e.key.keysym.sym) {
+                case SDLK_BACKSPACE: pressKey(EditKey::Backspace); break;
+                case SDLK_DELETE: pressKey(EditKey::Delete); break;
+                case SDLK_LEFT: pressKey(EditKey::Left); break;
+                case SDLK_RIGHT: pressKey(EditKey::Right); break;
+                case SDLK_HOME: pressKey(EditKey::Home); break;
+                case SDLK_END: pressKey(EditKey::End); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: pressKey(EditKey::Return); break;
+                default: break;
+            }
             break;
+        case SDL_TEXTINPUT: typeText(e.text.text); break;
         default: break;
     }
 }
@@ -153,6 +177,10 @@ void Input::beginFrame() {
     s.mouseNow = s.mouse;
     s.escapeNow = s.escape;
     s.escape = false;
+    s.typedNow = std::move(s.typed);
+    s.typed.clear();
+    s.keysNow = std::move(s.keys);
+    s.keys.clear();
 }
 
 void Input::reset() { state() = State{}; }

@@ -7,7 +7,13 @@
 #include "engine/reflect/reflect.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/codec.h"
+#include "engine/anim/skeleton.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/quad_renderer.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/sprite_2d.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -67,7 +73,13 @@ void registerUiTypes() {
     auto rect = define<UIRect>("engine::UIRect").property("alpha", &UIRect::alpha, &UIRect::setAlpha);
     enumProperty(rect, "anchorUpdate", &UIRect::anchorUpdate, {"OnEnable", "OnUpdate", "OnStart"});
 
-    define<UIPanel>("engine::UIPanel").base<UIRect>().property("depth", &UIPanel::depth, &UIPanel::setDepth);
+    auto panel = define<UIPanel>("engine::UIPanel")
+                     .base<UIRect>()
+                     .property("depth", &UIPanel::depth, &UIPanel::setDepth)
+                     .field("baseClipRegion", &UIPanel::baseClipRegion)
+                     .field("clipOffset", &UIPanel::clipOffset)
+                     .field("clipSoftness", &UIPanel::clipSoftness);
+    enumProperty(panel, "clipping", &UIPanel::clipping, {"None", "SoftClip"});
 
     auto widget = define<UIWidget>("engine::UIWidget")
                       .base<UIRect>()
@@ -98,9 +110,56 @@ void registerUiTypes() {
     enumProperty(label, "overflow", &UILabel::overflow, {"ResizeFreely", "ClampContent"});
     define<UIButton>("engine::UIButton")
         .property("isEnabled", &UIButton::isEnabled, &UIButton::setIsEnabled)
+        .field("defaultColor", &UIButton::defaultColor)
+        .field("normalSprite", &UIButton::normalSprite)
+        .field("normalSprite2D", &UIButton::normalSprite2D)
         .method("click", &UIButton::click);
 
     enumProperty(label, "alignment", &UILabel::alignment, {"Automatic", "Left", "Center", "Right"});
+    label.field("supportEncoding", &UILabel::supportEncoding).property("font", &UILabel::font, &UILabel::setFont);
+    define<UIFont>("engine::UIFont").field("fontPath", &UIFont::fontPath).field("fontSize", &UIFont::fontSize);
+    define<UITouchArea>("engine::UITouchArea");
+    define<UI2DSprite>("engine::UI2DSprite").base<UIWidget>().field("sprite2D", &UI2DSprite::sprite2D);
+
+    auto grid = define<UIGrid>("engine::UIGrid")
+                    .field("cellWidth", &UIGrid::cellWidth)
+                    .field("cellHeight", &UIGrid::cellHeight)
+                    .field("maxPerLine", &UIGrid::maxPerLine)
+                    .field("sortAlphabetically", &UIGrid::sortAlphabetically)
+                    .method("Reposition", &UIGrid::Reposition);
+    enumProperty(grid, "arrangement", &UIGrid::arrangement, {"Horizontal", "Vertical"});
+    define<UITable>("engine::UITable")
+        .field("columns", &UITable::columns)
+        .field("padding", &UITable::padding)
+        .method("Reposition", &UITable::Reposition);
+    define<UIWrapContent>("engine::UIWrapContent")
+        .field("itemSize", &UIWrapContent::itemSize)
+        .field("horizontal", &UIWrapContent::horizontal)
+        .method("SortAlphabetically", &UIWrapContent::SortAlphabetically);
+
+    auto scroll = define<UIScrollView>("engine::UIScrollView")
+                      .field("restrictWithinPanel", &UIScrollView::restrictWithinPanel);
+    enumProperty(scroll, "movement", &UIScrollView::movement, {"Horizontal", "Vertical", "Unrestricted"});
+    define<UIDragScrollView>("engine::UIDragScrollView")
+        .field("scrollView", &UIDragScrollView::scrollView)
+        .method("OnPress", &UIDragScrollView::OnPress)
+        .method("OnDrag", &UIDragScrollView::OnDrag);
+    define<UICenterOnChild>("engine::UICenterOnChild")
+        .field("springStrength", &UICenterOnChild::springStrength)
+        .method("recenter", &UICenterOnChild::recenter);
+    define<SpringPanel>("engine::SpringPanel").field("strength", &SpringPanel::strength);
+
+    define<UIInput>("engine::UIInput")
+        .field("label", &UIInput::label)
+        .field("defaultText", &UIInput::defaultText)
+        .field("activeTextColor", &UIInput::activeTextColor)
+        .field("defaultColor", &UIInput::defaultColor)
+        .field("characterLimit", &UIInput::characterLimit)
+        .property("value", &UIInput::value, &UIInput::setValue)
+        .method("OnPress", &UIInput::OnPress);
+
+    define<QuadRenderer>("engine::QuadRenderer").base<Renderer>();
+    define<SkeletonMecanim>("engine::SkeletonMecanim").field("color", &SkeletonMecanim::color);
 }
 
 }  // namespace engine
