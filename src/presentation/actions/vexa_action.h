@@ -1,0 +1,287 @@
+// The action library's base: an action turns time into progress (`updateTime`) and progress into a value
+// through its ease; its runner steps it once a frame and lets it write the value to the runner's object.
+// Also the two simplest actions: a delay and a call.
+//     auto wait = DelayTime::create(1);
+//     auto done = CallFunc::create([] { engine::log("done"); });
+//     runner.runAction({Sequences::create({wait, done})});
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/object/event_hook.h"
+#include "engine/object/object.h"
+#include "engine/util/animation_curve.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class RootMotionController;
+class VexaActionInfo;
+
+namespace VexaCustomAction {
+
+/// How an action's destination and start are given. `FROM` is a flag added once an explicit start is set.
+enum class TypeBehaviorAction : int { TO = 1, BY = 2, TOandBY = 3, FROM = 4 };
+
+/// The kind of value an action drives; a sequence mirrors its running child's.
+enum class TypeAction : int {
+    NONE = 0,
+    POSITION = 1,
+    ROTATION = 2,
+    FADE = 3,
+    COLOR = 4,
+    SCALE = 5,
+    ANIMATION = 6
+};
+
+enum class EaseCustomType : int {
+    easeInQuad = 0,
+    easeOutQuad = 1,
+    easeInOutQuad = 2,
+    easeInCubic = 3,
+    easeOutCubic = 4,
+    easeInOutCubic = 5,
+    easeInQuart = 6,
+    easeOutQuart = 7,
+    easeInOutQuart = 8,
+    easeInQuint = 9,
+    easeOutQuint = 10,
+    easeInOutQuint = 11,
+    easeInSine = 12,
+    easeOutSine = 13,
+    easeInOutSine = 14,
+    easeInExpo = 15,
+    easeOutExpo = 16,
+    easeInOutExpo = 17,
+    easeInCirc = 18,
+    easeOutCirc = 19,
+    easeInOutCirc = 20,
+    linear = 21,
+    spring = 22,
+    easeInBounce = 23,
+    easeOutBounce = 24,
+    easeInOutBounce = 25,
+    easeInBack = 26,
+    easeOutBack = 27,
+    easeInOutBack = 28,
+    easeInElastic = 29,
+    easeOutElastic = 30,
+    easeInOutElastic = 31,
+    /// Not selectable: `setEase` keeps the ease it had.
+    punch = 32,
+};
+
+/// One of the 32 selectable curves, (start, end, t) -> value; null outside 0..31.
+using EaseCurve = float (*)(float start, float end, float value);
+EaseCurve easeCurve(EaseCustomType type);
+/// The curve evaluated once; start for a value outside 0..31.
+float evaluateEase(EaseCustomType type, float start, float end, float value);
+
+/// A list of callbacks called in the order added; one with a result gives the last callback's.
+template <class Signature>
+class ActionDelegate;
+
+template <class R, class... Args>
+class ActionDelegate<R(Args...)> {
+public:
+    using Callback = std::function<R(Args...)>;
+
+    ActionDelegate() = default;
+    ActionDelegate(Callback c) { add(std::move(c)); }
+    ActionDelegate& operator=(Callback c) {
+        callbacks_.clear();
+        add(std::move(c));
+        return *this;
+    }
+    ActionDelegate& operator+=(Callback c) {
+        add(std::move(c));
+        return *this;
+    }
+    void add(Callback c) {
+        if (c) callbacks_.push_back(std::move(c));
+    }
+    void clear() { callbacks_.clear(); }
+    explicit operator bool() const { return !callbacks_.empty(); }
+    std::size_t count() const { return callbacks_.size(); }
+
+    R operator()(Args... args) const {
+        // A callback may replace the list it is called from; it runs on what was there when the call began.
+        if (callbacks_.size() == 1) {
+            auto only = callbacks_.front();
+            return only(args...);
+        }
+        auto current = callbacks_;
+        if constexpr (std::is_void_v<R>) {
+            for (auto& c : current) c(args...);
+        } else {
+            R result{};
+            for (auto& c : current) result = c(args...);
+            return result;
+        }
+    }
+
+private:
+    std::vector<Callback> callbacks_;
+};
+
+/// End callback: the runner calls it when the action finishes.
+using EventCustomMove = ActionDelegate<void()>;
+/// Moving callback: the runner calls it after every step with the action's current time in seconds.
+using EventCustomMoving = ActionDelegate<void(float pSec)>;
+
+/// Base of every action: a timed change of one value of the runner's object. Plain heap object, shared by
+/// whoever built it and the runner or sequence that runs it.
+class VexaAction {
+public:
+    /// The action's ease, bound to the action itself: a curve of the table, or the action's own `curve`.
+    class EasingFunction {
+    public:
+        EasingFunction() = default;
+        EasingFunction(EaseCurve table) : table_(table) {}
+        /// The custom ease: start + (end - start) * owner's curve at the value.
+        static EasingFunction custom(const VexaAction& owner) {
+            EasingFunction e;
+            e.owner_ = &owner;
+            return e;
+        }
+        explicit operator bool() const { return table_ || owner_; }
+        bool isCustom() const { return owner_ != nullptr; }
+        EaseCurve curve() const { return table_; }
+        float operator()(float start, float end, float value) const {
+            if (table_) return table_(start, end, value);
+            return start + (end - start) * owner_->curve->evaluate(value);
+        }
+
+    private:
+        EaseCurve table_ = nullptr;
+        const VexaAction* owner_ = nullptr;
+    };
+    /// The action's own frame-time source, in seconds.
+    using TimeControlEvent = ActionDelegate<float()>;
+    /// Loop count of a description that repeats until stopped: never counted down.
+    static constexpr int LoopForever = 0x7fffffff;
+
+    std::string _nameAction;
+    /// Set by the runner's stop-by-name: the action leaves the list at its next step.
+    bool IsStop = false;
+    bool IsDone = false;
+    bool _islocal = true;
+    /// How many times the motion runs.
+    int loop1 = 1;
+    /// Runs left.
+    int _currentLoop = 1;
+    EventCustomMove _endMove;
+    EventCustomMoving _evMoving;
+    /// Units per second, worked out at set-up.
+    float _speed = 0;
+    /// Duration in seconds, worked out at set-up or given.
+    float _time = 0;
+    /// A duration in seconds when `_calculByTime` is set, else a speed in units per second.
+    float _unit = 0;
+    /// Seconds elapsed in the current run.
+    float _currentTime = 0;
+    bool _pause = false;
+    bool _calculByTime = true;
+    /// What the runner's `stopActionIndex` stops by.
+    int _index = -99999;
+    TypeAction _typeAction = TypeAction::NONE;
+    TypeBehaviorAction _typeActionBehavior = TypeBehaviorAction::TO;
+    EasingFunction ease;
+    std::shared_ptr<engine::AnimationCurve> curve;
+    /// Progress of the current run; not clamped (the value actions clamp what they hand to the ease).
+    float percentage = 0;
+    /// Progress counts down from 1.
+    bool reverse = false;
+    /// When set, the runner steps the action by this instead of its own clock.
+    TimeControlEvent deltaTime;
+
+    VexaAction() = default;
+    VexaAction(const VexaAction&) = delete;
+    VexaAction& operator=(const VexaAction&) = delete;
+    virtual ~VexaAction() = default;
+
+    // Virtual operations, in the order subclasses override them.
+    /// Takes unit, unit kind, local flag, loops and ease from an editor description.
+    virtual void copyFromInfo(const VexaActionInfo& actionInfo);
+    /// Writes the current value to the runner's object.
+    virtual void extendCallBack(engine::SceneObject* pObject);
+    virtual void resetTime();
+    virtual bool isLocal();
+    virtual VexaAction& setLocal(bool pBool);
+    virtual float getTime();
+    /// Advances by `pTime` seconds: -1 while running, 0 once finished.
+    virtual float apply(float pTime);
+    /// Prepares the action on the runner that will run it (null: no runner, as a looping run's restart).
+    virtual void setUpAction(RootMotionController* pRoot);
+    virtual TypeBehaviorAction getTypeBehaviorAction();
+
+    VexaAction& setName(std::string pName);
+    const std::string& getName() const { return _nameAction; }
+    VexaAction& loop(int pLoop);
+    int Loop() const { return loop1; }
+    void Loop(int value) { loop1 = value; }
+    /// A curve of 0..31; any other value keeps the ease.
+    VexaAction& setEase(EaseCustomType type);
+    VexaAction& setCurve(std::shared_ptr<engine::AnimationCurve> pCurve);
+    const std::shared_ptr<engine::AnimationCurve>& Curve() const { return curve; }
+    /// Installs the custom ease over `value`; none keeps the ease (the custom ease would have nothing to
+    /// read).
+    void Curve(std::shared_ptr<engine::AnimationCurve> value);
+    VexaAction& setCustomDeltaTime(TimeControlEvent::Callback pTime);
+
+    /// Behaviour without the `FROM` flag.
+    TypeBehaviorAction baseBehavior() { return static_cast<TypeBehaviorAction>(behaviorValue() & 3); }
+    /// True once an explicit start is set (`FROM`).
+    bool hasFrom() { return behaviorValue() >= 4; }
+
+protected:
+    /// Advances the clock and the progress of the current run.
+    void updateTime(float pTime);
+    /// Duration and speed from the distance between start and destination; a duration or speed that is not a
+    /// positive number counts as duration 0 (the action completes in its first step).
+    void computeTiming(float distance);
+    /// Marks the start as given, once: a second call leaves the behaviour as it is.
+    void markFrom();
+    /// Counts one run off (a forever loop is not counted); true when none is left.
+    bool endRun();
+    int behaviorValue() { return static_cast<int>(getTypeBehaviorAction()); }
+};
+
+using VexaActionPtr = std::shared_ptr<VexaAction>;
+
+/// Waits `_timeDestiny` seconds; a negative wait never ends.
+class DelayTime : public VexaAction {
+public:
+    float _timeDestiny = 0;
+
+    static std::shared_ptr<DelayTime> create(float pTime);
+    static std::shared_ptr<DelayTime> createForever();
+
+    float apply(float pTime) override;
+};
+
+/// Calls back once, in the step it is first applied, and finishes there.
+class CallFunc : public VexaAction {
+public:
+    engine::EventHook<> _event;
+    /// Receiver of a by-name message: a script component (the message goes to its object's scripts) or a
+    /// scene object; any other target receives nothing.
+    engine::RefBase _target;
+    std::string _funcName;
+    std::any _parameter;
+
+    static std::shared_ptr<CallFunc> create(const std::vector<std::function<void()>>& pACtion);
+    static std::shared_ptr<CallFunc> create(std::function<void()> pACtion);
+    static std::shared_ptr<CallFunc> create(engine::Object* pTarget, std::string pFuncName, std::any pValue);
+
+    void addAction(std::function<void()> pACtion);
+    void excute();
+    float apply(float pTime) override;
+};
+
+}  // namespace VexaCustomAction
