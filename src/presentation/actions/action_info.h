@@ -208,7 +208,7 @@ class ActionCustomExtends {
 public:
     /// The action tree a description builds; null for a missing description or a kind that names no
     /// registered action class.
-    static VexaCustomAction::VexaActionPtr covertAction(const VexaActionInfo* pAction);
+    static VexaCustomAction::VexaActionPtr covertAction(VexaActionInfo* pAction);
     /// The kinds the editor offers, in its order.
     static const std::vector<VexaActionContructor>& actionKinds();
 };

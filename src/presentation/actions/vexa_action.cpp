@@ -194,7 +194,7 @@ float evaluateEase(EaseCustomType type, float start, float end, float value) {
 
 // ---- VexaAction -----------------------------------------------------------------------------------------
 
-void VexaAction::copyFromInfo(const VexaActionInfo& actionInfo) {
+void VexaAction::copyFromInfo(VexaActionInfo& actionInfo) {
     _unit = actionInfo.unit;
     _calculByTime = actionInfo.unitType == 0;
     setLocal(actionInfo.isLocal);

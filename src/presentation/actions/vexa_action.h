@@ -207,7 +207,7 @@ public:
 
     // Virtual operations, in the order subclasses override them.
     /// Takes unit, unit kind, local flag, loops and ease from an editor description.
-    virtual void copyFromInfo(const VexaActionInfo& actionInfo);
+    virtual void copyFromInfo(VexaActionInfo& actionInfo);
     /// Writes the current value to the runner's object.
     virtual void extendCallBack(engine::SceneObject* pObject);
     virtual void resetTime();
