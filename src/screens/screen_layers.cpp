@@ -6,6 +6,7 @@
 #include "app/scene_manager.h"
 #include "engine/l10n/localization.h"
 #include "engine/serial/codec.h"
+#include "presentation/ui/ui_kit_types.h"
 
 namespace VexaEngine::Space {
 
@@ -84,6 +85,7 @@ void registerScreenLayerTypes() {
     static bool done = [] {
         using engine::serial::define;
         const std::string S = "VexaEngine::Space::";
+        registerUiKitTypes();
         define<BoxDialog>(S + "BoxDialog").base<UIElement>();
         define<HUDLayer>(S + "HUDLayer").field("boxDialog", &HUDLayer::boxDialog);
         define<TopLayer>(S + "TopLayer").field("boxReward", &TopLayer::boxReward).field("block", &TopLayer::block);

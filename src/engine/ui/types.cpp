@@ -14,6 +14,7 @@
 #include "engine/ui/quad_renderer.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite_2d.h"
+#include "engine/render/texture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -46,20 +47,55 @@ void readAtlas(serial::ReadContext& c, const serial::Json& j, void* out) {
         return;
     }
     if (!j.is_string()) c.fail("expected an atlas path such as \"Atlases/Common\", got " + serial::detail::kindOf(j));
-    std::filesystem::path file = Resources::fileFor(j.get<std::string>());
-    if (file.empty() || file.extension() != ".json") c.fail("no atlas at '" + j.get<std::string>() + "'");
-    static std::map<std::string, std::shared_ptr<SpriteAtlas>> loaded;
-    auto& slot = loaded[file.string()];
-    if (!slot) {
-        try {
-            slot = SpriteAtlas::load(file);
-        } catch (const ContentError& e) {
-            c.fail(e.what());
-        }
+    try {
+        atlas = loadUiAtlas(j.get<std::string>());
+    } catch (const ContentError& e) {
+        c.fail(e.what());
     }
-    atlas = slot;
+    if (!atlas) c.fail("no atlas at '" + j.get<std::string>() + "'");
+}
+
+// Sprites are named as "Atlases/Common#name" or by the path of a picture.
+void readSprite(serial::ReadContext& c, const serial::Json& j, void* out) {
+    auto& sprite = *static_cast<std::shared_ptr<Sprite>*>(out);
+    if (j.is_null()) {
+        sprite.reset();
+        return;
+    }
+    if (!j.is_string()) c.fail("expected a sprite such as \"Atlases/Common#white\", got " + serial::detail::kindOf(j));
+    try {
+        sprite = loadUiSprite(j.get<std::string>());
+    } catch (const ContentError& e) {
+        c.fail(e.what());
+    }
+    if (!sprite) c.fail("no sprite at '" + j.get<std::string>() + "'");
 }
 }  // namespace
+
+std::shared_ptr<SpriteAtlas> loadUiAtlas(const std::string& path) {
+    std::filesystem::path file = Resources::fileFor(path);
+    if (file.empty() || file.extension() != ".json") return nullptr;
+    static std::map<std::string, std::shared_ptr<SpriteAtlas>> loaded;
+    auto& slot = loaded[file.string()];
+    if (!slot) slot = SpriteAtlas::load(file);
+    return slot;
+}
+
+std::shared_ptr<Sprite> loadUiSprite(const std::string& reference) {
+    if (auto hash = reference.find('#'); hash != std::string::npos) {
+        auto atlas = loadUiAtlas(reference.substr(0, hash));
+        return atlas ? atlas->sprite(reference.substr(hash + 1)) : nullptr;
+    }
+    std::filesystem::path file = Resources::fileFor(reference);
+    if (file.empty() || file.extension() != ".png") return nullptr;
+    static std::map<std::string, std::shared_ptr<Sprite>> loaded;
+    auto& slot = loaded[file.string()];
+    if (!slot) {
+        slot = Sprite::create(Texture::load(file));
+        slot->setName(reference);
+    }
+    return slot;
+}
 
 void registerUiTypes() {
     static bool done = false;
@@ -93,6 +129,7 @@ void registerUiTypes() {
         {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
 
     serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>), serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
+    serial::addCodec(typeid(std::shared_ptr<Sprite>), serial::Codec{"engine::Sprite", readSprite, {}});
     auto sprite = define<UISprite>("engine::UISprite")
                       .base<UIWidget>()
                       .field("atlas", &UISprite::atlas)
