@@ -208,7 +208,8 @@ void UILabel::processText(float pixelScale) {
                    : 0;
     Font::Align align = resolvedAlign();
     if (text_ != keyText_ || fontPath != keyFont_ || size != keySize_ || wrap != keyWrap_ ||
-        align != keyAlign_) {
+        align != keyAlign_ || supportEncoding != keyEncoding_) {
+        keyEncoding_ = supportEncoding;
         keyText_ = text_;
         keyFont_ = fontPath;
         keySize_ = size;

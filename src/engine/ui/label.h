@@ -84,6 +84,7 @@ private:
     std::shared_ptr<Texture> texture_;
     std::string keyText_, keyFont_;
     int keySize_ = -1, keyWrap_ = -1;
+    bool keyEncoding_ = true;
     Font::Align keyAlign_ = Font::Align::Left;
     float scale_ = 1;
     Vector2 printed_;

@@ -15,6 +15,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite_2d.h"
 #include "engine/render/texture.h"
+#include "engine/render/types.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
@@ -101,6 +102,7 @@ void registerUiTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    registerRenderTypes();
     using reflect::define;
 
     auto root = define<UIRoot>("engine::UIRoot").field("manualHeight", &UIRoot::manualHeight);
