@@ -158,11 +158,15 @@ void UIElement::OnVxEvent(UIMessEvent message) {
         bool matches = false;
         for (auto& part : split(listeners[i].trigger, '|')) matches |= part == message.Event;
         if (!matches) continue;
-        // A hook may change the entries; work on a copy of this one.
+        // Hooks run on the entry itself (callbacks added from code stay with it); the other fields are read
+        // from a copy, as a hook may rewrite the list.
         const UITriggerBehavior entry = listeners[i];
         const int position = static_cast<int>(i);
+        auto fire = [this, i] {
+            if (i < listeners.size()) listeners[i].onTriggerEvent.invoke();
+        };
         if (std::find(lockedBehavior.begin(), lockedBehavior.end(), position) != lockedBehavior.end()) {
-            entry.onTriggerEvent.invoke();
+            fire();
             continue;
         }
         const bool unlocks = has(entry.lockID, "Unlock");
@@ -185,7 +189,7 @@ void UIElement::OnVxEvent(UIMessEvent message) {
                     steps.push_back(tween);
                     RootMotionController::runAction(&sceneObject(), {VexaCustomAction::Sequences::create(steps)});
                 }
-        entry.onTriggerEvent.invoke();
+        fire();
         if (!entry.lockID.empty() && has(entry.lockID, "Lock")) lockedBehavior.push_back(position);
     }
 }
