@@ -46,6 +46,8 @@ public:
     /// Executes every delegate of the list in order (a delegate may change the list: the copy at the start
     /// runs).
     static void execute(const std::vector<EventDelegate>& list);
+    /// Shows the target to `fn` (so a copied tree re-points it into the copy).
+    void visitRefs(const std::function<void(RefBase&)>& fn) { fn(target_); }
 
 private:
     RefBase target_;

@@ -6,6 +6,7 @@
 
 #include "engine/reflect/reflect.h"
 #include "engine/resources/resources.h"
+#include "engine/serial/any_value.h"
 #include "engine/serial/codec.h"
 #include "engine/anim/skeleton.h"
 #include "engine/ui/button.h"
@@ -71,6 +72,40 @@ void readSprite(serial::ReadContext& c, const serial::Json& j, void* out) {
     }
     if (!sprite) c.fail("no sprite at '" + j.get<std::string>() + "'");
 }
+// A delegate: {"target": {"$ref": id}, "method": "show", "arguments": [2]}; the target is an object or a
+// component of the same file.
+void readDelegate(serial::ReadContext& c, const serial::Json& j, void* out) {
+    auto* d = static_cast<EventDelegate*>(out);
+    if (!j.is_object() || !j.contains("method") || !j["method"].is_string())
+        c.fail("expected {\"target\": {\"$ref\": id}, \"method\": name}, got " + serial::detail::kindOf(j));
+    const serial::Json& target = j.contains("target") ? j["target"] : serial::Json();
+    if (!target.is_object() || !target.contains("$ref") || !target["$ref"].is_string())
+        c.fail("a delegate's target must be {\"$ref\": id}");
+    std::vector<std::any> args;
+    if (j.contains("arguments")) {
+        if (!j["arguments"].is_array()) c.fail("a delegate's arguments must be a list");
+        for (auto& a : j["arguments"]) {
+            if (a.is_boolean()) args.emplace_back(a.get<bool>());
+            else if (a.is_number_integer()) args.emplace_back(a.get<int>());
+            else if (a.is_number()) args.emplace_back(a.get<float>());
+            else if (a.is_string()) args.emplace_back(a.get<std::string>());
+            else c.fail("a delegate's argument must be a number, a text or a flag");
+        }
+    }
+    std::string method = j["method"].get<std::string>();
+    c.deferLocal(target["$ref"].get<std::string>(), [d, method, args](Object* o) {
+        if (!o) return;
+        std::vector<EventDelegate> one;
+        EventDelegate::add(one, *o, method, args);
+        *d = one.front();
+    });
+}
+void readVector4(serial::ReadContext& c, const serial::Json& j, void* out) {
+    if (!j.is_array() || j.size() != 4) c.fail("expected [x, y, z, w], got " + serial::detail::kindOf(j));
+    for (auto& v : j)
+        if (!v.is_number()) c.fail("expected [x, y, z, w] of numbers");
+    *static_cast<Vector4*>(out) = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> loadUiAtlas(const std::string& path) {
@@ -87,8 +122,11 @@ std::shared_ptr<Sprite> loadUiSprite(const std::string& reference) {
         auto atlas = loadUiAtlas(reference.substr(0, hash));
         return atlas ? atlas->sprite(reference.substr(hash + 1)) : nullptr;
     }
-    std::filesystem::path file = Resources::fileFor(reference);
-    if (file.empty() || file.extension() != ".png") return nullptr;
+    // Pictures are read by the widget toolkit itself: the store keeps no loader for them.
+    if (reference.empty() || reference.find("..") != std::string::npos || reference.front() == '/') return nullptr;
+    std::filesystem::path file = Resources::root() / (reference + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     static std::map<std::string, std::shared_ptr<Sprite>> loaded;
     auto& slot = loaded[file.string()];
     if (!slot) {
@@ -132,6 +170,10 @@ void registerUiTypes() {
 
     serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>), serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
     serial::addCodec(typeid(std::shared_ptr<Sprite>), serial::Codec{"engine::Sprite", readSprite, {}});
+    if (!serial::hasCodec(typeid(Vector4)))
+        serial::addCodec(typeid(Vector4), serial::Codec{"engine::Vector4", readVector4, [] { return serial::AnyValue(Vector4{}); }});
+    serial::addCodec(typeid(EventDelegate), serial::Codec{"engine::EventDelegate", readDelegate, {}});
+    serial::define<UIButton>("engine::UIButton").field("onClickList", &UIButton::onClickList);
     auto sprite = define<UISprite>("engine::UISprite")
                       .base<UIWidget>()
                       .field("atlas", &UISprite::atlas)

@@ -50,6 +50,11 @@ std::string UIVexaText::getString() {
     return s;
 }
 
+void UIVexaText::awake() {
+    if (!_listCharacter.empty()) updateCorlor();
+    else if (!_string._tag.empty() || !_string._stringDefault.empty()) refresh();
+}
+
 void UIVexaText::String(const std::string& value) {
     _string.vx_str(value);
     if (auto* l = Label()) l->setText(_string.vx_str());

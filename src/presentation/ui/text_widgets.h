@@ -68,6 +68,10 @@ public:
     /// Shows the cached text at `index`; an index outside the cache is ignored.
     void setStringCacheIndex(int index);
 
+protected:
+    /// Content stands in for the editor: what it wrote is shown once the component exists.
+    void awake() override;
+
 private:
     /// A run starting at `index` that covers at least one character, or -1.
     int runAt(int index, int length) const;

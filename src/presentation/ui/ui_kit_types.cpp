@@ -33,7 +33,12 @@ void registerUiKitTypes() {
             .field("_tag", &VexaStringXml::_tag)
             .field("_stringDefault", &VexaStringXml::_stringDefault)
             .property("xml", [](VexaStringXml& s) { return s.Xml(); }, [](VexaStringXml& s, bool v) { s.Xml(v); });
+        define<CharacterColor>(S + "CharacterColor")
+            .field("startIndex", &CharacterColor::startIndex)
+            .field("numberCharecter", &CharacterColor::numberCharecter)
+            .field("color", &CharacterColor::color);
         define<UIVexaText>(S + "UIVexaText")
+            .field("_listCharacter", &UIVexaText::_listCharacter)
             .field("_string", &UIVexaText::_string)
             .field("_cacheString", &UIVexaText::_cacheString)
             .field("_label", &UIVexaText::_label)
