@@ -109,7 +109,46 @@ void VexaActionInfo::editActionChild(int pID, std::shared_ptr<VexaActionInfo> pA
         }
 }
 
+std::shared_ptr<VexaActionInfo> VexaActionInfo::deepCopy() const {
+    auto copy = std::make_shared<VexaActionInfo>(*this);
+    copy->actionParrent = nullptr;
+    for (auto& child : copy->listActionInfo)
+        if (child) {
+            child = child->deepCopy();
+            child->actionParrent = copy.get();
+        }
+    return copy;
+}
+
+void VexaActionInfo::forEachRef(const std::function<void(engine::RefBase&)>& fn) {
+    fn(targetFrom);
+    fn(targetStep);
+    for (TypeInfoAction* v : {&infoFrom, &infoStep}) {
+        fn(v->methodInfo.target);
+        fn(v->methodInfo.targetNormal);
+    }
+    for (auto& child : listActionInfo)
+        if (child) child->forEachRef(fn);
+}
+
 // ---- VexaActionInfoGroup --------------------------------------------------------------------------------
+
+std::vector<VexaActionInfoGroup> VexaActionInfoGroup::deepCopy(
+    const std::vector<VexaActionInfoGroup>& groups) {
+    std::vector<VexaActionInfoGroup> copy = groups;
+    for (auto& g : copy)
+        for (auto& pair : g._arrayAction)
+            if (pair._info) pair._info = pair._info->deepCopy();
+    return copy;
+}
+
+void VexaActionInfoGroup::forEachRef(void* groups, const std::function<void(engine::RefBase&)>& fn) {
+    for (auto& g : *static_cast<std::vector<VexaActionInfoGroup>*>(groups))
+        for (auto& pair : g._arrayAction) {
+            fn(pair._target);
+            if (pair._info) pair._info->forEachRef(fn);
+        }
+}
 
 void VexaActionInfoGroup::Name(std::string value) {
     if (value == _name) return;
@@ -125,6 +164,7 @@ using VexaCustomAction::VexaActionPtr;
 
 VexaActionPtr ActionCustomExtends::covertAction(VexaActionInfo* pAction) {
     if (!pAction) return nullptr;
+    VexaCustomAction::registerActionTypes();
     VexaActionPtr built;
     if (pAction->selectedAction.name == VexaActionContructor::SequencesName) {
         auto sequence = VexaCustomAction::Sequences::create();
@@ -309,6 +349,7 @@ void registerActionTypes() {
             .field("_isRunOnRealTime", &RootMotionController::_isRunOnRealTime)
             .field("ignoreActive", &RootMotionController::ignoreActive)
             .field("indexIgnore", &RootMotionController::indexIgnore)
+            .refsWithin("_arrayAction", &VexaActionInfoGroup::forEachRef)
             .method("runActionByName", &RootMotionController::runActionByName)
             .method("stopActionByName", &RootMotionController::stopActionByName)
             .method("pauseActionByName", &RootMotionController::pauseActionByName)

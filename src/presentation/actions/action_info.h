@@ -3,6 +3,7 @@
 // keep, and the conversion of a description into a running action. Kinds are named by text so that they
 // survive serialisation.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,10 @@ public:
     void setID(int pID) { id = pID; }
     /// A shallow copy: it shares the children.
     std::shared_ptr<VexaActionInfo> Clone() const { return std::make_shared<VexaActionInfo>(*this); }
+    /// A copy of the whole tree, sharing nothing with this one (the curve aside, which is read only).
+    std::shared_ptr<VexaActionInfo> deepCopy() const;
+    /// Calls `fn` with every object handle of this node and its descendants.
+    void forEachRef(const std::function<void(engine::RefBase&)>& fn);
 
     int Id() const { return id; }
     void Id(int v) { id = v; }
@@ -164,6 +169,11 @@ public:
 /// A named group of descriptions; the default ones start when their runner starts.
 class VexaActionInfoGroup {
 public:
+    /// Copies of groups hold copies of the descriptions, so that each copy can be re-pointed on its own.
+    static std::vector<VexaActionInfoGroup> deepCopy(const std::vector<VexaActionInfoGroup>& groups);
+    /// Every object handle of a list of groups, descriptions included (for copies of their owner).
+    static void forEachRef(void* groups, const std::function<void(engine::RefBase&)>& fn);
+
     bool _isDefault = false;
     std::string _name;
     std::vector<VexaActionWithTarget> _arrayAction;

@@ -9,16 +9,16 @@ using VexaCustomAction::VexaActionPtr;
 
 RootMotionController::RootMotionController(const RootMotionController& other)
     : TimeControlBehavior(other),
+      enableRootMotion(other.enableRootMotion),
+      _beforeRootType(other._beforeRootType),
+      _isRunOnRealTime(other._isRunOnRealTime),
       infoTest(other.infoTest),
       _applyDefaultPos(other._applyDefaultPos),
       defaultPos(other.defaultPos),
       cachePos(other.cachePos),
-      _arrayAction(other._arrayAction),
-      enableRootMotion(other.enableRootMotion),
-      _beforeRootType(other._beforeRootType),
+      _arrayAction(VexaActionInfoGroup::deepCopy(other._arrayAction)),
       _parrentMoveBy(other._parrentMoveBy),
       _offsetParrent(other._offsetParrent),
-      _isRunOnRealTime(other._isRunOnRealTime),
       ignoreActive(other.ignoreActive),
       _mainRoot(other._mainRoot),
       _rotateRoot(other._rotateRoot),
@@ -88,7 +88,7 @@ template <class Pred>
 void RootMotionController::removeEntries(Pred remove) {
     if (stepping_) {
         for (auto& e : _listCustom)
-            if (!e._removed && remove(e)) e._removed = true;
+            if (!e._removed && remove(e)) e._removed = removedAny_ = true;
     } else {
         std::erase_if(_listCustom, remove);
     }
@@ -161,7 +161,7 @@ void RootMotionController::stepActions(float scaled, float real, bool ownClocks)
         if (entry._removed) continue;
         VexaAction* action = entry._action.get();
         if (!action || action->IsStop) {
-            entry._removed = true;
+            entry._removed = removedAny_ = true;
             continue;
         }
         if (action->_pause) continue;
@@ -171,12 +171,13 @@ void RootMotionController::stepActions(float scaled, float real, bool ownClocks)
         if (action->_evMoving) action->_evMoving(action->_currentTime);
         if (r >= 0) {
             // Marked first, so an end callback that stops actions here does not reach this one again.
-            _listCustom[i]._removed = true;
+            _listCustom[i]._removed = removedAny_ = true;
             if (action->_endMove) action->_endMove();
         }
     }
     stepping_ = false;
-    std::erase_if(_listCustom, [](const CustomMoveTarget& e) { return e._removed; });
+    if (removedAny_) std::erase_if(_listCustom, [](const CustomMoveTarget& e) { return e._removed; });
+    removedAny_ = false;
     if (_listCustom.empty() && enableRootMotion == TypeRoot::ACTION) enableRootMotion = _beforeRootType;
 }
 

@@ -37,6 +37,22 @@ class RootMotionController : public TimeControlBehavior, public engine::Animator
 public:
     using EventAnimator = VexaCustomAction::ActionDelegate<void(const engine::AnimationEvent&)>;
 
+    // What the frame's walk reads comes first, next to the component's own state, so that a runner costs
+    // the walk as few cache lines as it can; the editor data follows.
+    /// The running list (run time only).
+    std::vector<CustomMoveTarget> _listCustom;
+    /// Current root mode.
+    TypeRoot enableRootMotion = TypeRoot::NONE;
+    /// Root mode to return to when the running list empties.
+    TypeRoot _beforeRootType = TypeRoot::NONE;
+    /// Actions without their own time source step on unscaled time.
+    bool _isRunOnRealTime = false;
+
+private:
+    bool stepping_ = false;
+    bool removedAny_ = false;
+
+public:
     std::vector<VexaActionInfo> infoTest;
     /// Outside play: stops recording `defaultPos`.
     bool _applyDefaultPos = false;
@@ -46,16 +62,10 @@ public:
     std::vector<VexaActionInfoGroup> _arrayAction;
     /// The animator's root position, recorded while the root mode is `NONE`.
     engine::Vector3 _offsetToAnimation;
-    TypeRoot enableRootMotion = TypeRoot::NONE;
-    TypeRoot _beforeRootType = TypeRoot::NONE;
     engine::Ref<engine::SceneObject> _parrentMoveBy;
     engine::Vector3 _offsetParrent;
-    /// The running list (run time only).
-    std::vector<CustomMoveTarget> _listCustom;
     engine::Vector3 _lockPosition;
     bool _isLock = false;
-    /// Actions without their own time source step on unscaled time.
-    bool _isRunOnRealTime = false;
     bool ignoreActive = false;
     engine::Ref<RootMotionController> _mainRoot;
     float _rotateRoot = 0;
@@ -138,7 +148,6 @@ private:
 
     engine::Ref<engine::Animator> animator_;
     bool animatorLooked_ = false;
-    bool stepping_ = false;
 };
 
 /// Re-bases a position that an animation writes relative to zero onto the object's resting position.

@@ -88,10 +88,7 @@ float VexaVector3Action::apply(float pTime) {
         return 0;
     }
     updateTime(pTime);
-    float t = std::min(percentage, 1.0f);
-    _current.x = ease(_from.x, _desnity.x, t);
-    _current.y = ease(_from.y, _desnity.y, t);
-    _current.z = ease(_from.z, _desnity.z, t);
+    ease.apply3(_from, _desnity, std::min(percentage, 1.0f), _current);
     if (percentage < 1) return -1;
     if (endRun()) {
         IsDone = true;

@@ -180,7 +180,29 @@ constexpr EaseCurve Curves[32] = {
     outBounce,  inOutBounce, inBack,    outBack,    inOutBack, inElastic,   outElastic,  inOutElastic,
 };
 
+// The curve inlined three times: the value actions' step makes one call instead of three.
+template <EaseCurve F>
+void tri(const engine::Vector3& s, const engine::Vector3& e, float t, engine::Vector3& out) {
+    out.x = F(s.x, e.x, t);
+    out.y = F(s.y, e.y, t);
+    out.z = F(s.z, e.z, t);
+}
+
+constexpr EaseCurve3 Curves3[32] = {
+    tri<inQuad>,     tri<outQuad>,      tri<inOutQuad>,  tri<inCubic>,     tri<outCubic>,    tri<inOutCubic>,
+    tri<inQuart>,    tri<outQuart>,     tri<inOutQuart>, tri<inQuint>,     tri<outQuint>,    tri<inOutQuint>,
+    tri<inSine>,     tri<outSine>,      tri<inOutSine>,  tri<inExpo>,      tri<outExpo>,     tri<inOutExpo>,
+    tri<inCirc>,     tri<outCirc>,      tri<inOutCirc>,  tri<linearCurve>, tri<springCurve>, tri<inBounce>,
+    tri<outBounce>,  tri<inOutBounce>,  tri<inBack>,     tri<outBack>,     tri<inOutBack>,   tri<inElastic>,
+    tri<outElastic>, tri<inOutElastic>,
+};
+
 }  // namespace
+
+EaseCurve3 easeCurve3(EaseCustomType type) {
+    int i = static_cast<int>(type);
+    return i >= 0 && i < 32 ? Curves3[i] : nullptr;
+}
 
 EaseCurve easeCurve(EaseCustomType type) {
     int i = static_cast<int>(type);
@@ -252,7 +274,7 @@ VexaAction& VexaAction::loop(int pLoop) {
 }
 
 VexaAction& VexaAction::setEase(EaseCustomType type) {
-    if (EaseCurve c = easeCurve(type)) ease = EasingFunction(c);
+    if (EaseCurve c = easeCurve(type)) ease = EasingFunction(c, easeCurve3(type));
     return *this;
 }
 
@@ -270,15 +292,6 @@ void VexaAction::Curve(std::shared_ptr<engine::AnimationCurve> value) {
 VexaAction& VexaAction::setCustomDeltaTime(TimeControlEvent::Callback pTime) {
     deltaTime = std::move(pTime);
     return *this;
-}
-
-void VexaAction::updateTime(float pTime) {
-    _currentTime += pTime;
-    float t = getTime();
-    if (t == 0)
-        percentage = 1;
-    else
-        percentage = reverse ? 1 - _currentTime / t : _currentTime / t;
 }
 
 void VexaAction::computeTiming(float distance) {

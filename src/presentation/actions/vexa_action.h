@@ -15,6 +15,7 @@
 #include "engine/object/event_hook.h"
 #include "engine/object/object.h"
 #include "engine/util/animation_curve.h"
+#include "engine/util/vector.h"
 
 namespace engine {
 class SceneObject;
@@ -79,6 +80,10 @@ enum class EaseCustomType : int {
 /// One of the 32 selectable curves, (start, end, t) -> value; null outside 0..31.
 using EaseCurve = float (*)(float start, float end, float value);
 EaseCurve easeCurve(EaseCustomType type);
+/// The same curve on three components at once, each as the curve alone gives it.
+using EaseCurve3 = void (*)(const engine::Vector3& start, const engine::Vector3& end, float value,
+                            engine::Vector3& out);
+EaseCurve3 easeCurve3(EaseCustomType type);
 /// The curve evaluated once; start for a value outside 0..31.
 float evaluateEase(EaseCustomType type, float start, float end, float value);
 
@@ -93,8 +98,16 @@ public:
 
     ActionDelegate() = default;
     ActionDelegate(Callback c) { add(std::move(c)); }
+    ActionDelegate(const ActionDelegate& o)
+        : callbacks_(o.callbacks_ ? std::make_unique<List>(*o.callbacks_) : nullptr) {}
+    ActionDelegate(ActionDelegate&&) noexcept = default;
+    ActionDelegate& operator=(const ActionDelegate& o) {
+        if (this != &o) callbacks_ = o.callbacks_ ? std::make_unique<List>(*o.callbacks_) : nullptr;
+        return *this;
+    }
+    ActionDelegate& operator=(ActionDelegate&&) noexcept = default;
     ActionDelegate& operator=(Callback c) {
-        callbacks_.clear();
+        callbacks_.reset();
         add(std::move(c));
         return *this;
     }
@@ -103,19 +116,27 @@ public:
         return *this;
     }
     void add(Callback c) {
-        if (c) callbacks_.push_back(std::move(c));
+        if (!c) return;
+        if (!callbacks_) callbacks_ = std::make_unique<List>();
+        callbacks_->push_back(std::move(c));
     }
-    void clear() { callbacks_.clear(); }
-    explicit operator bool() const { return !callbacks_.empty(); }
-    std::size_t count() const { return callbacks_.size(); }
+    void clear() { callbacks_.reset(); }
+    explicit operator bool() const { return callbacks_ != nullptr; }
+    std::size_t count() const { return callbacks_ ? callbacks_->size() : 0; }
 
     R operator()(Args... args) const {
         // A callback may replace the list it is called from; it runs on what was there when the call began.
-        if (callbacks_.size() == 1) {
-            auto only = callbacks_.front();
+        if (!callbacks_) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
+        }
+        if (callbacks_->size() == 1) {
+            auto only = callbacks_->front();
             return only(args...);
         }
-        auto current = callbacks_;
+        List current = *callbacks_;
         if constexpr (std::is_void_v<R>) {
             for (auto& c : current) c(args...);
         } else {
@@ -126,7 +147,10 @@ public:
     }
 
 private:
-    std::vector<Callback> callbacks_;
+    using List = std::vector<Callback>;
+    // One pointer while empty, which is what almost every action's callbacks are: keeps the step's fields
+    // close.
+    std::unique_ptr<List> callbacks_;
 };
 
 /// End callback: the runner calls it when the action finishes.
@@ -142,24 +166,39 @@ public:
     class EasingFunction {
     public:
         EasingFunction() = default;
-        EasingFunction(EaseCurve table) : table_(table) {}
+        EasingFunction(EaseCurve table, EaseCurve3 table3 = nullptr) : table_(table) {
+            bound_.table3 = table3;
+        }
         /// The custom ease: start + (end - start) * owner's curve at the value.
         static EasingFunction custom(const VexaAction& owner) {
             EasingFunction e;
-            e.owner_ = &owner;
+            e.bound_.owner = &owner;
             return e;
         }
-        explicit operator bool() const { return table_ || owner_; }
-        bool isCustom() const { return owner_ != nullptr; }
+        explicit operator bool() const { return table_ || bound_.owner; }
+        bool isCustom() const { return !table_ && bound_.owner; }
         EaseCurve curve() const { return table_; }
         float operator()(float start, float end, float value) const {
             if (table_) return table_(start, end, value);
-            return start + (end - start) * owner_->curve->evaluate(value);
+            return start + (end - start) * bound_.owner->curve->evaluate(value);
+        }
+        /// Three components in one call, each as `(*this)` gives it.
+        void apply3(const engine::Vector3& start, const engine::Vector3& end, float value,
+                    engine::Vector3& out) const {
+            if (table_ && bound_.table3) return bound_.table3(start, end, value, out);
+            out.x = (*this)(start.x, end.x, value);
+            out.y = (*this)(start.y, end.y, value);
+            out.z = (*this)(start.z, end.z, value);
         }
 
     private:
+        // A table curve (with its three-component form) or the owner whose curve is read: two words, so that
+        // the fields a step reads stay on few cache lines.
         EaseCurve table_ = nullptr;
-        const VexaAction* owner_ = nullptr;
+        union {
+            EaseCurve3 table3;
+            const VexaAction* owner = nullptr;
+        } bound_;
     };
     /// The action's own frame-time source, in seconds.
     using TimeControlEvent = ActionDelegate<float()>;
@@ -241,7 +280,14 @@ public:
 
 protected:
     /// Advances the clock and the progress of the current run.
-    void updateTime(float pTime);
+    void updateTime(float pTime) {
+        _currentTime += pTime;
+        float t = getTime();
+        if (t == 0)
+            percentage = 1;
+        else
+            percentage = reverse ? 1 - _currentTime / t : _currentTime / t;
+    }
     /// Duration and speed from the distance between start and destination; a duration or speed that is not a
     /// positive number counts as duration 0 (the action completes in its first step).
     void computeTiming(float distance);
