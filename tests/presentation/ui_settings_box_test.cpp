@@ -93,7 +93,7 @@ TEST(SettingsBox, OpensBySlidingInAndShowsItsWidgets) {
     m.shot("menu.png");
 
     // The box rests at (0, 60), 900 wide; it comes in from one window (1080) to the right.
-    m.tap(Menu::screen(220, -200));
+    m.tap(Menu::screen(0, -380));
     ASSERT_TRUE(box->sceneObject().activeSelf());
     m.world.step(Frame, 6);
     m.shot("mid-slide.png");
@@ -146,7 +146,7 @@ TEST(SettingsBox, OpensBySlidingInAndShowsItsWidgets) {
 
 TEST(SettingsBox, TapsSwitchTheTabsTheSwitchesAndSwipesTheLanguage) {
     Menu m;
-    m.tap(Menu::screen(220, -200));
+    m.tap(Menu::screen(0, -380));
     m.world.step(Frame, 60);
     engine::SceneObject* controlTabs = engine::SceneObject::find("ControlTabs");
     ASSERT_NE(controlTabs, nullptr);

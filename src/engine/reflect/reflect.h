@@ -191,14 +191,6 @@ template <class T>
 struct IsRefList : std::false_type {};
 template <class T, class A>
 struct IsRefList<std::vector<Ref<T>, A>> : std::true_type {};
-/// A value that holds references of its own and shows them through `visitRefs` (a delegate's target).
-template <class T>
-concept HoldsRefs = requires(T& t, const std::function<void(RefBase&)>& fn) { t.visitRefs(fn); };
-template <class T>
-struct IsRefHolderList : std::false_type {};
-template <class T, class A>
-    requires HoldsRefs<T>
-struct IsRefHolderList<std::vector<T, A>> : std::true_type {};
 /// A dictionary whose values are lists of references (layouts of slot objects by count).
 template <class T>
 struct IsRefListMap : std::false_type {};
@@ -264,12 +256,6 @@ public:
         if constexpr (detail::IsRefList<M>::value)
             f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
                 for (auto& r : *static_cast<M*>(p)) fn(r);
-            };
-        if constexpr (detail::HoldsRefs<M>)
-            f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) { static_cast<M*>(p)->visitRefs(fn); };
-        if constexpr (detail::IsRefHolderList<M>::value)
-            f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
-                for (auto& r : *static_cast<M*>(p)) r.visitRefs(fn);
             };
         if constexpr (detail::IsRefListMap<M>::value)
             f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {

@@ -174,6 +174,10 @@ void registerUiTypes() {
         serial::addCodec(typeid(Vector4), serial::Codec{"engine::Vector4", readVector4, [] { return serial::AnyValue(Vector4{}); }});
     serial::addCodec(typeid(EventDelegate), serial::Codec{"engine::EventDelegate", readDelegate, {}});
     serial::define<UIButton>("engine::UIButton").field("onClickList", &UIButton::onClickList);
+    reflect::define<UIButton>("engine::UIButton")
+        .refsWithin("onClickList", [](void* p, const std::function<void(RefBase&)>& fn) {
+            for (auto& d : *static_cast<std::vector<EventDelegate>*>(p)) d.visitRefs(fn);
+        });
     auto sprite = define<UISprite>("engine::UISprite")
                       .base<UIWidget>()
                       .field("atlas", &UISprite::atlas)
