@@ -13,7 +13,8 @@ namespace VexaEngine::Space {
 namespace {
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -58,8 +59,8 @@ void HUDLayer::showDialogNotEnoughMoney(const std::string& pItemNameNotEnough, s
                                         std::function<void()> pAction2, bool showCLose) {
     showDialog(engine::Localization::translate("ui/notice"),
                formatFirst(engine::Localization::translate("text/not_enough_money"), pItemNameNotEnough),
-               ButtonInfo("ui/yes", std::move(pAction1), true), ButtonInfo("ui/no", std::move(pAction2), true),
-               true, showCLose);
+               ButtonInfo("ui/yes", std::move(pAction1), true),
+               ButtonInfo("ui/no", std::move(pAction2), true), true, showCLose);
 }
 
 engine::SceneObject* TopLayer::LoadingAds() {
@@ -88,7 +89,9 @@ void registerScreenLayerTypes() {
         registerUiKitTypes();
         define<BoxDialog>(S + "BoxDialog").base<UIElement>();
         define<HUDLayer>(S + "HUDLayer").field("boxDialog", &HUDLayer::boxDialog);
-        define<TopLayer>(S + "TopLayer").field("boxReward", &TopLayer::boxReward).field("block", &TopLayer::block);
+        define<TopLayer>(S + "TopLayer")
+            .field("boxReward", &TopLayer::boxReward)
+            .field("block", &TopLayer::block);
         define<MidLayer>(S + "MidLayer").field("boxPrepare", &MidLayer::boxPrepare);
         define<ShopManager>(S + "ShopManager").field("tabCategories", &ShopManager::tabCategories);
         return true;

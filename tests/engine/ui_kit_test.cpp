@@ -50,8 +50,9 @@ std::shared_ptr<SpriteAtlas> whiteAtlas() {
     auto t = std::make_shared<Texture>(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) t->setPixel(x, y, {255, 255, 255, 255});
-    return std::make_shared<SpriteAtlas>(
-        "White", t, std::vector<std::shared_ptr<Sprite>>{std::make_shared<Sprite>(t, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 100, "white")});
+    return std::make_shared<SpriteAtlas>("White", t,
+                                         std::vector<std::shared_ptr<Sprite>>{std::make_shared<Sprite>(
+                                             t, Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 100, "white")});
 }
 
 // A 200 × 200 screen with a pixel-perfect UI root at its centre.
@@ -164,7 +165,8 @@ TEST(UiScrollView, DragsWithinItsLimitsAndCentresAChild) {
     std::vector<std::string> centred;
     centre.onCenter = [&](SceneObject* o) { centred.push_back(o->name()); };
     for (int i = 0; i < 3; ++i) {
-        auto& page = s.sprite("Page" + std::to_string(i), content.transform(), Color::white(), {100.0f * i, 0}, 100, 100);
+        auto& page = s.sprite("Page" + std::to_string(i), content.transform(), Color::white(),
+                              {100.0f * i, 0}, 100, 100);
         page.sceneObject().addComponent<UITouchArea>();
         page.sceneObject().addComponent<UIDragScrollView>();
     }
@@ -197,13 +199,30 @@ TEST(UiLayouts, GridsSkipInactiveChildrenAndWrapListsSortByName) {
     grid.cellHeight = 30;
     grid.maxPerLine = 2;
     std::vector<SceneObject*> kids;
-    for (int i = 0; i < 4; ++i) kids.push_back(&SceneObject::create("C" + std::to_string(i), gridObject.transform()));
+    for (int i = 0; i < 4; ++i)
+        kids.push_back(&SceneObject::create("C" + std::to_string(i), gridObject.transform()));
     kids[1]->setActive(false);
     gridObject.sendMessage("Reposition");
     EXPECT_EQ(grid.repositionCount(), 1);
     EXPECT_EQ(kids[0]->transform().localPosition(), (Vector3{0, 0, 0}));
     EXPECT_EQ(kids[2]->transform().localPosition(), (Vector3{50, 0, 0}));
     EXPECT_EQ(kids[3]->transform().localPosition(), (Vector3{0, -30, 0}));
+
+    // A table's cells follow its children's widgets: columns as wide, rows as high as their largest.
+    auto& tableObject = SceneObject::create("Table", s.root.transform());
+    auto& table = tableObject.addComponent<UITable>();
+    table.columns = 2;
+    table.padding = {5, 5};
+    std::vector<Transform*> cells;
+    for (Vector2 size : {Vector2{40, 20}, Vector2{60, 30}, Vector2{20, 50}}) {
+        auto& cell = s.sprite("Cell", tableObject.transform(), Color::white(), {0, 0}, static_cast<int>(size.x),
+                              static_cast<int>(size.y));
+        cells.push_back(&cell.transform());
+    }
+    tableObject.sendMessage("Reposition");
+    EXPECT_EQ(cells[0]->localPosition(), (Vector3{25, -15, 0}));   // 40 × 20 at the top left, padded
+    EXPECT_EQ(cells[1]->localPosition(), (Vector3{85, -20, 0}));   // after a column 40 + 2 × 5 wide
+    EXPECT_EQ(cells[2]->localPosition(), (Vector3{15, -70, 0}));   // below a row 30 + 2 × 5 high
 
     auto& wrapObject = SceneObject::create("Wrap", s.root.transform());
     auto& wrap = wrapObject.addComponent<UIWrapContent>();
@@ -291,8 +310,8 @@ TEST(UiCroppedQuad, FillsTheShareItsMaterialAsks) {
         float type, amount, midX;
         float share;
     };
-    for (Case c : {Case{0, 0.3f, 0, 0.3f}, Case{0, 0.5f, 0.5f, 0.5f}, Case{1, 0.75f, 0, 0.75f}, Case{2, 0.25f, 0, 0.25f},
-                   Case{2, 0.6f, 0, 0.6f}}) {
+    for (Case c : {Case{0, 0.3f, 0, 0.3f}, Case{0, 0.5f, 0.5f, 0.5f}, Case{1, 0.75f, 0, 0.75f},
+                   Case{2, 0.25f, 0, 0.25f}, Case{2, 0.6f, 0, 0.6f}}) {
         m->setFloat("_TypeFill", c.type);
         m->setFloat("_FillAmount", c.amount);
         m->setVector("_MidPoint", {c.midX, 0, 0, 0});

@@ -16,7 +16,8 @@ using VexaEngine::Tools::VxEventManager;
 
 namespace {
 constexpr float Frame = 1.0f / 60;
-// The easing table's easeOutExpo ends at 1 - 2^-10 of the way: a slide of a window 1080 wide stops 1.05 short.
+// The easing table's easeOutExpo ends at 1 - 2^-10 of the way: a slide of a window 1080 wide stops 1.05
+// short.
 constexpr float Short = 1080.0f / 1024 + 0.01f;
 
 // A 1080 × 1920 screen, a UI root of 1920 virtual pixels, a scene manager and an element under the root.
@@ -152,7 +153,9 @@ TEST(UIElementTriggers, NamesLocksAndUnlocks) {
     e.listeners = {entry("Main|Upgrade", "", ""), entry("ChooseMap", "Move/H/10", "MapLock"),
                    entry("Main", "Move/V/10", "MapUnlock")};
     std::vector<int> hooks(3, 0);
-    for (int i = 0; i < 3; ++i) e.listeners[static_cast<std::size_t>(i)].onTriggerEvent.addListener([&hooks, i] { ++hooks[static_cast<std::size_t>(i)]; });
+    for (int i = 0; i < 3; ++i)
+        e.listeners[static_cast<std::size_t>(i)].onTriggerEvent.addListener(
+            [&hooks, i] { ++hooks[static_cast<std::size_t>(i)]; });
 
     auto send = [&](const char* m) {
         e.OnVxEvent({m});

@@ -1,12 +1,11 @@
 // List boxes on a real grid, bound to real observable lists, with the asynchronous fill stepped through real
 // frames and reported to a real loading-job tree.
-#include "presentation/ui/list_box.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/reflect/reflect.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/types.h"
+#include "presentation/ui/list_box.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -38,7 +37,9 @@ public:
     std::vector<std::pair<std::string, float>> reports;
     JobLog() { VxEventManager::AddListener<VexaEngine::Space::TriggerLoadAsset>(this); }
     ~JobLog() override { VxEventManager::RemoveListener<VexaEngine::Space::TriggerLoadAsset>(this); }
-    void OnVxEvent(VexaEngine::Space::TriggerLoadAsset e) override { reports.emplace_back(e.name, e.percent); }
+    void OnVxEvent(VexaEngine::Space::TriggerLoadAsset e) override {
+        reports.emplace_back(e.name, e.percent);
+    }
 };
 
 class Counter : public engine::Component {
@@ -231,6 +232,6 @@ TEST(ListBoxItems, ExecuteFillsTheDelegatesWithTheData) {
     s.box.DataSource(l);
     EntryItem* item = s.items()[0];
     EXPECT_EQ(item->onData, s.box.onDataAction);  // every item shares the box's list
-    item->onExecute();                           // empty: nothing
+    item->onExecute();                            // empty: nothing
     item->onExecute1();
 }

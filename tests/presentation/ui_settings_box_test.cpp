@@ -30,10 +30,11 @@ struct Rgb {
     int r, g, b;
 };
 bool near(engine::Color32 c, Rgb want, int tolerance = 6) {
-    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
 }
-constexpr Rgb Background{0x14, 0x1E, 0x33}, Pressed{0x38, 0xC8, 0xFF}, Normal{0x26, 0x32, 0x4A}, Page{0x1C, 0x27, 0x40},
-    Black{0, 0, 0};
+constexpr Rgb Background{0x14, 0x1E, 0x33}, Pressed{0x38, 0xC8, 0xFF}, Normal{0x26, 0x32, 0x4A},
+    Page{0x1C, 0x27, 0x40}, Black{0, 0, 0};
 
 // Home started and run until the menu is up, on a 540 × 960 screen (half a virtual pixel per pixel).
 struct Menu {
@@ -51,7 +52,8 @@ struct Menu {
         auto covered = [] {
             SceneManager* sm = SceneManager::InstanceRaw();
             return !engine::SceneObject::find("Settings") || !sm || sm->isLoading ||
-                   (sm->fadeLayout && sm->fadeLayout->sceneObject().activeInHierarchy() && sm->fadeLayout->alpha() > 0);
+                   (sm->fadeLayout && sm->fadeLayout->sceneObject().activeInHierarchy() &&
+                    sm->fadeLayout->alpha() > 0);
         };
         for (int i = 0; i < 900 && covered(); ++i) world.step(Frame);
         EXPECT_FALSE(covered());
@@ -208,18 +210,19 @@ TEST(HomeCover, TheLabelRunsDotsAndTheLostConnectionBoxFades) {
 }
 
 TEST(ListBoxContent, AuthoredJobIdsNameJobsOfTheLoader) {
-    // Every "idJob" in the content pack must name a job of Home's loading-job tree, or its box's loading cover
-    // would wait for a job that never reports.
+    // Every "idJob" in the content pack must name a job of Home's loading-job tree, or its box's loading
+    // cover would wait for a job that never reports.
     nlohmann::json home;
     std::ifstream(std::filesystem::path(KESTROVA_CONTENT_DIR) / "Home.json") >> home;
     std::vector<std::string> jobs;
-    std::function<void(const nlohmann::json&, const std::string&)> collectJobs = [&](const nlohmann::json& j, const std::string& prefix) {
-        for (auto& job : j) {
-            std::string id = prefix + job.value("name", "");
-            jobs.push_back(id);
-            if (job.contains("subAssets")) collectJobs(job["subAssets"], id + "/");
-        }
-    };
+    std::function<void(const nlohmann::json&, const std::string&)> collectJobs =
+        [&](const nlohmann::json& j, const std::string& prefix) {
+            for (auto& job : j) {
+                std::string id = prefix + job.value("name", "");
+                jobs.push_back(id);
+                if (job.contains("subAssets")) collectJobs(job["subAssets"], id + "/");
+            }
+        };
     std::function<void(const nlohmann::json&)> findLoaders = [&](const nlohmann::json& j) {
         if (j.is_object()) {
             if (j.value("$type", "") == "VexaEngine::Tools::AssetLoaderManager" && j.contains("subAssets"))
@@ -231,7 +234,8 @@ TEST(ListBoxContent, AuthoredJobIdsNameJobsOfTheLoader) {
     };
     findLoaders(home);
     int checked = 0;
-    std::function<void(const nlohmann::json&, const std::string&)> check = [&](const nlohmann::json& j, const std::string& file) {
+    std::function<void(const nlohmann::json&, const std::string&)> check = [&](const nlohmann::json& j,
+                                                                               const std::string& file) {
         if (j.is_object()) {
             if (j.contains("idJob") && j["idJob"].is_string() && !j["idJob"].get<std::string>().empty()) {
                 ++checked;

@@ -8,6 +8,8 @@
 #include "engine/ui/quad_renderer.h"
 #include "engine/ui/types.h"
 #include "presentation/actions/root_motion_controller.h"
+#include "engine/ui/input_field.h"
+#include "presentation/ui/edit_box.h"
 #include "presentation/ui/pager.h"
 #include "presentation/ui/progress.h"
 #include "presentation/ui/tabs.h"
@@ -58,10 +60,11 @@ TEST(UIVexaTextRuns, ColouredRunsGiveTheExactMarkup) {
     };
     const engine::Color red{1, 0, 0, 1};
     for (const Case& c : {
-             Case{{CharacterColor(3, 2, red)}, "[FFFFFF]ABCDEFG[-]"},                        // no chain from 0
-             Case{{CharacterColor(0, 0, red)}, "[FFFFFF]ABCDEFG[-]"},                        // no characters: skipped
+             Case{{CharacterColor(3, 2, red)}, "[FFFFFF]ABCDEFG[-]"},  // no chain from 0
+             Case{{CharacterColor(0, 0, red)}, "[FFFFFF]ABCDEFG[-]"},  // no characters: skipped
              Case{{CharacterColor(0, -2, red), CharacterColor(0, 1, red)}, "[FF0000]A[-][FFFFFF]BCDEFG[-]"},
-             Case{{CharacterColor(5, 9, red), CharacterColor(0, 5, red)}, "[FF0000]ABCDE[-][FF0000]FG[-]"},  // cut
+             Case{{CharacterColor(5, 9, red), CharacterColor(0, 5, red)},
+                  "[FF0000]ABCDE[-][FF0000]FG[-]"},  // cut
          }) {
         t._listCharacter = c.runs;
         t.updateCorlor();
@@ -104,6 +107,26 @@ TEST(UIVexaTextFormat, ParametersExtrasAndCacheIndexes) {
     bare.addColorCharacter(0, 1, {1, 0, 0, 1});
     bare.setStringCacheIndex(0);
     EXPECT_EQ(bare.Label(), nullptr);
+}
+
+TEST(UIEditBoxes, HintAndTextReachTheInputField) {
+    Stage s;
+    auto& label = s.add<engine::UILabel>("Name");
+    auto& input = label.sceneObject().addComponent<engine::UIInput>();
+    auto& box = label.sceneObject().addComponent<UIEditBox>();
+    int inits = 0;
+    box.onInitEvent.addListener([&] { ++inits; });
+    s.frames(1);
+    EXPECT_EQ(inits, 0);  // edit boxes skip the element's start step
+    box.setHint("Your name", false);
+    EXPECT_EQ(label.text(), "Your name");
+    box.setText("Ada");
+    EXPECT_EQ(input.value(), "Ada");
+    EXPECT_EQ(label.text(), "Ada");
+    box._text.vx_str("Grace");
+    box.refresh();
+    EXPECT_EQ(input.value(), "Grace");
+    EXPECT_EQ(box.Input(), &input);
 }
 
 TEST(UIVexaTextFonts, FontSelectorTakesFontsByIndexOnly) {
@@ -211,13 +234,15 @@ TEST(VexaGroupTabs, ChangeTabPressesOneAndShowsItsLayer) {
     group.delayOnStart = false;
     std::vector<engine::UIWidget*> faces;
     for (int i = 0; i < 3; ++i) {
-        auto& face = engine::SceneObject::create("Tab" + std::to_string(i), group.transform()).addComponent<engine::UIWidget>();
+        auto& face = engine::SceneObject::create("Tab" + std::to_string(i), group.transform())
+                         .addComponent<engine::UIWidget>();
         face.sceneObject().addComponent<engine::UIButton>();
         auto& tab = face.sceneObject().addComponent<VexaTabUi>();
         tab.colorNormal = {0.2f, 0.2f, 0.2f, 1};
         tab.colorPressed = {1, 0.8f, 0, 1};
         group.groupTab.emplace_back(&tab);
-        group.groupLayer.emplace_back(&engine::SceneObject::create("Layer" + std::to_string(i), group.transform()));
+        group.groupLayer.emplace_back(
+            &engine::SceneObject::create("Layer" + std::to_string(i), group.transform()));
         faces.push_back(&face);
     }
     std::vector<int> chosen;
@@ -336,7 +361,8 @@ TEST(ProgressControllers, ACircleAtAQuarterFillsAQuarter) {
     auto atlas = std::make_shared<engine::Texture>(200, 100);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) atlas->setPixel(x, y, {255, 255, 255, 255});
-    bar._Sprite = std::make_shared<engine::Sprite>(atlas, engine::Rect{0, 0, 100, 100}, engine::Vector2{0.5f, 0.5f}, 100, "square");
+    bar._Sprite = std::make_shared<engine::Sprite>(atlas, engine::Rect{0, 0, 100, 100},
+                                                   engine::Vector2{0.5f, 0.5f}, 100, "square");
     barObject.setActive(true);
     bar.TypeCut(TypeProgress::Circle);
     bar.Percentage(0.25f);
@@ -425,7 +451,8 @@ TEST(CustomCenterChildren, PagesPersistAndStalePagesAreClamped) {
     content.setActive(false);
     content.addComponent<engine::UICenterOnChild>();
     for (int i = 0; i < 3; ++i) {
-        auto& page = engine::SceneObject::create("Lang" + std::to_string(i), content.transform()).addComponent<engine::UIWidget>();
+        auto& page = engine::SceneObject::create("Lang" + std::to_string(i), content.transform())
+                         .addComponent<engine::UIWidget>();
         page.transform().setLocalPosition({200.0f * i, 0, 0});
         page.setDimensions(200, 100);
     }

@@ -47,7 +47,9 @@ void SkeletonAnimation::clearTrack(int track) {
     if (current(track)) tracks_[track].reset();
 }
 
-void SkeletonAnimation::update() { advance(Runtime::get().deltaTime()); }
+void SkeletonAnimation::update() {
+    advance(Runtime::get().deltaTime());
+}
 
 void SkeletonAnimation::advance(float dt) {
     if (!(dt > 0)) return;

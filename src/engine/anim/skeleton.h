@@ -75,7 +75,9 @@ public:
     void clearTrack(int track);
 
     /// Subscribes to every event of every track; returns an id for `removeEventListener`.
-    std::uint64_t addEventListener(EventListener listener) { return events_.addListener(std::move(listener)); }
+    std::uint64_t addEventListener(EventListener listener) {
+        return events_.addListener(std::move(listener));
+    }
     void removeEventListener(std::uint64_t id) { events_.removeListener(id); }
 
     /// Moves every track on by `dt` seconds, sending the events passed.

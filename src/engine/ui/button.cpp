@@ -53,12 +53,14 @@ SceneObject* topmostAt(Vector2 screen, Accept accept) {
     auto placed = placeWidgets(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         UIWidget* w = it->widget;
-        if (!w->alive() || w->sceneObject().getComponent<UIWidget>() != w || !accept(w->sceneObject())) continue;
+        if (!w->alive() || w->sceneObject().getComponent<UIWidget>() != w || !accept(w->sceneObject()))
+            continue;
         if (it->clip && !it->clip->contains(screen)) continue;
         Vector2 local;
         if (!it->toScreen.unapply(screen, local)) continue;
         Bounds box = w->localBounds();
-        if (local.x >= box.min().x && local.x <= box.max().x && local.y >= box.min().y && local.y <= box.max().y)
+        if (local.x >= box.min().x && local.x <= box.max().x && local.y >= box.min().y &&
+            local.y <= box.max().y)
             return &w->sceneObject();
     }
     return nullptr;
@@ -88,13 +90,19 @@ SceneObject* UIButtonInput::touchableAt(Vector2 screen) {
 void UIButtonInput::update() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::getTouch(i);
-        if (t.phase == TouchPhase::Began) press(t.fingerId, t.position);
-        else if (t.phase == TouchPhase::Moved) move(t.fingerId, t.position);
-        else if (t.phase == TouchPhase::Ended) release(t.fingerId, t.position, false);
-        else if (t.phase == TouchPhase::Canceled) release(t.fingerId, t.position, true);
+        if (t.phase == TouchPhase::Began)
+            press(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Moved)
+            move(t.fingerId, t.position);
+        else if (t.phase == TouchPhase::Ended)
+            release(t.fingerId, t.position, false);
+        else if (t.phase == TouchPhase::Canceled)
+            release(t.fingerId, t.position, true);
     }
-    if (Input::getMouseButtonDown(0)) press(MousePointer, Input::mousePosition());
-    else if (Input::getMouseButton(0)) move(MousePointer, Input::mousePosition());
+    if (Input::getMouseButtonDown(0))
+        press(MousePointer, Input::mousePosition());
+    else if (Input::getMouseButton(0))
+        move(MousePointer, Input::mousePosition());
     if (Input::getMouseButtonUp(0)) release(MousePointer, Input::mousePosition(), false);
 }
 
@@ -123,7 +131,8 @@ void UIButtonInput::move(int pointer, Vector2 screen) {
 }
 
 void UIButtonInput::release(int pointer, Vector2 screen, bool canceled) {
-    auto it = std::find_if(presses_.begin(), presses_.end(), [pointer](const Press& p) { return p.pointer == pointer; });
+    auto it = std::find_if(presses_.begin(), presses_.end(),
+                           [pointer](const Press& p) { return p.pointer == pointer; });
     if (it == presses_.end()) return;
     Ref<UIButton> button = it->button;
     Ref<SceneObject> pressed = it->pressed;

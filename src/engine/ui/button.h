@@ -5,7 +5,6 @@
 //     button.onClick.addListener([] { ... });
 #pragma once
 #include <cstdint>
-
 #include <memory>
 #include <string>
 

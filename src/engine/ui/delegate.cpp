@@ -40,8 +40,8 @@ bool EventDelegate::execute() const {
     return false;
 }
 
-EventDelegate& EventDelegate::add(std::vector<EventDelegate>& list, Object& target, const std::string& methodName,
-                                  std::vector<std::any> arguments) {
+EventDelegate& EventDelegate::add(std::vector<EventDelegate>& list, Object& target,
+                                  const std::string& methodName, std::vector<std::any> arguments) {
     for (auto& d : list)
         if (d.target_.object() == &target && d.target_.alive() && d.methodName_ == methodName) return d;
     EventDelegate d(target, methodName);

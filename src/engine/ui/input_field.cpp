@@ -77,8 +77,10 @@ void UIInput::update() {
         std::string add = typed;
         if (characterLimit > 0) {
             int room = characterLimit - static_cast<int>(value_.size());
-            if (room <= 0) add.clear();
-            else cut(add, room);
+            if (room <= 0)
+                add.clear();
+            else
+                cut(add, room);
         }
         value_.insert(caret_, add);
         caret_ += add.size();
@@ -96,11 +98,21 @@ void UIInput::update() {
             case EditKey::Delete:
                 if (caret_ < value_.size()) value_.erase(caret_, nextChar(value_, caret_) - caret_);
                 break;
-            case EditKey::Left: caret_ = previousChar(value_, caret_); break;
-            case EditKey::Right: caret_ = nextChar(value_, caret_); break;
-            case EditKey::Home: caret_ = 0; break;
-            case EditKey::End: caret_ = value_.size(); break;
-            case EditKey::Return: submit = true; break;
+            case EditKey::Left:
+                caret_ = previousChar(value_, caret_);
+                break;
+            case EditKey::Right:
+                caret_ = nextChar(value_, caret_);
+                break;
+            case EditKey::Home:
+                caret_ = 0;
+                break;
+            case EditKey::End:
+                caret_ = value_.size();
+                break;
+            case EditKey::Return:
+                submit = true;
+                break;
         }
     }
     if (value_ != before) {

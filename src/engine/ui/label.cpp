@@ -79,7 +79,8 @@ std::vector<Line> parseMarkup(const std::string& s) {
     auto put = [&](char c) {
         Line& line = lines.back();
         const SDL_Color& k = stack.back();
-        if (line.empty() || line.back().colour.r != k.r || line.back().colour.g != k.g || line.back().colour.b != k.b)
+        if (line.empty() || line.back().colour.r != k.r || line.back().colour.g != k.g ||
+            line.back().colour.b != k.b)
             line.push_back({"", k});
         line.back().text += c;
     };
@@ -217,8 +218,9 @@ void UILabel::processText(float pixelScale) {
         keyAlign_ = align;
         texture_.reset();
         try {
-            texture_ = supportEncoding && Font::hasMarkup(text_) ? Font::renderMarkup(fontPath, size, text_, wrap, align)
-                                                                 : Font::render(fontPath, size, text_, wrap, align);
+            texture_ = supportEncoding && Font::hasMarkup(text_)
+                           ? Font::renderMarkup(fontPath, size, text_, wrap, align)
+                           : Font::render(fontPath, size, text_, wrap, align);
             if (texture_) ++renders_;
             warned_ = false;
         } catch (const ContentError& e) {

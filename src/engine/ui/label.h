@@ -28,8 +28,8 @@ public:
                                            int wrapWidth, Align align);
     /// As `render`, with the colour markup "[RRGGBB]" … "[-]" drawn run by run (nested runs return to the
     /// outer colour at "[-]"; text outside runs is white). Lines break at "\n" and at `wrapWidth` (words).
-    static std::shared_ptr<Texture> renderMarkup(const std::string& path, int pixelSize, const std::string& text,
-                                                 int wrapWidth, Align align);
+    static std::shared_ptr<Texture> renderMarkup(const std::string& path, int pixelSize,
+                                                 const std::string& text, int wrapWidth, Align align);
     /// Whether the text holds colour markup.
     static bool hasMarkup(const std::string& text);
 };

@@ -17,8 +17,9 @@ std::vector<Transform*> activeChildren(Transform& t) {
 void sortByName(Transform& parent) {
     std::vector<Transform*> kids;
     for (std::size_t i = 0; i < parent.childCount(); ++i) kids.push_back(parent.child(i));
-    std::stable_sort(kids.begin(), kids.end(),
-                     [](Transform* a, Transform* b) { return a->sceneObject().name() < b->sceneObject().name(); });
+    std::stable_sort(kids.begin(), kids.end(), [](Transform* a, Transform* b) {
+        return a->sceneObject().name() < b->sceneObject().name();
+    });
     for (std::size_t i = 0; i < kids.size(); ++i) kids[i]->setSiblingIndex(static_cast<int>(i));
 }
 }  // namespace
@@ -42,8 +43,18 @@ Bounds relativeWidgetBounds(const Transform& relativeTo, const Transform& conten
     return Bounds((lo + hi) * 0.5f, hi - lo);
 }
 
-void UIGrid::Reposition() {
+void UILayout::Reposition() {
     repositionNow = false;
+    place();
+    ++count_;
+    if (onReposition) onReposition();
+}
+
+void UILayout::update() {
+    if (repositionNow) Reposition();
+}
+
+void UIGrid::place() {
     if (sortAlphabetically) sortByName(transform());
     int x = 0, y = 0;
     for (Transform* c : activeChildren(transform())) {
@@ -56,16 +67,9 @@ void UIGrid::Reposition() {
             ++y;
         }
     }
-    ++count_;
-    if (onReposition) onReposition();
 }
 
-void UIGrid::update() {
-    if (repositionNow) Reposition();
-}
-
-void UITable::Reposition() {
-    repositionNow = false;
+void UITable::place() {
     auto kids = activeChildren(transform());
     const int cols = columns > 0 ? columns : 1;
     const int rows = static_cast<int>((kids.size() + cols - 1) / cols);
@@ -90,12 +94,6 @@ void UITable::Reposition() {
         }
         top -= rowHeight[r] + padding.y * 2;
     }
-    ++count_;
-    if (onReposition) onReposition();
-}
-
-void UITable::update() {
-    if (repositionNow) Reposition();
 }
 
 void UIWrapContent::SortAlphabetically() {

@@ -13,9 +13,31 @@ namespace engine {
 /// no size at `content`'s place when it holds none.
 Bounds relativeWidgetBounds(const Transform& relativeTo, const Transform& content);
 
+/// What grids and tables share: a layout now on request, or on the next frame when asked to.
+class UILayout : public Component {
+public:
+    /// Lays out on the next frame (set when a child list changes without a request).
+    bool repositionNow = false;
+    /// Called after each layout.
+    std::function<void()> onReposition;
+
+    /// Places the active children now.
+    void Reposition();
+    /// Times the layout ran.
+    int repositionCount() const { return count_; }
+
+protected:
+    virtual void place() = 0;
+    void start() override { Reposition(); }
+    void update() override;
+
+private:
+    int count_ = 0;
+};
+
 /// Children in cells of a fixed size, row by row (Horizontal) or column by column (Vertical), from the
 /// top left going right and down.
-class UIGrid : public Component {
+class UIGrid : public UILayout {
 public:
     enum class Arrangement { Horizontal, Vertical };
     Arrangement arrangement = Arrangement::Horizontal;
@@ -25,42 +47,20 @@ public:
     int maxPerLine = 0;
     /// Orders the children by name before placing them.
     bool sortAlphabetically = false;
-    /// Lays out on the next frame (set when a child list changes without a request).
-    bool repositionNow = false;
-    /// Called after each layout.
-    std::function<void()> onReposition;
-
-    /// Places the active children now.
-    void Reposition();
-    /// Times the grid laid out.
-    int repositionCount() const { return count_; }
 
 protected:
-    void start() override { Reposition(); }
-    void update() override;
-
-private:
-    int count_ = 0;
+    void place() override;
 };
 
 /// Children in rows of `columns` cells, each row as high and each column as wide as its largest child's
 /// widgets, `padding` around every cell; 0 columns puts them all in one column.
-class UITable : public Component {
+class UITable : public UILayout {
 public:
     int columns = 0;
     Vector2 padding;
-    bool repositionNow = false;
-    std::function<void()> onReposition;
-
-    void Reposition();
-    int repositionCount() const { return count_; }
 
 protected:
-    void start() override { Reposition(); }
-    void update() override;
-
-private:
-    int count_ = 0;
+    void place() override;
 };
 
 /// A wrap-around list's order: its children by name, `itemSize` virtual pixels apart along the axis.

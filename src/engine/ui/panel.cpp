@@ -73,7 +73,8 @@ Vector2 UIPanel::windowSize() const {
 }
 
 Vector4 UIPanel::finalClipRegion() const {
-    return {baseClipRegion.x + clipOffset.x, baseClipRegion.y + clipOffset.y, baseClipRegion.z, baseClipRegion.w};
+    return {baseClipRegion.x + clipOffset.x, baseClipRegion.y + clipOffset.y, baseClipRegion.z,
+            baseClipRegion.w};
 }
 
 Vector2 UIPanel::viewSize() const {

@@ -51,8 +51,10 @@ void QuadRenderer::draw(const RenderContext& context) {
         }
     } else {
         float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-        if (type == 0) std::tie(u0, u1) = span(amount, mid.x);
-        else if (type == 1) std::tie(v0, v1) = span(amount, mid.y);
+        if (type == 0)
+            std::tie(u0, u1) = span(amount, mid.x);
+        else if (type == 1)
+            std::tie(v0, v1) = span(amount, mid.y);
         int a = put(u0, v0), b = put(u0, v1), c = put(u1, v1), d = put(u1, v0);
         indices.insert(indices.end(), {a, b, c, a, c, d});
     }

@@ -23,7 +23,8 @@ void SpringPanel::update() {
     Vector3 next = at + (target - at) * t;
     if ((target - next).magnitude() < 0.01f) next = target;
     Vector3 by = next - at;
-    if (auto* view = getComponent<UIScrollView>()) view->moveRelative(by);
+    if (auto* view = getComponent<UIScrollView>())
+        view->moveRelative(by);
     else {
         transform().setLocalPosition(next);
         if (auto* p = getComponent<UIPanel>()) p->clipOffset = p->clipOffset - Vector2{by.x, by.y};
@@ -45,8 +46,10 @@ Bounds UIScrollView::bounds() const {
         Transform* c = transform().child(i);
         if (!c->sceneObject().activeInHierarchy()) continue;
         Bounds b = relativeWidgetBounds(transform(), *c);
-        if (!any) all = b;
-        else all.encapsulate(b);
+        if (!any)
+            all = b;
+        else
+            all.encapsulate(b);
         any = true;
     }
     return all;
@@ -71,13 +74,17 @@ Vector3 UIScrollView::constrainOffset() const {
         return 0;
     };
     Vector3 off;
-    if (movement != Movement::Vertical) off.x = axis(b.min().x, b.max().x, clip.x - clip.z / 2, clip.x + clip.z / 2);
+    if (movement != Movement::Vertical)
+        off.x = axis(b.min().x, b.max().x, clip.x - clip.z / 2, clip.x + clip.z / 2);
     if (movement != Movement::Horizontal) {
         // Vertical content starts at the top.
         float lo = b.min().y, hi = b.max().y, cLo = clip.y - clip.w / 2, cHi = clip.y + clip.w / 2;
-        if (hi - lo <= cHi - cLo) off.y = cHi - hi;
-        else if (hi < cHi) off.y = cHi - hi;
-        else if (lo > cLo) off.y = cLo - lo;
+        if (hi - lo <= cHi - cLo)
+            off.y = cHi - hi;
+        else if (hi < cHi)
+            off.y = cHi - hi;
+        else if (lo > cLo)
+            off.y = cLo - lo;
     }
     return off;
 }
@@ -85,8 +92,10 @@ Vector3 UIScrollView::constrainOffset() const {
 bool UIScrollView::restrictWithinBounds(bool instant) {
     Vector3 off = constrainOffset();
     if (off.magnitude() < 0.01f) return false;
-    if (instant) moveRelative(off);
-    else SpringPanel::begin(sceneObject(), transform().localPosition() + off, 13);
+    if (instant)
+        moveRelative(off);
+    else
+        SpringPanel::begin(sceneObject(), transform().localPosition() + off, 13);
     return true;
 }
 
@@ -108,7 +117,8 @@ void UIScrollView::drag(Vector2 delta) {
         moved_ = true;
         onDragStarted.invoke();
     }
-    Vector3 by{movement == Movement::Vertical ? 0 : delta.x, movement == Movement::Horizontal ? 0 : delta.y, 0};
+    Vector3 by{movement == Movement::Vertical ? 0 : delta.x, movement == Movement::Horizontal ? 0 : delta.y,
+               0};
     moveRelative(by);
 }
 
@@ -173,7 +183,8 @@ void UICenterOnChild::centerOn(Transform* target) {
     if (v->movement == UIScrollView::Movement::Vertical) offset.x = 0;
     offset.z = 0;
     centered_ = &target->sceneObject();
-    SpringPanel& sp = SpringPanel::begin(v->sceneObject(), panelTransform.localPosition() - offset, springStrength);
+    SpringPanel& sp =
+        SpringPanel::begin(v->sceneObject(), panelTransform.localPosition() - offset, springStrength);
     sp.onFinished = onFinished;
     if (onCenter) onCenter(&target->sceneObject());
 }

@@ -20,9 +20,9 @@ void UI2DSprite::fill(UIGeometry& geometry, const UIFillContext& context) {
     Rect r = sprite2D->rect();
     float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
     float u0 = r.x / tw, u1 = (r.x + r.width) / tw, vTop = r.y / th, vBottom = (r.y + r.height) / th;
-    geometry.addQuad({Vector2{k[0].x, k[0].y}, Vector2{k[1].x, k[1].y}, Vector2{k[2].x, k[2].y},
-                      Vector2{k[3].x, k[3].y}},
-                     {Vector2{u0, vBottom}, Vector2{u0, vTop}, Vector2{u1, vTop}, Vector2{u1, vBottom}}, c);
+    geometry.addQuad(
+        {Vector2{k[0].x, k[0].y}, Vector2{k[1].x, k[1].y}, Vector2{k[2].x, k[2].y}, Vector2{k[3].x, k[3].y}},
+        {Vector2{u0, vBottom}, Vector2{u0, vTop}, Vector2{u1, vTop}, Vector2{u1, vBottom}}, c);
 }
 
 }  // namespace engine

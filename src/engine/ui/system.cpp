@@ -143,7 +143,8 @@ void UISystem::draw(Graphics& graphics) {
     UIGeometry geometry;
     std::vector<DrawVertex> screen;
     std::optional<Rect> clipped;
-    for (auto& e : placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()))) {
+    for (auto& e :
+         placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()))) {
         if (!e.widget->alive()) continue;
         geometry.clear();
         e.widget->fill(geometry, {e.alpha, e.pixelScale});

@@ -1,5 +1,6 @@
 // The UI's drawing pass: after the cameras, the panels of every enabled root are drawn together in depth
-// order (among equal depths, the earlier root's first), each panel's widgets in their depth order. Anchors that follow their targets every frame are brought up to date on the way.
+// order (among equal depths, the earlier root's first), each panel's widgets in their depth order. Anchors
+// that follow their targets every frame are brought up to date on the way.
 #pragma once
 #include <optional>
 #include <vector>

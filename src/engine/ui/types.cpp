@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/skeleton.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/texture.h"
+#include "engine/render/types.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/any_value.h"
 #include "engine/serial/codec.h"
-#include "engine/anim/skeleton.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/quad_renderer.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/sprite_2d.h"
-#include "engine/render/texture.h"
-#include "engine/render/types.h"
-#include "engine/ui/label.h"
-#include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/sprite_2d.h"
 #include "engine/util/errors.h"
 
 namespace engine {
@@ -48,7 +48,8 @@ void readAtlas(serial::ReadContext& c, const serial::Json& j, void* out) {
         atlas.reset();
         return;
     }
-    if (!j.is_string()) c.fail("expected an atlas path such as \"Atlases/Common\", got " + serial::detail::kindOf(j));
+    if (!j.is_string())
+        c.fail("expected an atlas path such as \"Atlases/Common\", got " + serial::detail::kindOf(j));
     try {
         atlas = loadUiAtlas(j.get<std::string>());
     } catch (const ContentError& e) {
@@ -64,7 +65,8 @@ void readSprite(serial::ReadContext& c, const serial::Json& j, void* out) {
         sprite.reset();
         return;
     }
-    if (!j.is_string()) c.fail("expected a sprite such as \"Atlases/Common#white\", got " + serial::detail::kindOf(j));
+    if (!j.is_string())
+        c.fail("expected a sprite such as \"Atlases/Common#white\", got " + serial::detail::kindOf(j));
     try {
         sprite = loadUiSprite(j.get<std::string>());
     } catch (const ContentError& e) {
@@ -85,11 +87,16 @@ void readDelegate(serial::ReadContext& c, const serial::Json& j, void* out) {
     if (j.contains("arguments")) {
         if (!j["arguments"].is_array()) c.fail("a delegate's arguments must be a list");
         for (auto& a : j["arguments"]) {
-            if (a.is_boolean()) args.emplace_back(a.get<bool>());
-            else if (a.is_number_integer()) args.emplace_back(a.get<int>());
-            else if (a.is_number()) args.emplace_back(a.get<float>());
-            else if (a.is_string()) args.emplace_back(a.get<std::string>());
-            else c.fail("a delegate's argument must be a number, a text or a flag");
+            if (a.is_boolean())
+                args.emplace_back(a.get<bool>());
+            else if (a.is_number_integer())
+                args.emplace_back(a.get<int>());
+            else if (a.is_number())
+                args.emplace_back(a.get<float>());
+            else if (a.is_string())
+                args.emplace_back(a.get<std::string>());
+            else
+                c.fail("a delegate's argument must be a number, a text or a flag");
         }
     }
     std::string method = j["method"].get<std::string>();
@@ -104,7 +111,8 @@ void readVector4(serial::ReadContext& c, const serial::Json& j, void* out) {
     if (!j.is_array() || j.size() != 4) c.fail("expected [x, y, z, w], got " + serial::detail::kindOf(j));
     for (auto& v : j)
         if (!v.is_number()) c.fail("expected [x, y, z, w] of numbers");
-    *static_cast<Vector4*>(out) = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    *static_cast<Vector4*>(out) = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+                                   j[3].get<float>()};
 }
 }  // namespace
 
@@ -123,7 +131,8 @@ std::shared_ptr<Sprite> loadUiSprite(const std::string& reference) {
         return atlas ? atlas->sprite(reference.substr(hash + 1)) : nullptr;
     }
     // Pictures are read by the widget toolkit itself: the store keeps no loader for them.
-    if (reference.empty() || reference.find("..") != std::string::npos || reference.front() == '/') return nullptr;
+    if (reference.empty() || reference.find("..") != std::string::npos || reference.front() == '/')
+        return nullptr;
     std::filesystem::path file = Resources::root() / (reference + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
@@ -168,10 +177,12 @@ void registerUiTypes() {
         widget, "pivot", &UIWidget::pivot,
         {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
 
-    serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>), serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
+    serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>),
+                     serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
     serial::addCodec(typeid(std::shared_ptr<Sprite>), serial::Codec{"engine::Sprite", readSprite, {}});
     if (!serial::hasCodec(typeid(Vector4)))
-        serial::addCodec(typeid(Vector4), serial::Codec{"engine::Vector4", readVector4, [] { return serial::AnyValue(Vector4{}); }});
+        serial::addCodec(typeid(Vector4), serial::Codec{"engine::Vector4", readVector4,
+                                                        [] { return serial::AnyValue(Vector4{}); }});
     serial::addCodec(typeid(EventDelegate), serial::Codec{"engine::EventDelegate", readDelegate, {}});
     serial::define<UIButton>("engine::UIButton").field("onClickList", &UIButton::onClickList);
     reflect::define<UIButton>("engine::UIButton")
@@ -201,22 +212,26 @@ void registerUiTypes() {
         .method("click", &UIButton::click);
 
     enumProperty(label, "alignment", &UILabel::alignment, {"Automatic", "Left", "Center", "Right"});
-    label.field("supportEncoding", &UILabel::supportEncoding).property("font", &UILabel::font, &UILabel::setFont);
-    define<UIFont>("engine::UIFont").field("fontPath", &UIFont::fontPath).field("fontSize", &UIFont::fontSize);
+    label.field("supportEncoding", &UILabel::supportEncoding)
+        .property("font", &UILabel::font, &UILabel::setFont);
+    define<UIFont>("engine::UIFont")
+        .field("fontPath", &UIFont::fontPath)
+        .field("fontSize", &UIFont::fontSize);
     define<UITouchArea>("engine::UITouchArea");
     define<UI2DSprite>("engine::UI2DSprite").base<UIWidget>().field("sprite2D", &UI2DSprite::sprite2D);
 
+    define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
     auto grid = define<UIGrid>("engine::UIGrid")
+                    .base<UILayout>()
                     .field("cellWidth", &UIGrid::cellWidth)
                     .field("cellHeight", &UIGrid::cellHeight)
                     .field("maxPerLine", &UIGrid::maxPerLine)
-                    .field("sortAlphabetically", &UIGrid::sortAlphabetically)
-                    .method("Reposition", &UIGrid::Reposition);
+                    .field("sortAlphabetically", &UIGrid::sortAlphabetically);
     enumProperty(grid, "arrangement", &UIGrid::arrangement, {"Horizontal", "Vertical"});
     define<UITable>("engine::UITable")
+        .base<UILayout>()
         .field("columns", &UITable::columns)
-        .field("padding", &UITable::padding)
-        .method("Reposition", &UITable::Reposition);
+        .field("padding", &UITable::padding);
     define<UIWrapContent>("engine::UIWrapContent")
         .field("itemSize", &UIWrapContent::itemSize)
         .field("horizontal", &UIWrapContent::horizontal)

@@ -107,10 +107,16 @@ public:
 
     BaseBox() = default;
     BaseBox(const BaseBox& o)
-        : engine::Component(o), attachMent(o.attachMent), templateItem(o.templateItem), loadAsync(o.loadAsync),
-          idJob(o.idJob), onCompleteAsync(o.onCompleteAsync), onLoadingAsync(o.onLoadingAsync),
+        : engine::Component(o),
+          attachMent(o.attachMent),
+          templateItem(o.templateItem),
+          loadAsync(o.loadAsync),
+          idJob(o.idJob),
+          onCompleteAsync(o.onCompleteAsync),
+          onLoadingAsync(o.onLoadingAsync),
           onDataAction(std::make_shared<DelegateList>(*o.onDataAction)),
-          countItemPreloadPerFrame(o.countItemPreloadPerFrame), comparison(o.comparison) {}
+          countItemPreloadPerFrame(o.countItemPreloadPerFrame),
+          comparison(o.comparison) {}
 
     const std::shared_ptr<List>& DataSource() const { return _infos; }
     virtual void DataSource(std::shared_ptr<List> value) {
@@ -261,7 +267,9 @@ private:
         auto* loader = VexaEngine::Tools::AssetLoaderManager::InstanceRaw();
         if (!loader || !loader->getJob(idJob)) {
             // A misspelt id would keep a loading cover waiting: say so once, and fill on regardless.
-            if (!warnedJob_) engine::Log::warning("list box '" + sceneObject().name() + "': no loading job '" + idJob + "'");
+            if (!warnedJob_)
+                engine::Log::warning("list box '" + sceneObject().name() + "': no loading job '" + idJob +
+                                     "'");
             warnedJob_ = true;
             return;
         }

@@ -91,7 +91,8 @@ void PageController::chooseIndexSkin(int index) {
 
 int PageController::findRealIndex(int pPages) {
     for (int i = 0; i < buttons(); ++i)
-        if (pages[static_cast<std::size_t>(i)] && pages[static_cast<std::size_t>(i)]->Index() == pPages) return i;
+        if (pages[static_cast<std::size_t>(i)] && pages[static_cast<std::size_t>(i)]->Index() == pPages)
+            return i;
     return -1;
 }
 
@@ -231,8 +232,10 @@ void CustomDragPage::OnPress(bool pressed) {
     if (pressed) return;
     _timerUnBlock = true;
     if (std::abs(lastDelta.x) > std::abs(threshHold) && centerChild) {
-        if (lastDelta.x > 0) centerChild->previousPage();
-        else centerChild->nextPage();
+        if (lastDelta.x > 0)
+            centerChild->previousPage();
+        else
+            centerChild->nextPage();
     }
     lastDelta = {};
 }

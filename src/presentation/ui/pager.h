@@ -14,7 +14,8 @@ namespace VexaEngine::Space {
 
 class PageElement : public engine::Component {
 public:
-    std::vector<engine::EventDelegate> _listEventChoose, _listEventUnChoosed, _listEventUpdateIndex, _listEventTurnMore;
+    std::vector<engine::EventDelegate> _listEventChoose, _listEventUnChoosed, _listEventUpdateIndex,
+        _listEventTurnMore;
     int index = 0;
     bool isChoose = false;
     engine::Ref<engine::UIButton> button;

@@ -28,8 +28,14 @@ void ProgressBarInt::setProcessInt(int pProcess) {
 }
 
 ProgressController::ProgressController(const ProgressController& o)
-    : TimeControlBehavior(o), _Sprite(o._Sprite), _childProgress(o._childProgress), _typeProgress(o._typeProgress),
-      _percentage(o._percentage), _midPoint(o._midPoint), _anchorPoint(o._anchorPoint), _side(o._side) {}
+    : TimeControlBehavior(o),
+      _Sprite(o._Sprite),
+      _childProgress(o._childProgress),
+      _typeProgress(o._typeProgress),
+      _percentage(o._percentage),
+      _midPoint(o._midPoint),
+      _anchorPoint(o._anchorPoint),
+      _side(o._side) {}
 
 engine::Material* ProgressController::material() const {
     if (!_childProgress) return nullptr;
@@ -91,13 +97,15 @@ void ProgressController::updateSkin() {
     if (!texture) return;
     engine::Rect r = _Sprite->rect();
     if (static_cast<int>(r.width) != texture->width() || static_cast<int>(r.height) != texture->height()) {
-        std::shared_ptr<engine::Texture> copy = _cacheTexture ? _cacheTexture->find(_Sprite->name()) : nullptr;
+        std::shared_ptr<engine::Texture> copy =
+            _cacheTexture ? _cacheTexture->find(_Sprite->name()) : nullptr;
         if (!copy) {
             const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
             copy = std::make_shared<engine::Texture>(w, h, _Sprite->name());
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    copy->setPixel(x, y, texture->getPixel(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y));
+                    copy->setPixel(x, y,
+                                   texture->getPixel(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y));
             copy->apply();
             if (_cacheTexture) _cacheTexture->add(copy);
         }

@@ -46,8 +46,10 @@ void VexaTabUi::Pressed(bool p) {
         s->sprite2D = p ? pressedSprite2D : normalSprite2D;
         if (auto* b = Button()) b->normalSprite2D = s->sprite2D;
     }
-    if (p) eventOnPressed.invoke();
-    else eventOnUnPress.invoke();
+    if (p)
+        eventOnPressed.invoke();
+    else
+        eventOnUnPress.invoke();
     doSomeThingOnPressed();
 }
 
@@ -72,7 +74,8 @@ void VexaGroupTabUi::changeTab(int index) {
     for (std::size_t i = 0; i < groupTab.size(); ++i)
         if (groupTab[i]) groupTab[i]->Pressed(static_cast<int>(i) == index);
     for (auto& d : onChooseIndex)
-        if (d.parameters().size() == 1 && d.parameters()[0].expectedType == typeid(int)) d.parameters()[0].value = index;
+        if (d.parameters().size() == 1 && d.parameters()[0].expectedType == typeid(int))
+            d.parameters()[0].value = index;
     engine::EventDelegate::execute(onChooseIndex);
 }
 
@@ -80,7 +83,8 @@ void VexaGroupTabUi::reloadTabs() {
     for (std::size_t i = 0; i < groupTab.size(); ++i) {
         VexaTabUi* tab = groupTab[i].get();
         if (!tab) continue;
-        if (auto* b = tab->Button()) engine::EventDelegate::add(b->onClickList, *this, "changeTab", {static_cast<int>(i)});
+        if (auto* b = tab->Button())
+            engine::EventDelegate::add(b->onClickList, *this, "changeTab", {static_cast<int>(i)});
         tab->Index(static_cast<int>(i));
     }
 }
@@ -104,16 +108,20 @@ engine::Routine VexaGroupTabUi::delayInit() {
 
 void VexaGroupTabUi::onEnable() {
     reloadTabs();
-    if (isReload) changeTab(0);
-    else if (!isFirst && !isLockOnEnable && currentTab == 0) changeTab(0);
+    if (isReload)
+        changeTab(0);
+    else if (!isFirst && !isLockOnEnable && currentTab == 0)
+        changeTab(0);
 }
 
 void VexaGroupTabUi::start() {
     isFirst = false;
     reloadTabs();
     if (autoInit && (isReload || currentTab == 0)) {
-        if (delayOnStart) startRoutine(delayInit());
-        else initTab();
+        if (delayOnStart)
+            startRoutine(delayInit());
+        else
+            initTab();
     }
 }
 

@@ -24,7 +24,8 @@ std::string formatParameters(const std::string& format, const std::vector<std::s
         if (format[i] == '{') {
             std::size_t close = format.find('}', i + 1);
             if (close != std::string::npos && close > i + 1 && close - i <= 10 &&
-                std::all_of(format.begin() + static_cast<long>(i) + 1, format.begin() + static_cast<long>(close),
+                std::all_of(format.begin() + static_cast<long>(i) + 1,
+                            format.begin() + static_cast<long>(close),
                             [](char c) { return c >= '0' && c <= '9'; })) {
                 std::size_t n = std::stoul(format.substr(i + 1, close - i - 1));
                 if (n < parameters.size()) {
@@ -51,8 +52,10 @@ std::string UIVexaText::getString() {
 }
 
 void UIVexaText::awake() {
-    if (!_listCharacter.empty()) updateCorlor();
-    else if (!_string._tag.empty() || !_string._stringDefault.empty()) refresh();
+    if (!_listCharacter.empty())
+        updateCorlor();
+    else if (!_string._tag.empty() || !_string._stringDefault.empty())
+        refresh();
 }
 
 void UIVexaText::String(const std::string& value) {
@@ -72,7 +75,8 @@ void UIVexaText::refresh() {
     if (!l) return;
     std::string s = getString();
     if (isBreakLineReplace)
-        for (std::size_t at = s.find("/n"); at != std::string::npos; at = s.find("/n", at + 1)) s.replace(at, 2, "\n");
+        for (std::size_t at = s.find("/n"); at != std::string::npos; at = s.find("/n", at + 1))
+            s.replace(at, 2, "\n");
     l->setText(s);
 }
 
@@ -114,7 +118,8 @@ void UIVexaText::addColorCharacter(int indexStart, int pCount, engine::Color col
 int UIVexaText::runAt(int index, int length) const {
     if (index >= length) return -1;
     for (std::size_t i = 0; i < _listCharacter.size(); ++i)
-        if (_listCharacter[i].startIndex == index && _listCharacter[i].numberCharecter > 0) return static_cast<int>(i);
+        if (_listCharacter[i].startIndex == index && _listCharacter[i].numberCharecter > 0)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -142,7 +147,8 @@ void UIVexaText::updateCorlor() {
         }
         const CharacterColor& run = _listCharacter[static_cast<std::size_t>(r)];
         int count = std::min(run.numberCharecter, n - p);
-        out += "[" + colorHex(run.color) + "]" + t.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(count)) + "[-]";
+        out += "[" + colorHex(run.color) + "]" +
+               t.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(count)) + "[-]";
         p += count;
     }
     l->setText(out);

@@ -19,7 +19,8 @@ struct CharacterColor {
     engine::Color color = engine::Color::white();
 
     CharacterColor() = default;
-    CharacterColor(int start, int count, engine::Color pColor) : startIndex(start), numberCharecter(count), color(pColor) {}
+    CharacterColor(int start, int count, engine::Color pColor)
+        : startIndex(start), numberCharecter(count), color(pColor) {}
 };
 
 /// "RRGGBB" of a colour: each channel × 255, rounded and clamped.

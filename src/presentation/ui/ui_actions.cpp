@@ -183,8 +183,8 @@ void UiLabelCountAction::extendCallBack(engine::SceneObject* pObject) {
 
 // ---- UiPropertyMaterialAction ---------------------------------------------------------------------------
 
-std::shared_ptr<UiPropertyMaterialAction> UiPropertyMaterialAction::to(std::string nameProp, int pTo, float pUnit,
-                                                                       bool calculByTime) {
+std::shared_ptr<UiPropertyMaterialAction> UiPropertyMaterialAction::to(std::string nameProp, int pTo,
+                                                                       float pUnit, bool calculByTime) {
     auto a = build<UiPropertyMaterialAction>(static_cast<float>(pTo), pUnit, calculByTime);
     a->nameProp = std::move(nameProp);
     return a;

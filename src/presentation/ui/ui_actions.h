@@ -96,7 +96,8 @@ public:
 
     UiPropertyMaterialAction() = default;
     explicit UiPropertyMaterialAction(TypeBehaviorAction pBehavior) { _typeActionBehavior = pBehavior; }
-    static std::shared_ptr<UiPropertyMaterialAction> to(std::string nameProp, int pTo, float pUnit, bool calculByTime);
+    static std::shared_ptr<UiPropertyMaterialAction> to(std::string nameProp, int pTo, float pUnit,
+                                                        bool calculByTime);
     UiPropertyMaterialAction& from(int pFrom);
 
     void setUpAction(RootMotionController* pRoot) override;
@@ -111,7 +112,9 @@ public:
     std::function<void()> actionOnComplete;
 
     SkeletonFadeAction() { _typeAction = TypeAction::FADE; }
-    explicit SkeletonFadeAction(TypeBehaviorAction pBehavior) : SkeletonFadeAction() { _typeActionBehavior = pBehavior; }
+    explicit SkeletonFadeAction(TypeBehaviorAction pBehavior) : SkeletonFadeAction() {
+        _typeActionBehavior = pBehavior;
+    }
     static std::shared_ptr<SkeletonFadeAction> to(float pTo, float pUnit, bool calculByTime);
     SkeletonFadeAction& from(float pFrom);
     SkeletonFadeAction& setOnComplete(std::function<void()> pComplete);

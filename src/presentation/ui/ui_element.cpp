@@ -21,15 +21,18 @@ bool has(const std::string& text, const char* word) {
 }
 
 std::string without(std::string s, const std::string& word) {
-    for (std::size_t at = s.find(word); at != std::string::npos; at = s.find(word, at)) s.erase(at, word.size());
+    for (std::size_t at = s.find(word); at != std::string::npos; at = s.find(word, at))
+        s.erase(at, word.size());
     return s;
 }
 
 std::vector<std::string> split(const std::string& s, char by) {
     std::vector<std::string> out(1);
     for (char c : s) {
-        if (c == by) out.emplace_back();
-        else out.back() += c;
+        if (c == by)
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }
@@ -42,10 +45,16 @@ void playSound(const char* group) {
 // ---- UIElement ------------------------------------------------------------------------------------------
 
 UIElement::UIElement(const UIElement& other)
-    : engine::Component(other), VexaEngine::Tools::VxEventListener<UIMessEvent>(other),
-      listenTriggerUI(other.listenTriggerUI), listeners(other.listeners), cateGory(other.cateGory),
-      onEnableEvent(other.onEnableEvent), onDisableEvent(other.onDisableEvent), onStartEvent(other.onStartEvent),
-      onInitEvent(other.onInitEvent), onEnableLateUpdateEvent(other.onEnableLateUpdateEvent),
+    : engine::Component(other),
+      VexaEngine::Tools::VxEventListener<UIMessEvent>(other),
+      listenTriggerUI(other.listenTriggerUI),
+      listeners(other.listeners),
+      cateGory(other.cateGory),
+      onEnableEvent(other.onEnableEvent),
+      onDisableEvent(other.onDisableEvent),
+      onStartEvent(other.onStartEvent),
+      onInitEvent(other.onInitEvent),
+      onEnableLateUpdateEvent(other.onEnableLateUpdateEvent),
       onCompleteTweenShow(other.onCompleteTweenShow) {}
 
 void UIElement::awake() {
@@ -131,8 +140,10 @@ void UIElement::close() {
 }
 
 void UIElement::change() {
-    if (sceneObject().activeSelf()) close();
-    else show();
+    if (sceneObject().activeSelf())
+        close();
+    else
+        show();
 }
 
 void UIElement::stepEnable() {
@@ -185,9 +196,11 @@ void UIElement::OnVxEvent(UIMessEvent message) {
             if (auto* manager = UIElementManager::Instance())
                 if (VexaActionPtr tween = manager->getTween(entry.tweenID, &sceneObject())) {
                     std::vector<VexaActionPtr> steps;
-                    if (entry.delayToTween > 0) steps.push_back(VexaCustomAction::DelayTime::create(entry.delayToTween));
+                    if (entry.delayToTween > 0)
+                        steps.push_back(VexaCustomAction::DelayTime::create(entry.delayToTween));
                     steps.push_back(tween);
-                    RootMotionController::runAction(&sceneObject(), {VexaCustomAction::Sequences::create(steps)});
+                    RootMotionController::runAction(&sceneObject(),
+                                                    {VexaCustomAction::Sequences::create(steps)});
                 }
         fire();
         if (!entry.lockID.empty() && has(entry.lockID, "Lock")) lockedBehavior.push_back(position);
@@ -231,7 +244,8 @@ bool UIElementManager::doAction(UIElement* pElement, bool isActive, std::functio
         std::vector<engine::Ref<engine::SpriteRenderer>> spriteRefs(sprites.begin(), sprites.end());
         std::vector<engine::Ref<engine::SkeletonAnimation>> skeletonRefs(skeletons.begin(), skeletons.end());
         std::vector<engine::Ref<engine::SkeletonMecanim>> mecanimRefs(mecanims.begin(), mecanims.end());
-        auto tween = std::static_pointer_cast<VexaCustomAction::UiFadeAction>(getTween(isActive ? "FadeIn" : "FadeOut"));
+        auto tween = std::static_pointer_cast<VexaCustomAction::UiFadeAction>(
+            getTween(isActive ? "FadeIn" : "FadeOut"));
         tween->setUpdateEvent([spriteRefs, skeletonRefs, mecanimRefs](float a) {
             for (auto& s : spriteRefs)
                 if (s) s->color.a = a;
@@ -249,8 +263,10 @@ bool UIElementManager::doAction(UIElement* pElement, bool isActive, std::functio
         const float side = has(category, "Left") ? -1.0f : 1.0f;
         const engine::Vector3 offset{side * slideWidth(*pElement), 0, 0};
         engine::Vector3 rest = object.transform().localPosition();
-        if (const engine::Vector3* cached = cachedPosition(pElement)) rest = *cached;
-        else cachePos.push_back({engine::Ref<UIElement>(pElement), rest});
+        if (const engine::Vector3* cached = cachedPosition(pElement))
+            rest = *cached;
+        else
+            cachePos.push_back({engine::Ref<UIElement>(pElement), rest});
         std::shared_ptr<VexaCustomAction::VexaMove> move;
         if (isActive) {
             object.transform().setLocalPosition(rest + offset);
@@ -261,7 +277,8 @@ bool UIElementManager::doAction(UIElement* pElement, bool isActive, std::functio
         move->setLocal(true);
         move->setEase(VexaCustomAction::EaseCustomType::easeOutExpo);
         RootMotionController::runAction(
-            &object, {VexaCustomAction::Sequences::create({move, VexaCustomAction::CallFunc::create(finish)})});
+            &object,
+            {VexaCustomAction::Sequences::create({move, VexaCustomAction::CallFunc::create(finish)})});
     }
     return fade || slide;
 }

@@ -94,7 +94,8 @@ public:
     /// and a slide, the completion (and a hide's deactivation) comes once, at the end of the slide.
     bool doAction(UIElement* pElement, bool isActive, std::function<void()> pComplete);
     /// A new action for the id, or null (an unknown or malformed id).
-    VexaCustomAction::VexaActionPtr getTween(const std::string& pID, engine::SceneObject* pObjectTarget = nullptr);
+    VexaCustomAction::VexaActionPtr getTween(const std::string& pID,
+                                             engine::SceneObject* pObjectTarget = nullptr);
     /// The resting position of a sliding element, recorded at its first slide.
     const engine::Vector3* cachedPosition(const UIElement* element) const;
 

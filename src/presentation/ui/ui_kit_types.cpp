@@ -32,7 +32,8 @@ void registerUiKitTypes() {
         define<VexaStringXml>(S + "VexaStringXml")
             .field("_tag", &VexaStringXml::_tag)
             .field("_stringDefault", &VexaStringXml::_stringDefault)
-            .property("xml", [](VexaStringXml& s) { return s.Xml(); }, [](VexaStringXml& s, bool v) { s.Xml(v); });
+            .property(
+                "xml", [](VexaStringXml& s) { return s.Xml(); }, [](VexaStringXml& s, bool v) { s.Xml(v); });
         define<CharacterColor>(S + "CharacterColor")
             .field("startIndex", &CharacterColor::startIndex)
             .field("numberCharecter", &CharacterColor::numberCharecter)

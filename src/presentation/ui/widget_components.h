@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/scene_object.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/util/color.h"
-#include "engine/object/scene_object.h"
 
 namespace VexaEngine::Space {
 
