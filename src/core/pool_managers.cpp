@@ -1,5 +1,6 @@
 #include "core/pool_managers.h"
 
+#include "engine/render/renderer.h"
 #include "level/pool_enviroments.h"
 
 using engine::SceneObject;
@@ -92,8 +93,9 @@ SceneObject* ParticleEnviroment::createEffect(SceneObject* pObject, float x, flo
         effect->transform().setLocalPosition({x, y, z});
     else
         effect->transform().setPosition({x, y, z});
-    // The engine draws no particle systems yet: there is no particle renderer whose order to set.
-    (void)orderLayer;
+    if (orderLayer != 0)
+        for (auto* renderer : effect->getComponentsInChildren<engine::ParticleSystemRenderer>(true))
+            renderer->sortingOrder = orderLayer;
     effect->setActive(true);
     return effect;
 }

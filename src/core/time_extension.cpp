@@ -80,7 +80,7 @@ engine::Routine TimeExtension::GetNetTime(std::function<void(std::string, std::s
         if (pResult) pResult("", "no game server address is configured");
         co_return;
     }
-    engine::Log::info(url);
+    // The game server's address stays out of the log, as it does for every other request to it.
     // The game server has always been sent this spelling; it stays as it is.
     engine::HttpResponse reply =
         co_await engine::Http::fetch(engine::HttpRequest::post(url)

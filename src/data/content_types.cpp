@@ -152,7 +152,10 @@ void registerContentTypes() {
             .field("algrothimTypeUpgrade", &AbilityConfig::algrothimTypeUpgrade)
             .field("priceStep", &AbilityConfig::priceStep)
             .field("priceDefines", &AbilityConfig::priceDefines);
-        define<AbilityContainer>(S + "AbilityContainer").field("abilities", &AbilityContainer::abilities);
+        define<VexaReflectionSupport::VxComponentSerialize>("VexaReflectionSupport::VxComponentSerialize");
+        define<AbilityContainer>(S + "AbilityContainer")
+            .base<VexaReflectionSupport::VxComponentSerialize>()
+            .field("abilities", &AbilityContainer::abilities);
         define<SkillInfo>(S + "SkillInfo")
             .base<ItemGame>()
             .field("blackBoardExtra", &SkillInfo::blackBoardExtra)
@@ -178,6 +181,13 @@ void registerContentTypes() {
             .field("configRank", &PlaneInfo::configRank)
             .field("upgradeRateCriticalConfig", &PlaneInfo::upgradeRateCriticalConfig)
             .field("upgradeIncreaseRate", &PlaneInfo::upgradeIncreaseRate);
+        define<PlaneInfoToCoppy>(S + "PlaneInfoToCoppy")
+            .field("model", &PlaneInfoToCoppy::model)
+            .field("attachMentPos", &PlaneInfoToCoppy::attachMentPos)
+            .field("info", &PlaneInfoToCoppy::info);
+        define<SkillLoader>(S + "SkillLoader")
+            .field("pInfo", &SkillLoader::pInfo)
+            .field("pInfoClone", &SkillLoader::pInfoClone);
         define<UnlockItem>(S + "UnlockItem")
             .base<BaseItemGame>()
             .field("itemEqual", &UnlockItem::itemEqual)
@@ -253,6 +263,7 @@ void registerContentTypes() {
             .field("idModule", &GiftOnlineDataBase::idModule)
             .field("item", &GiftOnlineDataBase::item)
             .field("moduleClearID", &GiftOnlineDataBase::moduleClearID);
+        define<VxBlackBoardVar>(S + "VxBlackBoardVar").field("abc", &VxBlackBoardVar::abc);
         define<GameDatabase>(S + "GameDatabase")
             .base<VxDataAsset>()
             .field("tables", &GameDatabase::tables)

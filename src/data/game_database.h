@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/items.h"
+#include "data/planes.h"
 
 namespace VexaEngine::Space {
 
@@ -104,6 +105,12 @@ public:
     std::string idModule;
     std::vector<ItemGiftOnlineInfo> item;
     std::vector<std::string> moduleClearID;
+};
+
+/// A skill slot kept as a data asset of its own for the editor's blackboards; nothing reads it.
+class VxBlackBoardVar : public engine::DataAsset {
+public:
+    SkillInfoInstance abc;
 };
 
 class GameDatabase : public VxDataAsset {

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "core/vx_component_serialize.h"
 #include "engine/object/object.h"
 #include "engine/object/scene_object.h"
 
@@ -96,7 +97,7 @@ public:
 };
 
 /// A scene component holding a list of stats; nothing reads it.
-class AbilityContainer : public engine::Component {
+class AbilityContainer : public VexaReflectionSupport::VxComponentSerialize {
 public:
     std::vector<AbilityConfig> abilities;
 };

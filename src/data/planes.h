@@ -148,4 +148,18 @@ public:
     static SupportPlaneInfoConfig CloneDefaultSp(PlaneInfo* pInfo);
 };
 
+/// A plane preset kept by a character for the editor: a model, where it attaches and its definition.
+struct PlaneInfoToCoppy {
+    engine::Ref<engine::SceneObject> model;
+    engine::Vector3 attachMentPos;
+    engine::Ref<PlaneInfo> info;
+};
+
+/// Holds a plane definition and a copy of it for the editor; it does nothing while the game runs.
+class SkillLoader : public engine::Component {
+public:
+    engine::Ref<PlaneInfo> pInfo;
+    engine::Ref<PlaneInfo> pInfoClone;
+};
+
 }  // namespace VexaEngine::Space

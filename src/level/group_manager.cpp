@@ -12,6 +12,7 @@ void GroupManager::clearCache() {
     SceneManager* scenes = SceneManager::InstanceRaw();
     if (scenes) scenes->ResetGame();
     PlayerEnviroment::eviromentInstant.clear();
+    Audio::SoundManager::PoolInGameAudios.clear();
     if (auto* sound = Audio::SoundManager::InstanceRaw()) sound->stopAllRoutines();
     if (!scenes || !SceneManager::isLevelScene(scenes->currentScene))
         if (TopLayer* top = TopLayer::InstanceRaw()) top->inGame(false);

@@ -7,8 +7,8 @@ namespace VexaEngine::Space {
 class GroupManager : public engine::Component {
 public:
     /// Clears what the last level left behind before another level or the menu: the scene loader's match
-    /// state, the planes' shared effects, the sound manager's pending delays, the top layer's level mode
-    /// outside a level scene, and every live pooled object is deactivated.
+    /// state, the planes' shared effects, the in-level sound pool and the sound manager's pending delays, the
+    /// top layer's level mode outside a level scene, and every live pooled object is deactivated.
     static void clearCache();
 };
 

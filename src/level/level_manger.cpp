@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "app/sound_manager.h"
+#include "core/event_manager.h"
 #include "core/object_pooler.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/runtime.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Space {
@@ -20,6 +23,26 @@ void LevelManger::IsMatching(bool value) {
         states.emplace_back("Matching");
     else if (!value && it != states.end())
         states.erase(it);
+}
+
+void LevelManger::StartGame() {
+    currentDelayStartGame = delayStartGame;
+    startRoutine(delayAction(delayStartGame, [] { engine::Physics::get().setAutoSimulation(true); }));
+}
+
+engine::Routine LevelManger::delayAction(float pDelay, std::function<void()> pAction) {
+    co_await engine::waitSeconds(pDelay);
+    if (pAction) pAction();
+}
+
+void LevelManger::update() {
+    if (!isInitDone || currentDelayStartGame <= 0) return;
+    currentDelayStartGame -= engine::Time::deltaTime();
+    if (currentDelayStartGame > 0) return;
+    isPlaying = true;
+    startTime = true;
+    IsMatching(true);
+    Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("StartGame"));
 }
 
 void LevelManger::onDisable() {

@@ -23,6 +23,7 @@
 #include "presentation/render/crop_camera.h"
 #include "presentation/render/glow_effect.h"
 #include "presentation/ui/ui_element.h"
+#include "support/atlas_pixels.h"
 #include "support/content_root.h"
 #include "support/world.h"
 
@@ -187,6 +188,8 @@ struct Loading {
         return gm;
     }
     LevelManger* level() const { return LevelManger::InstanceRaw(); }
+    /// The level manager's start has been armed: its countdown runs, or has run out.
+    bool started() const { return level()->currentDelayStartGame > 0 || level()->isPlaying; }
 };
 
 bool nearly(float a, float b) {
@@ -449,24 +452,25 @@ TEST(SceneManagerLoading, ALevelStartsOnlyWhenItsLastBlockerReports) {
     f.frames(2);
     EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.6f)) << f.bar->fillAmount();
     EXPECT_FLOAT_EQ(f.cover->alpha(), 1);
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
 
     // The level manager's preparation: 0.6 + 0.2 × (1 − 2/3); the second stage begins.
     ASSERT_TRUE(f.until([&] { return f.sm->blockScene == 2; }, 60));
     EXPECT_EQ(f.sm->stateLoading, StateLoadingGame::PoolAfter);
     f.frames(20);
     EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.6f + 0.2f / 3)) << f.bar->fillAmount();
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
 
     // The scene's own blockers: 0.8 + 0.2 × (1 − 1/3), then the last one starts the level.
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     f.frames(20);
     EXPECT_TRUE(nearly(f.bar->fillAmount(), 0.8f + 0.4f / 3)) << f.bar->fillAmount();
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
     EXPECT_TRUE(f.sm->isLoading);
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
-    EXPECT_TRUE(f.level()->isPlaying);
-    EXPECT_TRUE(f.level()->IsMatching());
+    EXPECT_TRUE(f.started());
+    EXPECT_FLOAT_EQ(f.level()->currentDelayStartGame, f.level()->delayStartGame)
+        << "the start countdown runs";
     EXPECT_FALSE(f.sm->isLoading);
 
     // The cover waits a quarter second, fades out over a second, and then the level is reported loaded.
@@ -495,9 +499,9 @@ TEST(SceneManagerLoading, APreparationDoneBeforeTheSceneIsInFinishesTheLoadAtIts
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
     EXPECT_EQ(f.sm->stateLoading, StateLoadingGame::PoolAfter);
     EXPECT_TRUE(f.sm->isLoading);
-    EXPECT_FALSE(f.level()->isPlaying) << "the level starts with the completion, not with the report";
+    EXPECT_FALSE(f.started()) << "the level starts with the completion, not with the report";
     ASSERT_TRUE(f.until([&] { return !f.sm->isLoading; }, 30));
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
     EXPECT_EQ(f.sm->corountineFirstPool, 0u) << "no blocker was open at the completion";
 }
 
@@ -560,10 +564,10 @@ TEST(LoadingBlockers, AReportWithNoOpenBlockerNeitherShortensNorHangsALoad) {
     f.sm->ResetGame();
     f.sm->loadScene("Zone1");
     ASSERT_TRUE(f.until([&] { return f.sm->corountineFirstPool != 0; }));
-    EXPECT_FALSE(f.level()->isPlaying);
+    EXPECT_FALSE(f.started());
     // The preparation's report finishes the load; one more report after it changes nothing.
     ASSERT_TRUE(f.until([&] { return !f.sm->isLoading; }, 60));
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
     f.sm->loadingDirty(StateLoadingGame::PoolFirst);
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
     EXPECT_FALSE(f.sm->isLoading);
@@ -583,7 +587,7 @@ TEST(LoadingBlockers, MarkDirtySceneRaisesBlockersThatOnlyAsManyReportsClear) {
     }
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     EXPECT_FALSE(f.sm->isLoading);
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
 }
 
 // ---- blockers: the pools' first fill ----------------------------------------------------------------------
@@ -634,13 +638,13 @@ TEST(LoadingBlockers, ALevelsPoolsFillOneObjectEachThenTheRestTwoPerFrameBeforeT
     // The preparation ends the first stage: the 19 objects left become the blockers of the second.
     ASSERT_TRUE(f.until([&] { return f.sm->maxBlock == 19; }, 90));
     std::vector<int> made{pool->countPooled()};
-    while (!f.level()->isPlaying && made.size() < 20) {
+    while (!f.started() && made.size() < 20) {
         EXPECT_TRUE(f.sm->isLoading);
         f.frames(1);
         made.push_back(pool->countPooled());
     }
     EXPECT_EQ(made, (std::vector<int>{3, 5, 7, 9, 11, 13, 15, 17, 19, 20})) << "19 objects over 10 frames";
-    EXPECT_TRUE(f.level()->isPlaying);
+    EXPECT_TRUE(f.started());
     EXPECT_FALSE(f.sm->isLoading);
     EXPECT_FLOAT_EQ(f.sm->blockScene, 0);
     f.frames(15);
@@ -661,7 +665,7 @@ TEST(LoadingBlockers, AStrayReportBeforeALevelNeitherStartsItEarlyNorHangsIt) {
     // manager's preparation, whose report would then take the count below 0 for good.
     f.sm->loadingDirty(StateLoadingGame::PoolAfter);
     f.sm->loadScene("Zone1");
-    ASSERT_TRUE(f.until([&] { return f.level() && f.level()->isPlaying; }, 300));
+    ASSERT_TRUE(f.until([&] { return f.level() && f.started(); }, 300));
     EXPECT_TRUE(f.level()->getComponent<LevelPreparation>()->reported);
     EXPECT_FALSE(f.sm->isLoading);
     EXPECT_EQ(pool->countPooled(), 2);
@@ -758,7 +762,8 @@ TEST(SceneManagerRequests, FrameRateRequestsSetSixtyAndNeverLowerIt) {
 // -----------------------------------------------------------------------------
 
 TEST(LoadingCover, TheStartScenesCoverShowsTheBarAtItsFill) {
-    constexpr engine::Color32 Cover{11, 20, 38, 255}, Fill{56, 200, 255, 255}, Back{38, 50, 74, 255};
+    using engine::testing::atlasPixel;
+    using engine::testing::nearColour;
     RunState run;
     engine::Resources::unloadAll();
     engine::testing::World world;
@@ -770,17 +775,22 @@ TEST(LoadingCover, TheStartScenesCoverShowsTheBarAtItsFill) {
     engine::Object::destroyImmediate(engine::SceneObject::find("Start"));
     SceneManager* sm = SceneManager::InstanceRaw();
     ASSERT_TRUE(sm && sm->process);
-    // The bar spans x 110 to 430 at y 173 to 187 from the bottom, over the cover.
+    // The bar's fill spans x 110 to 430 at y 173 to 187 from the bottom (its picture at half size) in a
+    // frame whose dark inside shows past the fill; the cover's picture fills the screen pixel for pixel.
+    const auto fillAt = [&](int x) { return atlasPixel("Interface", "ProgressFill", (x - 110) * 2 + 1, 13); };
+    const engine::Color32 inside = atlasPixel("Interface", "ProgressFrame", 336, 26);
     for (float fill : {0.25f, 0.75f}) {
         sm->process->setFillAmount(fill);
         world.step(Frame);
         const int edge = 110 + static_cast<int>(320 * fill);
-        EXPECT_EQ(graphics.readPixel(112, 180), Fill) << fill;
-        EXPECT_EQ(graphics.readPixel(edge - 2, 180), Fill) << fill;
-        EXPECT_EQ(graphics.readPixel(edge + 2, 180), Back) << fill;
-        EXPECT_EQ(graphics.readPixel(428, 180), Back) << fill;
-        EXPECT_EQ(graphics.readPixel(270, 190), Cover) << fill;
-        EXPECT_EQ(graphics.readPixel(10, 950), Cover) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(112, 180), fillAt(112))) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(edge - 2, 180), fillAt(edge - 2))) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(edge + 2, 180), inside)) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(428, 180), inside)) << fill;
+        EXPECT_FALSE(nearColour(fillAt(edge - 2), inside));
+        EXPECT_TRUE(nearColour(graphics.readPixel(270, 200), atlasPixel("Loading", "Cover", 270, 759)))
+            << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(10, 950), atlasPixel("Loading", "Cover", 10, 9))) << fill;
     }
     // Faded out, the cover shows the camera's clear colour.
     sm->fadeLayout->setAlpha(0);

@@ -8,6 +8,7 @@
 
 #include "core/load_assets.h"
 #include "core/pool_manager.h"
+#include "engine/render/renderer.h"
 #include "level/pool_enviroments.h"
 #include "support/content_root.h"
 #include "support/world.h"
@@ -196,6 +197,35 @@ TEST_F(Managers, EffectsArePlacedActivatedAndPreloaded) {
     EXPECT_EQ(active, 3);
     EXPECT_EQ(fx->createEffect(smoke.get(), 0, 0, 0, 0, false), nullptr);
     EXPECT_EQ(fx->createEffect(nullptr, 0, 0, 0, 0, false), nullptr);
+}
+
+TEST_F(Managers, AnEffectsOrderLayerSortsEveryParticleRendererInIt) {
+    engine::testing::World world;
+    auto burst = makeTemplate("Burst");
+    auto& flame = burst->addComponent<engine::ParticleSystemRenderer>();
+    flame.sortingOrder = 2;
+    auto& glow = burst->addComponent<engine::SpriteRenderer>();
+    glow.sortingOrder = 5;
+    auto& sparks = SceneObject::create("Sparks", burst->transform());
+    sparks.addComponent<engine::ParticleSystemRenderer>().sortingOrder = 1;
+    sparks.setActive(false);  // a part that switches itself on later is sorted too
+    ParticleEnviroment* fx = ParticleEnviroment::Instance();
+
+    SceneObject* effect = fx->createEffect(burst.get(), 0, 0, 0, 7, false);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect, burst.get());
+    std::vector<int> orders;
+    for (auto* r : effect->getComponentsInChildren<engine::ParticleSystemRenderer>(true))
+        orders.push_back(r->sortingOrder);
+    EXPECT_EQ(orders, (std::vector<int>{7, 7}));
+    EXPECT_EQ(effect->getComponent<engine::SpriteRenderer>()->sortingOrder, 5) << "only particle renderers";
+    EXPECT_EQ(flame.sortingOrder, 2) << "the template keeps its own";
+    world.step();
+
+    effect->setActive(false);
+    SceneObject* again = fx->createEffect(burst.get(), 0, 0, 0, 0, false);
+    ASSERT_EQ(again, effect);
+    EXPECT_EQ(again->getComponent<engine::ParticleSystemRenderer>()->sortingOrder, 7) << "0 leaves the order";
 }
 
 TEST_F(Managers, PoolPreloadWarmsThePoolsOfEachManager) {

@@ -177,6 +177,7 @@ TEST_F(NetTime, TheGameServersTimeArrivesInALaterFrame) {
     std::vector<std::string> logged;
     TimeServer server;
     ServerConfig::gameServer = server.http.url();
+    ASSERT_TRUE(engine::Log::enabled()) << "the log must be on for the check below to mean anything";
     engine::Log::setSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
     engine::testing::World world;
     auto& host = world.add<Host>();
@@ -190,7 +191,9 @@ TEST_F(NetTime, TheGameServersTimeArrivesInALaterFrame) {
     EXPECT_EQ(result.calls, 1);
     EXPECT_EQ(result.text, R"({"data":{"timestamp":1593944430.5}})");
     EXPECT_EQ(result.error, "");
-    EXPECT_NE(std::find(logged.begin(), logged.end(), server.http.url("/gettime/gettime")), logged.end());
+    for (const std::string& line : logged)
+        EXPECT_EQ(line.find(server.http.url()), std::string::npos)
+            << "the server's address is logged: " << line;
     {
         std::lock_guard lock(server.mutex);
         EXPECT_EQ(server.requests, 1);

@@ -1,6 +1,9 @@
+#include "core/time_groups.h"
+
 #include <gtest/gtest.h>
 
-#include "core/time_groups.h"
+#include "core/schedule_layer.h"
+#include "engine/runtime/runtime.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Timer;
@@ -31,6 +34,23 @@ Groups makeGroups(engine::testing::World& world) {
 }
 
 struct Mover : TimeControlBehavior {};
+
+/// Moves up by its time handle's frame time every frame, as time-scaled gameplay does.
+struct Climber : TimeControlBehavior {
+    float travelled = 0;
+    void update() override { travelled += time()->deltaTime(); }
+};
+
+/// Counts the real seconds that pass while it waits, whatever the time scale.
+struct RealClock : engine::Component {
+    bool rang = false;
+    void wait(float seconds) {
+        startRoutine([](RealClock* self, float s) -> engine::Routine {
+            co_await engine::waitRealSeconds(s);
+            self->rang = true;
+        }(this, seconds));
+    }
+};
 }  // namespace
 
 TEST(TimeGroups, PausingGlobalStopsEveryChildGroup) {
@@ -120,4 +140,38 @@ TEST(TimeGroups, WithoutAKeeperElementsRunOnEngineTime) {
     element.TimeScale(2);
     world.step(0.05f);
     EXPECT_FLOAT_EQ(element.deltaTime(), 0.1f);
+}
+
+TEST(TimeGroups, GameTimeFollowsTheEngineTimeScaleWhileRealTimeClocksDoNot) {
+    constexpr float Dt = 0.02f;
+    constexpr int Frames = 10;
+    for (float scale : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        engine::testing::World world;
+        Groups g = makeGroups(world);
+        auto& climber = world.add<Climber>("ship");
+        climber.time()->_groupName = 2;  // "Map", below "Global"
+        climber.time()->TimeScale(2);
+        auto& layer = world.add<ScheduleLayer>("clocks");
+        auto real = layer.scheduleUpdate([](float) {}, 100);
+        real->RunOnRealTime(true);
+        auto scaled = layer.scheduleUpdate([](float) {}, 100);
+        auto& alarm = world.add<RealClock>("alarm");
+        alarm.wait(Dt * (Frames - 1) + Dt / 2);
+
+        world.runtime().setTimeScale(scale);
+        world.step(Dt, Frames);
+
+        EXPECT_FLOAT_EQ(g.global->getDeltaTime(), Dt * scale);
+        EXPECT_FLOAT_EQ(g.map->getDeltaTime(), Dt * scale * 1.5f);
+        EXPECT_FLOAT_EQ(g.enemies->getDeltaTime(), Dt * scale * 1.5f);
+        EXPECT_FLOAT_EQ(climber.time()->deltaTime(), Dt * scale * 1.5f * 2);
+        EXPECT_NEAR(climber.travelled, Frames * Dt * scale * 3, 1e-5);
+        EXPECT_FLOAT_EQ(g.global->deltaTime(), Dt * scale) << "the engine's scaled frame time";
+        EXPECT_NEAR(scaled->_currentUpdate, Frames * Dt * scale, 1e-5);
+
+        EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), Dt);
+        EXPECT_NEAR(real->_currentUpdate, Frames * world.runtime().fixedDeltaTime(), 1e-5);
+        EXPECT_TRUE(alarm.rang) << "real seconds pass at any time scale";
+    }
 }

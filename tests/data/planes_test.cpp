@@ -2,7 +2,9 @@
 
 #include "data/data_support.h"
 #include "data/game_database.h"
+#include "core/load_assets.h"
 #include "data/planes.h"
+#include "engine/serial/codec.h"
 #include "support/content_root.h"
 
 using namespace VexaEngine::Space;
@@ -144,4 +146,50 @@ TEST(Planes, ContentPlanesCarryTheirStatsAndBoosterTables) {
         ASSERT_NE(sp, nullptr);
         EXPECT_NE(sp->ability("SpeedFire"), nullptr);
     }
+}
+
+TEST(Planes, EditorRecordsLoadFromContent) {
+    VexaEngine::Tools::registerContentTypes();
+    engine::testing::ContentRoot root;
+    root.write("Planes/Falcon.json", R"({"$type": "VexaEngine::Space::PlaneInfo", "itemID": "Falcon"})");
+    root.write("Planes/Falcon2.json", R"({"$type": "VexaEngine::Space::PlaneInfo", "itemID": "Falcon2"})");
+    root.write("Skills/Burst.json", R"({"$type": "VexaEngine::Space::SkillInfo", "itemID": "Burst"})");
+    root.write("Editor/Board.json", R"({"$type": "VexaEngine::Space::VxBlackBoardVar",
+        "abc": {"info": "Skills/Burst", "requireLevelUnlock": 4, "skillBlackBoard": {"power": 3}}})");
+    root.write("Editor/Loader.json", R"({"$template": {"name": "Loader", "components": [
+        {"$type": "VexaEngine::Space::SkillLoader", "pInfo": "Planes/Falcon", "pInfoClone": "Planes/Falcon2"},
+        {"$type": "VexaEngine::Space::AbilityContainer", "abilities": [{"startUnit": 7, "priceStep": 2}]}]}})");
+
+    auto* board = engine::Resources::load<VxBlackBoardVar>("Editor/Board");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->abc.info);
+    EXPECT_EQ(board->abc.info->itemID, "Burst");
+    EXPECT_EQ(board->abc.requireLevelUnlock, 4);
+    EXPECT_EQ(board->abc.skillBlackBoard.at("power").toString(), "3");
+
+    engine::testing::World world;
+    auto* loaderTemplate = engine::Resources::load<engine::SceneObject>("Editor/Loader");
+    ASSERT_NE(loaderTemplate, nullptr);
+    engine::SceneObject& loader = engine::instantiate(*loaderTemplate);
+    world.step();
+    auto* skills = loader.getComponent<SkillLoader>();
+    ASSERT_NE(skills, nullptr);
+    EXPECT_EQ(skills->pInfo->itemID, "Falcon");
+    EXPECT_EQ(skills->pInfoClone->itemID, "Falcon2");
+    auto* container = loader.getComponent<VexaReflectionSupport::VxComponentSerialize>();
+    ASSERT_NE(container, nullptr) << "the ability holder is a serialised component";
+    auto* abilities = dynamic_cast<AbilityContainer*>(container);
+    ASSERT_NE(abilities, nullptr);
+    ASSERT_EQ(abilities->abilities.size(), 1u);
+    EXPECT_EQ(abilities->abilities[0].getUnitAtLevel(3), 13);
+
+    const engine::serial::Codec* codec = engine::serial::findCodec(typeid(PlaneInfoToCoppy));
+    ASSERT_NE(codec, nullptr);
+    engine::serial::ReadContext context("preset");
+    PlaneInfoToCoppy preset;
+    codec->read(context, nlohmann::json::parse(R"({"attachMentPos": [1, 2, 3], "info": "Planes/Falcon"})"),
+                &preset);
+    EXPECT_EQ(preset.attachMentPos, (engine::Vector3{1, 2, 3}));
+    EXPECT_EQ(preset.info->itemID, "Falcon");
+    EXPECT_FALSE(preset.model);
 }

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "app/clean_run.h"
+#include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "app/sound_manager.h"
+#include "app/sound_support.h"
 #include "core/object_pooler.h"
 #include "data/data_support.h"
 #include "engine/services/analytics.h"
@@ -21,7 +23,6 @@ using engine::SceneObject;
 
 namespace {
 constexpr float Frame = 1.0f / 60;
-
 
 SimpleObjectPooler& pool(engine::testing::World& world, SceneObject& pTemplate) {
     auto& pooler = world.add<SimpleObjectPooler>("Pooler " + pTemplate.name());
@@ -66,6 +67,29 @@ TEST(GroupManager, ClearCacheDeactivatesEveryLivePooledObjectAndEndsPendingSound
     spark.reset();
     GroupManager::clearCache();
     EXPECT_TRUE(flash->activeSelf());
+}
+
+TEST(GroupManager, ClearCacheEmptiesTheInLevelSoundPool) {
+    CleanRun run;
+    sound_test::SoundTest sounds;
+    engine::testing::World world;
+    auto pick = sound_test::clip("Pickup");
+    world.add<GameManager>("GameManager").inGame = true;
+    auto& manager = world.add<VexaEngine::Audio::SoundManager>("SoundManager");
+    engine::Ref<engine::AudioSource> parked = manager.PlaySound(pick.get());
+    ASSERT_TRUE(parked);
+    world.step(0.1f, 3);  // past the clip's end: parked in the pool
+    ASSERT_TRUE(parked);
+    ASSERT_FALSE(parked->sceneObject().activeSelf());
+    ASSERT_EQ(VexaEngine::Audio::SoundManager::PoolInGameAudios.size(), 1u);
+
+    GroupManager::clearCache();
+    EXPECT_TRUE(VexaEngine::Audio::SoundManager::PoolInGameAudios.empty());
+    engine::AudioSource* next = manager.PlaySound(pick.get());
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, parked.get()) << "the next level starts with a pool of its own";
+    ASSERT_EQ(VexaEngine::Audio::SoundManager::PoolInGameAudios.size(), 1u);
+    EXPECT_EQ(VexaEngine::Audio::SoundManager::PoolInGameAudios[0].get(), next);
 }
 
 TEST(GroupManager, ClearCacheSwitchesTheTopLayerToTheMenuOnlyOutsideALevelScene) {

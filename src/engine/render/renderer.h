@@ -98,4 +98,11 @@ private:
     std::array<Vector3, 4> worldCorners() const;
 };
 
+/// Draws the particles of its object's particle system. Particle systems are still to come, so it draws
+/// nothing yet; its sorting order already places it among the other renderers.
+class ParticleSystemRenderer : public Renderer {
+public:
+    void draw(const RenderContext&) override {}
+};
+
 }  // namespace engine

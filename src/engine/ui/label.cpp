@@ -22,6 +22,19 @@ FontCache& fontCache() {
     static FontCache cache;
     return cache;
 }
+// True when the font has a glyph for every character of the UTF-8 text (line breaks aside).
+bool providesAll(TTF_Font* font, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        Uint32 cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += 1 + extra;
+        if (cp != '\n' && cp != '\r' && !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+}
 }  // namespace
 
 TTF_Font* Font::open(const std::string& path, int pixelSize) {
@@ -40,6 +53,7 @@ std::shared_ptr<Texture> Font::render(const std::string& path, int pixelSize, co
                                       int wrapWidth, Align align) {
     TTF_Font* font = open(path, std::max(1, pixelSize));
     if (text.empty()) return nullptr;
+    if (path != FallbackPath && !providesAll(font, text)) font = open(FallbackPath, std::max(1, pixelSize));
     TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                            : TTF_WRAPPED_ALIGN_RIGHT);

@@ -1,4 +1,5 @@
-// Labels: text drawn with a TrueType font (Debian's DejaVu Sans unless told otherwise). The text is
+// Labels: text drawn with a TrueType font (Debian's Play unless told otherwise; DejaVu Sans for texts
+// with characters the chosen font lacks). The text is
 // rendered once in white at the screen's pixel size and kept until the text, font, size or wrapping
 // changes; colour and alpha are applied when drawing, so fades cost no new rendering.
 #pragma once
@@ -16,13 +17,16 @@ namespace engine {
 /// Fonts opened once per file and size, and kept for the run.
 class Font {
 public:
-    static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/play/Play-Regular.ttf";
+    /// Used for a whole text when its font lacks any of its characters (Play has no CJK, few symbols).
+    static constexpr const char* FallbackPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     enum class Align { Left, Center, Right };
 
     /// The font at `path`, `pixelSize` pixels high. Throws ContentError naming the file when it cannot be
     /// read.
     static TTF_Font* open(const std::string& path, int pixelSize);
     /// White text on clear; lines break at "\n" and, when `wrapWidth` is above 0, at that many pixels.
+    /// A text with characters the font lacks is drawn with FallbackPath instead.
     /// Null for empty text. Throws ContentError when the font cannot be read.
     static std::shared_ptr<Texture> render(const std::string& path, int pixelSize, const std::string& text,
                                            int wrapWidth, Align align);
