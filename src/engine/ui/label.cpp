@@ -164,8 +164,13 @@ bool Font::hasMarkup(const std::string& text) {
 std::shared_ptr<Texture> Font::renderMarkup(const std::string& path, int pixelSize, const std::string& text,
                                             int wrapWidth, Align align) {
     TTF_Font* font = open(path, std::max(1, pixelSize));
+    auto parsed = parseMarkup(text);
+    std::string plain;
+    for (auto& l : parsed)
+        for (auto& r : l) plain += r.text;
+    if (path != FallbackPath && !providesAll(font, plain)) font = open(FallbackPath, std::max(1, pixelSize));
     std::vector<Line> lines;
-    for (auto& l : parseMarkup(text))
+    for (auto& l : parsed)
         for (auto& w : wrapLine(font, l, wrapWidth)) lines.push_back(std::move(w));
     int skip = TTF_FontLineSkip(font), width = 0;
     for (auto& l : lines) width = std::max(width, lineWidth(font, l));
