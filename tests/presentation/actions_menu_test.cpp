@@ -11,6 +11,7 @@
 #include "engine/render/graphics.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/json_reader.h"
+#include "engine/ui/widget.h"
 #include "presentation/actions/root_motion_controller.h"
 #include "presentation/actions/sequences.h"
 #include "support/world.h"
@@ -19,22 +20,23 @@ using namespace VexaCustomAction;
 
 namespace {
 constexpr float Frame = 1.0f / 60;
-// The button is 520 virtual pixels wide; the menu's root shows 1920 virtual pixels in 960 screen pixels.
-constexpr float WidthAtScaleOne = 520 * 0.5f;
-// Its middle row, from the bottom of the screen: 200 virtual pixels below the centre.
-constexpr int Row = 480 - 100;
+// The menu's root shows 1920 virtual pixels in 960 screen pixels.
+constexpr float ScreenPerVirtual = 0.5f;
 
-/// Leftmost to rightmost pixel of the button's colour along the row (its label sits in between).
-int drawnWidth(engine::Graphics& g) {
-    int first = -1, last = -1;
-    for (int x = 0; x < g.width(); ++x) {
-        engine::Color32 c = g.readPixel(x, Row);
-        if (c.b > c.r + 50) {  // the button's blue, also under what is left of the loading cover
-            if (first < 0) first = x;
-            last = x;
-        }
-    }
-    return first < 0 ? 0 : last - first + 1;
+bool isButtonBlue(engine::Color32 c) {
+    return c.b > c.r + 50;
+}  // also under what is left of the cover
+
+/// The button's drawn width along a row above its label: the run of its colour through its centre.
+int drawnWidth(engine::Graphics& g, const engine::SceneObject& play) {
+    engine::Vector3 at = play.transform().localPosition();
+    int x = static_cast<int>(g.width() / 2 + at.x * ScreenPerVirtual);
+    int row = static_cast<int>(g.height() / 2 + at.y * ScreenPerVirtual) + 20;
+    if (!isButtonBlue(g.readPixel(x, row))) return 0;
+    int left = x, right = x;
+    while (left > 0 && isButtonBlue(g.readPixel(left - 1, row))) --left;
+    while (right < g.width() - 1 && isButtonBlue(g.readPixel(right + 1, row))) ++right;
+    return right - left + 1;
 }
 }  // namespace
 
@@ -55,6 +57,8 @@ TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
             runner = play->getComponent<RootMotionController>();
     }
     ASSERT_NE(runner, nullptr) << "the main scene came in with the button's runner";
+    const engine::SceneObject& play = runner->sceneObject();
+    const float widthAtScaleOne = play.getComponent<engine::UIWidget>()->width() * ScreenPerVirtual;
     ASSERT_EQ(runner->actionCount(), 1u) << "its default group runs";
     auto sequence = std::dynamic_pointer_cast<Sequences>(runner->_listCustom.front()._action);
     ASSERT_NE(sequence, nullptr);
@@ -68,7 +72,7 @@ TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
     ASSERT_EQ(sequence->_currentIndex, 1);
     float t = std::min(popIn._currentTime / 0.35f, 1.0f);
     float scale = -1.1f * t * (t - 2);
-    EXPECT_NEAR(drawnWidth(graphics), WidthAtScaleOne * scale, 1.0f) << "scale " << scale;
+    EXPECT_NEAR(drawnWidth(graphics, play), widthAtScaleOne * scale, 1.0f) << "scale " << scale;
 
     // A quarter into a pulse: 1 to 1.05 and back along its curve.
     auto& pulse = *sequence->_listAction[3];
@@ -77,7 +81,7 @@ TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
     ASSERT_EQ(sequence->_currentIndex, 3);
     engine::AnimationCurve bump({{0, 0}, {0.5f, 1}, {1, 0}});
     scale = 1 + 0.05f * bump.evaluate(pulse._currentTime / 0.9f);
-    EXPECT_NEAR(drawnWidth(graphics), WidthAtScaleOne * scale, 1.0f) << "scale " << scale;
+    EXPECT_NEAR(drawnWidth(graphics, play), widthAtScaleOne * scale, 1.0f) << "scale " << scale;
 
     // It keeps pulsing until stopped.
     world.step(Frame, 120);

@@ -287,3 +287,26 @@ TEST(ActionRunner, CurvesRebaseAnAnimatedPositionOntoTheRestingOne) {
     world.step(0.1f);
     EXPECT_EQ(curves.transform().localPosition(), Vector3(2.5f, 3, 0));
 }
+
+TEST(ActionRunner, PreviewCopyRunsActionsAndGoesWithResetOrDisabling) {
+    Stage s;
+    s.step(0.1f);  // started: a start takes any preview copy away
+    s.runner.saveData();
+    RootMotionController* preview = s.runner.ObjectPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview, &s.runner);
+    s.runner.runActionPreview({VexaMove::to({1, 0, 0}, 0, true)});
+    EXPECT_EQ(preview->actionCount(), 1u);
+    s.step(0.1f);
+    EXPECT_EQ(preview->actionCount(), 0u);
+    EXPECT_EQ(preview->sceneObject().transform().localPosition(), Vector3(1, 0, 0));
+    EXPECT_EQ(s.object.transform().localPosition(), Vector3(0, 0, 0));
+    s.runner.resetData();
+    EXPECT_EQ(s.runner.ObjectPreview(), nullptr);
+
+    s.runner.saveData();
+    engine::Ref<RootMotionController> again = s.runner.ObjectPreview();
+    s.world.runtime().setPlaying(false);
+    s.runner.setEnabled(false);
+    EXPECT_FALSE(again);
+}

@@ -129,25 +129,53 @@ public:
     /// Calls `fn` with every object handle of this node and its descendants.
     void forEachRef(const std::function<void(engine::RefBase&)>& fn);
 
+    // Plain accessors of the fields.
     int Id() const { return id; }
     void Id(int v) { id = v; }
-    const std::string& Name() const { return name; }
-    void Name(std::string v) { name = std::move(v); }
+    int TimeRepeat() const { return timeRepeat; }
+    void TimeRepeat(int v) { timeRepeat = v; }
+    int EaseTypePopUp() const { return easeTypePopUp; }
+    void EaseTypePopUp(int v) { easeTypePopUp = v; }
     int LoopType() const { return loopType; }
     void LoopType(int v) { loopType = v; }
     int LoopTime() const { return loopTime; }
     void LoopTime(int v) { loopTime = v; }
+    int UnitType() const { return unitType; }
+    void UnitType(int v) { unitType = v; }
+    int TypeInfoIn() const { return typeInfoIn; }
+    void TypeInfoIn(int v) { typeInfoIn = v; }
+    int TypeInfoOut() const { return typeInfoOut; }
+    void TypeInfoOut(int v) { typeInfoOut = v; }
+    int Layer() const { return layer; }
+    void Layer(int v) { layer = v; }
     float Unit() const { return unit; }
     void Unit(float v) { unit = v; }
+    bool RealTime() const { return realTime; }
+    void RealTime(bool v) { realTime = v; }
     bool IsEnableBy() const { return isEnableBy; }
     void IsEnableBy(bool v) { isEnableBy = v; }
-    TypeInfoAction& InfoFrom() { return infoFrom; }
-    TypeInfoAction& InfoStep() { return infoStep; }
+    bool IsLocal() const { return isLocal; }
+    void IsLocal(bool v) { isLocal = v; }
+    const std::string& Name() const { return name; }
+    void Name(std::string v) { name = std::move(v); }
     VexaActionContructor& SelectedAction() { return selectedAction; }
     void SelectedAction(VexaActionContructor v) { selectedAction = std::move(v); }
+    engine::SceneObject* TargetFrom() const { return targetFrom.get(); }
+    void TargetFrom(engine::SceneObject* v) { targetFrom = v; }
+    TypeInfoAction& InfoFrom() { return infoFrom; }
+    void InfoFrom(TypeInfoAction v) { infoFrom = std::move(v); }
+    engine::SceneObject* TargetStep() const { return targetStep.get(); }
+    void TargetStep(engine::SceneObject* v) { targetStep = v; }
+    TypeInfoAction& InfoStep() { return infoStep; }
+    void InfoStep(TypeInfoAction v) { infoStep = std::move(v); }
+    VexaActionInfo* ActionParrent() const { return actionParrent; }
+    void ActionParrent(VexaActionInfo* v) { actionParrent = v; }
+    const std::shared_ptr<engine::AnimationCurve>& CurveEase() const { return curveEase; }
+    void CurveEase(std::shared_ptr<engine::AnimationCurve> v) { curveEase = std::move(v); }
     VexaCustomAction::EaseCustomType EaseType() const { return easeType; }
     void EaseType(VexaCustomAction::EaseCustomType v) { easeType = v; }
     std::vector<std::shared_ptr<VexaActionInfo>>& ListActionInfo() { return listActionInfo; }
+    void ListActionInfo(std::vector<std::shared_ptr<VexaActionInfo>> v) { listActionInfo = std::move(v); }
 };
 
 /// One pair of a group: a description and the object its action runs on.

@@ -191,9 +191,9 @@ void RootMotionController::update() {
 }
 
 void RootMotionController::EditorUpdate() {
+    // Outside play the real clock is the fixed step, as the editor ticks it.
     engine::Runtime& rt = engine::Runtime::get();
-    float real = rt.inFixedStep() ? rt.fixedDeltaTime() : rt.unscaledDeltaTime();
-    stepActions(rt.deltaTime(), real, false);
+    stepActions(rt.deltaTime(), rt.fixedDeltaTime(), false);
 }
 
 // ---- Life -----------------------------------------------------------------------------------------------
@@ -220,8 +220,6 @@ void RootMotionController::awake() {
     init();
 }
 
-void RootMotionController::onEnable() {}
-
 void RootMotionController::start() {
     resetData();
     // Names first: a default group's run may edit the list.
@@ -229,6 +227,11 @@ void RootMotionController::start() {
     for (auto& group : _arrayAction)
         if (group._isDefault) defaults.push_back(group._name);
     for (auto& name : defaults) runActionExist(name, false);
+}
+
+void RootMotionController::onDisable() {
+    // Outside play a disabled runner takes its preview copy away with it.
+    if (!engine::Application::isPlaying()) resetData();
 }
 
 void RootMotionController::onAnimatorMove(engine::Animator& a) {

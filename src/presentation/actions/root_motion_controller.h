@@ -132,8 +132,8 @@ public:
 
 protected:
     void awake() override;
-    void onEnable() override;
     void start() override;
+    void onDisable() override;
     void update() override;
 
 private:

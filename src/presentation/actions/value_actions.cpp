@@ -17,9 +17,23 @@ float distance4(engine::Color a, engine::Color b) {
     return std::sqrt(r * r + g * g + bl * bl + al * al);
 }
 
-template <class T>
-void readMember(const VexaMethodInfo& info, T& value) {
+template <class V>
+void readMember(const VexaMethodInfo& info, V& value) {
     if (info.typeReflection != TypeReflection::None) info.getValue(value);
+}
+
+/// What every value action takes from a description before the base's part: its start, then its step (BY)
+/// or destination (TO), then FROM when the start is given.
+template <class A, class V, class Read>
+void takeValues(A& a, VexaActionInfo& info, V& step, Read read) {
+    a._from = read(info.infoFrom);
+    if (info.isEnableBy) {
+        step = read(info.infoStep);
+        a._typeActionBehavior = TypeBehaviorAction::BY;
+    } else {
+        a._desnity = read(info.infoStep);
+        a._typeActionBehavior = TypeBehaviorAction::TO;
+    }
 }
 
 }  // namespace
@@ -38,41 +52,29 @@ void VexaVector3Action::setFrom(const VexaMethodInfo& pFrom) {
 
 void VexaVector3Action::setTo(engine::Vector3 pDestiny, float pUnit, bool calculByTime) {
     _desnity = pDestiny;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaVector3Action::setTo(const VexaMethodInfo& pDestiny, float pUnit, bool calculByTime) {
     _getDestiny = pDestiny;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaVector3Action::setBy(engine::Vector3 pMoveBy, float pUnit, bool calculByTime) {
     _nextMove = pMoveBy;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaVector3Action::setBy(const VexaMethodInfo& pMoveBy, float pUnit, bool calculByTime) {
     _getDestiny = pMoveBy;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaVector3Action::copyFromInfo(VexaActionInfo& actionInfo) {
-    VexaActionInfo& info = actionInfo;
-    _getFrom = info.infoFrom.methodInfo;
-    _getDestiny = info.infoStep.methodInfo;
-    _from = info.infoFrom.Vector3();
-    if (info.isEnableBy) {
-        _nextMove = info.infoStep.Vector3();
-        _typeActionBehavior = TypeBehaviorAction::BY;
-    } else {
-        _desnity = info.infoStep.Vector3();
-        _typeActionBehavior = TypeBehaviorAction::TO;
-    }
-    if (info.typeInfoIn != 0) markFrom();
+    _getFrom = actionInfo.infoFrom.methodInfo;
+    _getDestiny = actionInfo.infoStep.methodInfo;
+    takeValues(*this, actionInfo, _nextMove, [](TypeInfoAction& v) { return v.Vector3(); });
+    if (actionInfo.typeInfoIn != 0) markFrom();
     VexaAction::copyFromInfo(actionInfo);
 }
 
@@ -82,26 +84,14 @@ void VexaVector3Action::resetTime() {
 }
 
 float VexaVector3Action::apply(float pTime) {
-    if (!ease) setEase(EaseCustomType::linear);
-    if (_currentLoop < 1) {
-        IsDone = true;
-        return 0;
-    }
-    updateTime(pTime);
+    if (!beginStep(pTime)) return 0;
     ease.apply3(_from, _desnity, std::min(percentage, 1.0f), _current);
-    if (percentage < 1) return -1;
-    if (endRun()) {
-        IsDone = true;
-        return 0;
-    }
-    if (!hasFrom()) {
+    return endStep([this] {
+        // Without a given start the next run goes on from here (a step moves on, a destination holds).
+        if (hasFrom()) return;
         _from = _current;
         setUpAction(nullptr);
-    }
-    int left = _currentLoop;
-    resetTime();
-    _currentLoop = left;
-    return -1;
+    });
 }
 
 void VexaVector3Action::setUpAction(RootMotionController*) {
@@ -263,39 +253,27 @@ void VexaColor4F::setFrom(const VexaMethodInfo& pFrom) {
 
 void VexaColor4F::setTo(engine::Color pDestiny, float pUnit, bool calculByTime) {
     _desnity = pDestiny;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaColor4F::setTo(const VexaMethodInfo& pDestiny, float pUnit, bool calculByTime) {
     _getDestiny = pDestiny;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaColor4F::setBy(engine::Color pMoveBy, float pUnit, bool calculByTime) {
     _nextMove = pMoveBy;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaColor4F::setBy(const VexaMethodInfo& pMoveBy, float pUnit, bool calculByTime) {
     _getDestiny = pMoveBy;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaColor4F::copyFromInfo(VexaActionInfo& actionInfo) {
-    VexaActionInfo& info = actionInfo;
-    _from = info.infoFrom.Color();
-    if (info.isEnableBy) {
-        _nextMove = info.infoStep.Color();
-        _typeActionBehavior = TypeBehaviorAction::BY;
-    } else {
-        _desnity = info.infoStep.Color();
-        _typeActionBehavior = TypeBehaviorAction::TO;
-    }
-    if (info.typeInfoIn != 0) markFrom();
+    takeValues(*this, actionInfo, _nextMove, [](TypeInfoAction& v) { return v.Color(); });
+    if (actionInfo.typeInfoIn != 0) markFrom();
     VexaAction::copyFromInfo(actionInfo);
 }
 
@@ -304,27 +282,15 @@ void VexaColor4F::extendCallBack(engine::SceneObject*) {
 }
 
 float VexaColor4F::apply(float pTime) {
-    if (!ease) setEase(EaseCustomType::linear);
-    if (_currentLoop < 1) {
-        IsDone = true;
-        return 0;
-    }
-    updateTime(pTime);
+    if (!beginStep(pTime)) return 0;
     float t = std::min(percentage, 1.0f);
     _current.r = ease(_from.r, _desnity.r, t);
     _current.b = ease(_from.b, _desnity.b, t);
     _current.g = ease(_from.g, _desnity.g, t);
     _current.a = ease(_from.a, _desnity.a, t);
-    if (percentage < 1) return -1;
-    if (endRun()) {
-        IsDone = true;
-        return 0;
-    }
-    if (!hasFrom()) _from = _current;
-    int left = _currentLoop;
-    resetTime();
-    _currentLoop = left;
-    return -1;
+    return endStep([this] {
+        if (!hasFrom()) _from = _current;
+    });
 }
 
 void VexaColor4F::setUpAction(RootMotionController* pRoot) {
@@ -354,26 +320,22 @@ void VexaFloatAction::setFrom(const VexaMethodInfo& pFrom) {
 
 void VexaFloatAction::setTo(float pDestiny, float pUnit, bool calculByTime) {
     _desnity = pDestiny;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaFloatAction::setTo(const VexaMethodInfo& pDestiny, float pUnit, bool calculByTime) {
     _getDestiny = pDestiny;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaFloatAction::setBy(float floatBy, float pUnit, bool calculByTime) {
     _nextFloat = floatBy;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 void VexaFloatAction::setBy(const VexaMethodInfo& pMoveBy, float pUnit, bool calculByTime) {
     _getDestiny = pMoveBy;
-    _unit = pUnit;
-    _calculByTime = calculByTime;
+    setUnit(pUnit, calculByTime);
 }
 
 VexaAction& VexaFloatAction::setUpdateEvent(std::function<void(float)> pevent) {
@@ -382,38 +344,18 @@ VexaAction& VexaFloatAction::setUpdateEvent(std::function<void(float)> pevent) {
 }
 
 void VexaFloatAction::copyFromInfo(VexaActionInfo& actionInfo) {
-    VexaActionInfo& info = actionInfo;
-    _from = info.infoFrom.Float();
-    if (info.isEnableBy) {
-        _nextFloat = info.infoStep.Float();
-        _typeActionBehavior = TypeBehaviorAction::BY;
-    } else {
-        _desnity = info.infoStep.Float();
-        _typeActionBehavior = TypeBehaviorAction::TO;
-    }
-    if (info.typeInfoIn != 0) markFrom();
+    takeValues(*this, actionInfo, _nextFloat, [](TypeInfoAction& v) { return v.Float(); });
+    if (actionInfo.typeInfoIn != 0) markFrom();
     VexaAction::copyFromInfo(actionInfo);
 }
 
 float VexaFloatAction::apply(float pTime) {
-    if (!ease) setEase(EaseCustomType::linear);
-    if (_currentLoop < 1) {
-        IsDone = true;
-        return 0;
-    }
-    updateTime(pTime);
+    if (!beginStep(pTime)) return 0;
     _current = ease(_from, _desnity, std::min(percentage, 1.0f));
     if (onUpdate) onUpdate(_current);
-    if (percentage < 1) return -1;
-    if (endRun()) {
-        IsDone = true;
-        return 0;
-    }
-    if (!hasFrom()) _from = _current;
-    int left = _currentLoop;
-    resetTime();
-    _currentLoop = left;
-    return -1;
+    return endStep([this] {
+        if (!hasFrom()) _from = _current;
+    });
 }
 
 void VexaFloatAction::setUpAction(RootMotionController*) {

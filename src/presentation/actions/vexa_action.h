@@ -293,6 +293,29 @@ protected:
     void computeTiming(float distance);
     /// Marks the start as given, once: a second call leaves the behaviour as it is.
     void markFrom();
+    /// The unit of a destination or step: a duration in seconds, or a speed.
+    void setUnit(float pUnit, bool calculByTime) {
+        _unit = pUnit;
+        _calculByTime = calculByTime;
+    }
+    /// The start of a value action's step: the ease installed when missing; false (finished) when no run
+    /// is left; otherwise the clock advanced.
+    bool beginStep(float pTime);
+    /// The end of a value action's step, after its value was eased: -1 while the run goes on; 0 once the
+    /// last run ended; otherwise `restart()` prepares the next run, which starts at time 0.
+    template <class Restart>
+    float endStep(Restart restart) {
+        if (percentage < 1) return -1;
+        if (endRun()) {
+            IsDone = true;
+            return 0;
+        }
+        restart();
+        int left = _currentLoop;
+        resetTime();
+        _currentLoop = left;
+        return -1;
+    }
     /// Counts one run off (a forever loop is not counted); true when none is left.
     bool endRun();
     int behaviorValue() { return static_cast<int>(getTypeBehaviorAction()); }
