@@ -5,6 +5,7 @@
 #include "engine/render/types.h"
 #include "engine/serial/codec.h"
 #include "engine/ui/types.h"
+#include "presentation/actions/action_info.h"
 #include "presentation/render/crop_camera.h"
 #include "presentation/render/glow_effect.h"
 #include "presentation/ui/ui_element.h"
@@ -18,6 +19,7 @@ void registerAppTypes() {
         const std::string S = "VexaEngine::Space::";
         engine::registerRenderTypes();
         engine::registerUiTypes();
+        VexaCustomAction::registerActionTypes();
 
         define<UIElement>(S + "UIElement")
             .method("show", &UIElement::show)

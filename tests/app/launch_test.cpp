@@ -4,13 +4,21 @@
 
 #include "engine/render/texture.h"
 #include "engine/util/errors.h"
+#include "support/atlas_pixels.h"
 #include "support/world.h"
 
 using VexaEngine::App::parseArguments;
 
 namespace {
-// The loading cover and its bar as the start scene authors them.
-constexpr engine::Color32 Cover{11, 20, 38, 255}, BarFill{56, 200, 255, 255}, BarBack{38, 50, 74, 255};
+// The loading cover's picture fills the 540 x 960 screen pixel for pixel; the bar's fill and frame are
+// interface pictures drawn at half their size.
+engine::Color32 interfacePixel(const std::string& sprite, int x, int y) {
+    return engine::testing::atlasPixel("Interface", sprite, x, y);
+}
+engine::Color32 coverPixel(int x, int y) {
+    return engine::testing::atlasPixel("Loading", "Cover", x, y);
+}
+using engine::testing::nearColour;
 }  // namespace
 
 TEST(Launch, ReadsTheCommandLine) {
@@ -68,7 +76,8 @@ TEST(Launch, WritesAScreenshotAfterTheLastFrameHeadlessOrInAWindow) {
         auto shot = engine::Texture::load(o.screenshot);
         EXPECT_EQ(shot->width(), 540);
         EXPECT_EQ(shot->height(), 960);
-        EXPECT_EQ(shot->getPixel(270, 480), Cover);  // the start scene opens on the loading cover
+        // The start scene opens on the loading cover.
+        EXPECT_TRUE(nearColour(shot->getPixel(270, 480), coverPixel(270, 480)));
     }
     VexaEngine::App::LaunchOptions bad;
     bad.headless = true;
@@ -87,9 +96,12 @@ TEST(Launch, AScreenshotDuringTheStartUpLoadShowsTheCoverAndAPartlyFilledBar) {
     o.screenshot = dir.file("loading.png");
     ASSERT_EQ(VexaEngine::App::runGame(o), 0);
     auto shot = engine::Texture::load(o.screenshot);
-    EXPECT_EQ(shot->getPixel(20, 20), Cover);
-    EXPECT_EQ(shot->getPixel(270, 300), Cover);
-    // The bar spans x 110..430 at y 780 from the top: its left end filled, its right end not yet.
-    EXPECT_EQ(shot->getPixel(115, 780), BarFill);
-    EXPECT_EQ(shot->getPixel(425, 780), BarBack);
+    EXPECT_TRUE(nearColour(shot->getPixel(20, 20), coverPixel(20, 20)));
+    EXPECT_TRUE(nearColour(shot->getPixel(270, 300), coverPixel(270, 300)));
+    // The bar spans x 110..430 and y 773..787 from the top: its left end filled, its right end not yet
+    // (the frame's dark inside shows there).
+    EXPECT_TRUE(nearColour(shot->getPixel(115, 780), interfacePixel("ProgressFill", 10, 15)));
+    EXPECT_TRUE(nearColour(shot->getPixel(425, 780), interfacePixel("ProgressFrame", 630, 26)));
+    EXPECT_FALSE(
+        nearColour(interfacePixel("ProgressFill", 10, 15), interfacePixel("ProgressFrame", 630, 26)));
 }

@@ -23,6 +23,7 @@
 #include "presentation/render/crop_camera.h"
 #include "presentation/render/glow_effect.h"
 #include "presentation/ui/ui_element.h"
+#include "support/atlas_pixels.h"
 #include "support/content_root.h"
 #include "support/world.h"
 
@@ -761,7 +762,8 @@ TEST(SceneManagerRequests, FrameRateRequestsSetSixtyAndNeverLowerIt) {
 // -----------------------------------------------------------------------------
 
 TEST(LoadingCover, TheStartScenesCoverShowsTheBarAtItsFill) {
-    constexpr engine::Color32 Cover{11, 20, 38, 255}, Fill{56, 200, 255, 255}, Back{38, 50, 74, 255};
+    using engine::testing::atlasPixel;
+    using engine::testing::nearColour;
     RunState run;
     engine::Resources::unloadAll();
     engine::testing::World world;
@@ -773,17 +775,22 @@ TEST(LoadingCover, TheStartScenesCoverShowsTheBarAtItsFill) {
     engine::Object::destroyImmediate(engine::SceneObject::find("Start"));
     SceneManager* sm = SceneManager::InstanceRaw();
     ASSERT_TRUE(sm && sm->process);
-    // The bar spans x 110 to 430 at y 173 to 187 from the bottom, over the cover.
+    // The bar's fill spans x 110 to 430 at y 173 to 187 from the bottom (its picture at half size) in a
+    // frame whose dark inside shows past the fill; the cover's picture fills the screen pixel for pixel.
+    const auto fillAt = [&](int x) { return atlasPixel("Interface", "ProgressFill", (x - 110) * 2 + 1, 13); };
+    const engine::Color32 inside = atlasPixel("Interface", "ProgressFrame", 336, 26);
     for (float fill : {0.25f, 0.75f}) {
         sm->process->setFillAmount(fill);
         world.step(Frame);
         const int edge = 110 + static_cast<int>(320 * fill);
-        EXPECT_EQ(graphics.readPixel(112, 180), Fill) << fill;
-        EXPECT_EQ(graphics.readPixel(edge - 2, 180), Fill) << fill;
-        EXPECT_EQ(graphics.readPixel(edge + 2, 180), Back) << fill;
-        EXPECT_EQ(graphics.readPixel(428, 180), Back) << fill;
-        EXPECT_EQ(graphics.readPixel(270, 190), Cover) << fill;
-        EXPECT_EQ(graphics.readPixel(10, 950), Cover) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(112, 180), fillAt(112))) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(edge - 2, 180), fillAt(edge - 2))) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(edge + 2, 180), inside)) << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(428, 180), inside)) << fill;
+        EXPECT_FALSE(nearColour(fillAt(edge - 2), inside));
+        EXPECT_TRUE(nearColour(graphics.readPixel(270, 200), atlasPixel("Loading", "Cover", 270, 759)))
+            << fill;
+        EXPECT_TRUE(nearColour(graphics.readPixel(10, 950), atlasPixel("Loading", "Cover", 10, 9))) << fill;
     }
     // Faded out, the cover shows the camera's clear colour.
     sm->fadeLayout->setAlpha(0);

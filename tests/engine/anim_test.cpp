@@ -14,7 +14,9 @@ constexpr float Frame = 0.125f;  // exact in binary, so state times land on thei
 
 struct Receiver : Component {
     std::vector<std::string> got;
-    void onHit(AnimationEvent e) { got.push_back("hit " + e.stringParameter + " @" + std::to_string(e.time)); }
+    void onHit(AnimationEvent e) {
+        got.push_back("hit " + e.stringParameter + " @" + std::to_string(e.time));
+    }
     void onText(std::string s) { got.push_back("text " + s); }
     void onCount(int n) { got.push_back("count " + std::to_string(n)); }
     void onPing() { got.push_back("ping"); }
@@ -46,7 +48,9 @@ AnimatorState makeState(std::string name, float length, bool loop) {
 AnimatorTransition onTrigger(std::string to, std::string trigger) {
     return {std::move(to), {{std::move(trigger), AnimatorConditionMode::If, 0}}, false, 1};
 }
-AnimatorTransition atEnd(std::string to) { return {std::move(to), {}, true, 1}; }
+AnimatorTransition atEnd(std::string to) {
+    return {std::move(to), {}, true, 1};
+}
 
 /// Idle (looping) goes to Fire on "Shoot"; Fire plays half a second and goes back.
 std::shared_ptr<AnimatorController> shooter() {
@@ -65,12 +69,16 @@ struct Tracker : StateBehaviourOf<Tracker> {
     int updates = 0;
     /// Writes "state" = 2 on its third update, as a loop counter would.
     bool countLoops = false;
-    void onStateEnter(Animator&, const AnimatorStateInfo& i, int) override { log->push_back("enter " + i.name); }
+    void onStateEnter(Animator&, const AnimatorStateInfo& i, int) override {
+        log->push_back("enter " + i.name);
+    }
     void onStateUpdate(Animator& a, const AnimatorStateInfo& i, int) override {
         log->push_back("update " + i.name + " " + std::to_string(++updates));
         if (countLoops && updates == 3) a.setInteger("state", 2);
     }
-    void onStateMove(Animator&, const AnimatorStateInfo& i, int) override { log->push_back("move " + i.name); }
+    void onStateMove(Animator&, const AnimatorStateInfo& i, int) override {
+        log->push_back("move " + i.name);
+    }
     void onStateExit(Animator&, const AnimatorStateInfo& i, int) override {
         log->push_back("exit " + i.name + " at " + std::to_string(i.normalizedTime));
     }
@@ -95,7 +103,8 @@ TEST(Animator, TriggersTakeOneTransitionAndAreUsedUp) {
     EXPECT_TRUE(anim.currentStateInfo().isName("Idle"));
     world.step(Frame, 8);
     EXPECT_TRUE(anim.currentStateInfo().isName("Idle"));
-    EXPECT_FLOAT_EQ(anim.currentStateInfo().normalizedTime, 9 * Frame);  // a looping state's time keeps growing
+    EXPECT_FLOAT_EQ(anim.currentStateInfo().normalizedTime,
+                    9 * Frame);  // a looping state's time keeps growing
 
     // A trigger no transition of the playing state wants waits until one does.
     anim.play("Fire");
@@ -120,17 +129,23 @@ TEST(Animator, BoolAndIntConditions) {
         bool moves;
     };
     const Case cases[] = {
-        {AnimatorConditionMode::If, "armed", true, 0, true},      {AnimatorConditionMode::If, "armed", false, 0, false},
-        {AnimatorConditionMode::IfNot, "armed", false, 0, true},  {AnimatorConditionMode::IfNot, "armed", true, 0, false},
-        {AnimatorConditionMode::Greater, "state", false, 3, true}, {AnimatorConditionMode::Greater, "state", false, 2, false},
-        {AnimatorConditionMode::Less, "state", false, 1, true},   {AnimatorConditionMode::Equals, "state", false, 2, true},
-        {AnimatorConditionMode::Equals, "state", false, 3, false}, {AnimatorConditionMode::NotEqual, "state", false, 3, true},
+        {AnimatorConditionMode::If, "armed", true, 0, true},
+        {AnimatorConditionMode::If, "armed", false, 0, false},
+        {AnimatorConditionMode::IfNot, "armed", false, 0, true},
+        {AnimatorConditionMode::IfNot, "armed", true, 0, false},
+        {AnimatorConditionMode::Greater, "state", false, 3, true},
+        {AnimatorConditionMode::Greater, "state", false, 2, false},
+        {AnimatorConditionMode::Less, "state", false, 1, true},
+        {AnimatorConditionMode::Equals, "state", false, 2, true},
+        {AnimatorConditionMode::Equals, "state", false, 3, false},
+        {AnimatorConditionMode::NotEqual, "state", false, 3, true},
         {AnimatorConditionMode::If, "missing", true, 0, false},
     };
     for (const Case& c : cases) {
         engine::testing::World world;
         auto controller = std::make_shared<AnimatorController>();
-        controller->parameters = {{"armed", AnimatorParameterType::Bool}, {"state", AnimatorParameterType::Int}};
+        controller->parameters = {{"armed", AnimatorParameterType::Bool},
+                                  {"state", AnimatorParameterType::Int}};
         AnimatorState a = makeState("A", 1, true);
         a.transitions = {{"B", {{c.parameter, c.mode, 2}}, false, 1}};
         controller->states = {a, makeState("B", 1, true)};
@@ -139,8 +154,8 @@ TEST(Animator, BoolAndIntConditions) {
         anim.setBool("armed", c.flag);
         anim.setInteger("state", c.number);
         world.step(Frame, 2);
-        EXPECT_EQ(anim.currentStateInfo().isName("B"), c.moves) << static_cast<int>(c.mode) << " " << c.parameter
-                                                               << " " << c.flag << " " << c.number;
+        EXPECT_EQ(anim.currentStateInfo().isName("B"), c.moves)
+            << static_cast<int>(c.mode) << " " << c.parameter << " " << c.flag << " " << c.number;
     }
 }
 
@@ -165,7 +180,8 @@ TEST(Animator, EventsReachTheObjectsComponentsByName) {
         controller->states = {loop};
         anim.setController(controller);
         world.step(Frame, 8);  // one play-through
-        EXPECT_EQ(receiver.got, (std::vector<std::string>{"ping", "count 7", "text hi", "hit boom @0.750000"}));
+        EXPECT_EQ(receiver.got,
+                  (std::vector<std::string>{"ping", "count 7", "text hi", "hit boom @0.750000"}));
         EXPECT_EQ(pingOnly.pings, 1);  // a method taking nothing still hears it
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("nobodyListens"), std::string::npos);
@@ -218,8 +234,8 @@ TEST(Animator, StateBehavioursAreCalledInOrderOnTheirOwnCopies) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter Attack", "update Attack 1", "move Attack"}));
     log.clear();
     world.step(Frame, 3);  // the third update writes the parameter; the next frame leaves the state
-    EXPECT_EQ(log, (std::vector<std::string>{"update Attack 2", "move Attack", "update Attack 3", "move Attack",
-                                             "exit Attack at 1.500000"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"update Attack 2", "move Attack", "update Attack 3",
+                                             "move Attack", "exit Attack at 1.500000"}));
     EXPECT_TRUE(a.currentStateInfo().isName("Reset"));
     EXPECT_EQ(pattern->updates, 0);  // the pattern itself is never run
 
@@ -258,6 +274,42 @@ TEST(Animator, BadNamesAreReportedAndChangeNothing) {
     Log::setSink(nullptr);
 }
 
+namespace {
+struct MoveTaker : Component, AnimatorMoveListener {
+    std::vector<Vector3> roots;
+    void onAnimatorMove(Animator& a) override { roots.push_back(a.rootPosition()); }
+};
+}  // namespace
+
+TEST(Animator, RootMotionMovesTheObjectUnlessSwitchedOffOrTaken) {
+    engine::testing::World world;
+    auto c = std::make_shared<AnimatorController>();
+    AnimatorState walk = makeState("Walk", 1, true);
+    walk.rootVelocity = {4, 0, 0};
+    c->states = {walk};
+    auto make = [&](const char* name) -> Animator& {
+        auto& o = SceneObject::create(name);
+        o.transform().setPosition({0, 1, 0});
+        auto& a = o.addComponent<Animator>();
+        a.setController(c);
+        return a;
+    };
+    Animator& applied = make("Applied");
+    Animator& off = make("Off");
+    off.applyRootMotion = false;
+    Animator& taken = make("Taken");
+    auto& taker = taken.sceneObject().addComponent<MoveTaker>();
+    EXPECT_EQ(off.rootPosition(), Vector3(0, 1, 0));
+
+    world.step(Frame, 2);
+    EXPECT_EQ(applied.transform().position(), Vector3(1, 1, 0));
+    EXPECT_EQ(off.transform().position(), Vector3(0, 1, 0));
+    EXPECT_EQ(off.rootPosition(), Vector3(0.5f, 1, 0)) << "where one step would take it";
+    EXPECT_EQ(taken.transform().position(), Vector3(0, 1, 0))
+        << "a listener keeps the animator from moving it";
+    EXPECT_EQ(taker.roots, (std::vector<Vector3>{{0.5f, 1, 0}, {0.5f, 1, 0}}));
+}
+
 TEST(Skeleton, EventsGoToSubscribersAsTracksPassThem) {
     engine::testing::World world;
     auto& skeleton = world.add<SkeletonAnimation>("boss");
@@ -268,8 +320,8 @@ TEST(Skeleton, EventsGoToSubscribersAsTracksPassThem) {
     skeleton.setData(data);
     std::vector<std::string> heard;
     auto id = skeleton.addEventListener([&](SkeletonTrackEntry& entry, const SkeletonEvent& e) {
-        heard.push_back(std::to_string(entry.trackIndex) + " " + entry.animationName + " " + e.data.name + " " +
-                        e.data.stringValue + " " + e.stringValue);
+        heard.push_back(std::to_string(entry.trackIndex) + " " + entry.animationName + " " + e.data.name +
+                        " " + e.data.stringValue + " " + e.stringValue);
     });
     ASSERT_NE(skeleton.setAnimation(0, "attack", true), nullptr);
     ASSERT_NE(skeleton.setAnimation(1, "walk", false), nullptr);

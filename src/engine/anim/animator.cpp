@@ -67,7 +67,11 @@ AnimatorSystem* AnimatorSystem::current_ = nullptr;
 
 // ---- Animator ------------------------------------------------------------------------------------------
 
-Animator::Animator(const Animator& other) : Component(other), controller_(other.controller_), speed_(other.speed_) {
+Animator::Animator(const Animator& other)
+    : Component(other),
+      applyRootMotion(other.applyRootMotion),
+      controller_(other.controller_),
+      speed_(other.speed_) {
     resetMachine();
 }
 
@@ -78,6 +82,7 @@ Animator::~Animator() {
 
 void Animator::onEnable() {
     resetMachine();
+    rootPosition_ = transform().position();
     AnimatorSystem::get().add(*this);
 }
 
@@ -119,11 +124,13 @@ int Animator::parameterIndex(std::string_view name, AnimatorParameterType type, 
 }
 
 void Animator::setTrigger(std::string_view name) {
-    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "setTrigger"); i >= 0) values_[i].flag = true;
+    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "setTrigger"); i >= 0)
+        values_[i].flag = true;
 }
 
 void Animator::resetTrigger(std::string_view name) {
-    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0) values_[i].flag = false;
+    if (int i = parameterIndex(name, AnimatorParameterType::Trigger, "resetTrigger"); i >= 0)
+        values_[i].flag = false;
 }
 
 void Animator::setBool(std::string_view name, bool value) {
@@ -136,7 +143,8 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setInteger(std::string_view name, int value) {
-    if (int i = parameterIndex(name, AnimatorParameterType::Int, "setInteger"); i >= 0) values_[i].number = value;
+    if (int i = parameterIndex(name, AnimatorParameterType::Int, "setInteger"); i >= 0)
+        values_[i].number = value;
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -161,9 +169,13 @@ AnimatorStateInfo Animator::infoOf(int state, float time) const {
     return info;
 }
 
-AnimatorStateInfo Animator::currentStateInfo() const { return infoOf(state_, time_); }
+AnimatorStateInfo Animator::currentStateInfo() const {
+    return infoOf(state_, time_);
+}
 
-std::string Animator::owner() const { return isActiveAndEnabled() ? sceneObject().name() : name(); }
+std::string Animator::owner() const {
+    return isActiveAndEnabled() ? sceneObject().name() : name();
+}
 
 void Animator::enter(int state, float time) {
     Ref<Animator> self(this);
@@ -201,16 +213,27 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
     if (t.hasExitTime && infoOf(state_, time_).normalizedTime < t.exitTime) return false;
     auto& params = controller_->parameters;
     for (auto& c : t.conditions) {
-        auto it = std::find_if(params.begin(), params.end(), [&](const AnimatorParameter& p) { return p.name == c.parameter; });
+        auto it = std::find_if(params.begin(), params.end(),
+                               [&](const AnimatorParameter& p) { return p.name == c.parameter; });
         if (it == params.end()) return false;
         const Value& v = values_[it - params.begin()];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = it->type != AnimatorParameterType::Int && v.flag; break;
-            case AnimatorConditionMode::IfNot: ok = it->type == AnimatorParameterType::Bool && !v.flag; break;
-            case AnimatorConditionMode::Greater: ok = it->type == AnimatorParameterType::Int && v.number > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = it->type == AnimatorParameterType::Int && v.number < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = it->type == AnimatorParameterType::Int && v.number == c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = it->type != AnimatorParameterType::Int && v.flag;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = it->type == AnimatorParameterType::Bool && !v.flag;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = it->type == AnimatorParameterType::Int && v.number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = it->type == AnimatorParameterType::Int && v.number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = it->type == AnimatorParameterType::Int && v.number == c.threshold;
+                break;
             case AnimatorConditionMode::NotEqual:
                 ok = it->type == AnimatorParameterType::Int && v.number != c.threshold;
                 break;
@@ -272,11 +295,20 @@ void Animator::relay(const AnimationEvent& e) {
             }
         std::any argument;
         switch (bestRank) {
-            case 0: argument = e; break;
-            case 1: argument = e.stringParameter; break;
-            case 2: argument = e.intParameter; break;
-            case 3: argument = e.floatParameter; break;
-            default: break;
+            case 0:
+                argument = e;
+                break;
+            case 1:
+                argument = e.stringParameter;
+                break;
+            case 2:
+                argument = e.intParameter;
+                break;
+            case 3:
+                argument = e.floatParameter;
+                break;
+            default:
+                break;
         }
         if (!best) best = type->method(e.functionName, 0);
         if (!best) continue;
@@ -288,12 +320,14 @@ void Animator::relay(const AnimationEvent& e) {
         try {
             best->invoke(target, args);
         } catch (const reflect::ReflectError& err) {
-            Log::error("Animator on '" + obj.name() + "': animation event " + e.functionName + ": " + err.what());
+            Log::error("Animator on '" + obj.name() + "': animation event " + e.functionName + ": " +
+                       err.what());
         }
         if (!self || !obj.activeInHierarchy()) return;
     }
     if (!received)
-        Log::warning("Animator on '" + obj.name() + "': animation event '" + e.functionName + "' has no receiver");
+        Log::warning("Animator on '" + obj.name() + "': animation event '" + e.functionName +
+                     "' has no receiver");
 }
 
 void Animator::fireEvents(float from, float to) {
@@ -347,6 +381,24 @@ void Animator::step(float dt) {
         behaviours_[playing][i]->onStateMove(*this, info, 0);
         if (!self || !isActiveAndEnabled() || state_ != playing) return;
     }
+    moveRoot(playing, time_ - before);
+}
+
+void Animator::moveRoot(int state, float advanced) {
+    Transform& t = transform();
+    rootPosition_ = t.position() + t.rotation() * (controller_->states[state].rootVelocity * advanced);
+    Ref<Animator> self(this);
+    bool taken = false;
+    // By index: a listener may add components to the object.
+    for (std::size_t i = 0; i < sceneObject().components().size(); ++i) {
+        Component* c = sceneObject().components()[i].get();
+        auto* listener = dynamic_cast<AnimatorMoveListener*>(c);
+        if (!listener || !c->alive()) continue;
+        taken = true;
+        listener->onAnimatorMove(*this);
+        if (!self) return;
+    }
+    if (!taken && applyRootMotion) t.setPosition(rootPosition_);
 }
 
 }  // namespace engine

@@ -105,6 +105,8 @@ struct AnimatorState {
     float speed = 1;
     std::vector<AnimationEvent> events;
     std::vector<AnimatorTransition> transitions;
+    /// Root motion: how far the state moves its object per second of its time, in the object's local axes.
+    Vector3 rootVelocity;
     /// Patterns copied into each animator.
     std::vector<std::shared_ptr<const StateBehaviour>> behaviours;
 };
@@ -117,6 +119,14 @@ struct AnimatorController {
     std::string defaultState;
     /// Tried from whatever state is playing, before that state's own transitions.
     std::vector<AnimatorTransition> anyStateTransitions;
+};
+
+/// A component that takes the animator's root motion itself. After each step of the animator on its object,
+/// every such component is called; while one exists the animator does not move the object.
+class AnimatorMoveListener {
+public:
+    virtual ~AnimatorMoveListener() = default;
+    virtual void onAnimatorMove(Animator& animator) = 0;
 };
 
 class Animator : public Component {
@@ -150,6 +160,11 @@ public:
     /// Moves the machine on by `dt` seconds, as the runtime does every frame with the scaled frame time.
     void step(float dt);
 
+    /// The animator moves its object by the state's root motion itself (unless a listener takes it).
+    bool applyRootMotion = true;
+    /// World position the root motion of the last step leads to (the object's position before any step).
+    Vector3 rootPosition() const { return rootPosition_; }
+
 protected:
     void onEnable() override;
     void onDisable() override;
@@ -168,6 +183,7 @@ private:
     void relay(const AnimationEvent& e);
     void fireEvents(float from, float to);
     AnimatorStateInfo infoOf(int state, float time) const;
+    void moveRoot(int state, float advanced);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
@@ -175,6 +191,7 @@ private:
     int state_ = -1;
     float time_ = 0;
     float speed_ = 1;
+    Vector3 rootPosition_;
     int slot_ = -1;
     friend class AnimatorSystem;
 };

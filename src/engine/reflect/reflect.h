@@ -219,6 +219,15 @@ public:
         return *this;
     }
 
+    /// Lets copies re-point the handles held deeper inside an own field's value (records in lists, ...):
+    /// `forEachRef` calls its function with each of them.
+    TypeBuilder& refsWithin(std::string_view fieldName,
+                            void (*forEachRef)(void* address, const std::function<void(RefBase&)>& fn)) {
+        for (Field& f : type_.fields_)
+            if (f.name == fieldName) f.forEachRef = forEachRef;
+        return *this;
+    }
+
     template <class M, class C>
     TypeBuilder& field(std::string name, M C::*member, unsigned flags = NoFlags) {
         static_assert(std::is_base_of_v<C, T>);
@@ -264,7 +273,9 @@ public:
         Property p;
         p.name = std::move(name);
         p.type = typeid(R);
-        p.get = [getter](void* self) -> std::any { return std::any(std::invoke(getter, *static_cast<T*>(self))); };
+        p.get = [getter](void* self) -> std::any {
+            return std::any(std::invoke(getter, *static_cast<T*>(self)));
+        };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             p.set = [setter](void* self, const std::any& v) {
                 std::any copy = v;
@@ -334,7 +345,9 @@ TypeBuilder<T> define(std::string qualifiedName) {
         t.copy_ = [](const void* p) -> void* { return new T(*static_cast<const T*>(p)); };
     }
     if constexpr (std::is_base_of_v<Object, T>) {
-        t.fromObject_ = [](Object* o) -> void* { return o ? static_cast<void*>(dynamic_cast<T*>(o)) : nullptr; };
+        t.fromObject_ = [](Object* o) -> void* {
+            return o ? static_cast<void*>(dynamic_cast<T*>(o)) : nullptr;
+        };
         t.toObject_ = [](void* p) -> Object* { return static_cast<Object*>(static_cast<T*>(p)); };
     }
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) SceneObject::registerClone<T>();
@@ -342,7 +355,8 @@ TypeBuilder<T> define(std::string qualifiedName) {
 }
 
 /// Calls a method by name on an engine object; false when it has none of that name and arity.
-bool invokeMethod(Object& target, std::string_view name, std::span<std::any> args, std::any* result = nullptr);
+bool invokeMethod(Object& target, std::string_view name, std::span<std::any> args,
+                  std::any* result = nullptr);
 /// Reads a field or property by name; empty when there is none.
 std::any getMember(Object& target, std::string_view name);
 /// Writes a field or property by name; false when there is none or it is read-only.
