@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/sprite_2d.h"
 #include "level/level_manger.h"
 #include "presentation/render/hit_effects.h"
 
@@ -30,10 +31,33 @@ std::shared_ptr<engine::Mesh> coloured(engine::Vector2 size, engine::Color top, 
     return m;
 }
 
-engine::SceneObject& model(engine::SceneObject& ship, engine::Vector2 size, engine::Color top,
-                           engine::Color bottom) {
+// A quad `width` units wide showing the sprite (its own proportions kept).
+std::shared_ptr<engine::Mesh> spriteQuad(const engine::Sprite& sprite, float width) {
+    const engine::Texture& t = *sprite.texture();
+    const engine::Rect r = sprite.rect();
+    auto m = engine::Mesh::quad({width, width * r.height / r.width});
+    const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    const float u0 = r.x / tw, u1 = (r.x + r.width) / tw, v0 = r.y / th, v1 = (r.y + r.height) / th;
+    m->uv = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+    return m;
+}
+
+// The ship's picture from the art atlases ("Atlases/Enemies#EnemyDart"); a shaded quad when it is missing.
+void dress(engine::MeshRenderer& r, const char* art, engine::Vector2 size, engine::Color top,
+           engine::Color bottom) {
+    std::shared_ptr<engine::Sprite> sprite = art ? engine::loadUiSprite(art) : nullptr;
+    if (sprite && sprite->texture()) {
+        r.mesh = spriteQuad(*sprite, size.x);
+        r.texture = sprite->texture();
+    } else {
+        r.mesh = coloured(size, top, bottom);
+    }
+}
+
+engine::SceneObject& model(engine::SceneObject& ship, const char* art, engine::Vector2 size,
+                           engine::Color top, engine::Color bottom) {
     auto& m = engine::SceneObject::create("Model", ship.transform());
-    m.addComponent<engine::MeshRenderer>().mesh = coloured(size, top, bottom);
+    dress(m.addComponent<engine::MeshRenderer>(), art, size, top, bottom);
     m.addComponent<FillColor>();
     return m;
 }
@@ -58,8 +82,8 @@ engine::SceneObject& effect(const char* name, int count, float speed, float size
     return o;
 }
 
-Health& enemy(const char* name, engine::Vector3 at, engine::Vector2 size, int hp, EnemyType type,
-              engine::Color colour, engine::SceneObject& sparks, engine::SceneObject& burst) {
+Health& enemy(const char* name, const char* art, engine::Vector3 at, engine::Vector2 size, int hp,
+              EnemyType type, engine::Color colour, engine::SceneObject& sparks, engine::SceneObject& burst) {
     auto& o = engine::SceneObject::create(name);
     o.setLayer(EnemyLayer);
     o.transform().setPosition(at);
@@ -70,7 +94,7 @@ Health& enemy(const char* name, engine::Vector3 at, engine::Vector2 size, int hp
     h.DeathEffect = &burst;
     o.addComponent<engine::BoxCollider2D>().setSize(size);
     auto& c = o.addComponent<Character>();
-    c.modelObject = &model(o, size, colour, colour * 0.6f);
+    c.modelObject = &model(o, art, size, colour, colour * 0.6f);
     c.EnemyType(type);
     auto& drift = o.addComponent<DriftDown>();
     drift.speed = 1.2f;
@@ -138,7 +162,8 @@ void buildProvingGround(engine::Scene&) {
     plane.addComponent<engine::BoxCollider2D>().setSize({1.2f, 1.4f});
     plane.addComponent<CharacterHandleWeapon>().FixDamage(40);
     auto& planeCharacter = plane.addComponent<Character>();
-    planeCharacter.modelObject = &model(plane, {1.2f, 1.4f}, {0.55f, 0.85f, 1, 1}, {0.15f, 0.35f, 0.8f, 1});
+    planeCharacter.modelObject = &model(plane, "Atlases/Planes#MainPlane1", {1.5f, 1.5f},
+                                        {0.55f, 0.85f, 1, 1}, {0.15f, 0.35f, 0.8f, 1});
     auto& barBack = engine::SceneObject::create("Health Bar", plane.transform());
     barBack.transform().setLocalPosition({0, -1.1f, 0});
     barBack.addComponent<engine::MeshRenderer>().mesh =
@@ -157,8 +182,8 @@ void buildProvingGround(engine::Scene&) {
         b.addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
         b.addComponent<engine::CircleCollider2D>().setIsTrigger(true);
         b.getComponent<engine::CircleCollider2D>()->setRadius(0.15f);
-        b.addComponent<engine::MeshRenderer>().mesh =
-            coloured({0.12f, 0.45f}, {1, 1, 0.7f, 1}, {1, 0.7f, 0.2f, 1});
+        dress(b.addComponent<engine::MeshRenderer>(), "Atlases/Projectiles#BulletPlayerBolt", {0.3f, 0.6f},
+              {1, 1, 0.7f, 1}, {1, 0.7f, 0.2f, 1});
         auto& d = b.addComponent<DamageOnTouch>();
         d.TargetMaskLayer = engine::LayerMask::of(EnemyLayer);
         d.TakenDamageMask = engine::LayerMask::of(EnemyLayer);
@@ -174,15 +199,19 @@ void buildProvingGround(engine::Scene&) {
 
     // The wave: small and medium ships, a mini-boss, and the boss with its two turrets.
     const engine::Color red{0.95f, 0.25f, 0.3f, 1}, orange{1, 0.6f, 0.2f, 1}, violet{0.7f, 0.35f, 1, 1};
+    const char* small[] = {"Atlases/Enemies#EnemyDart", "Atlases/Enemies#EnemyScout",
+                           "Atlases/Enemies#EnemyWasp"};
     for (int i = 0; i < 3; ++i)
-        enemy("Small", {-3.0f + 3.0f * static_cast<float>(i), 6, 0}, {0.9f, 0.9f}, 200, EnemyType::SMALL, red,
-              sparks, burst);
+        enemy("Small", small[i], {-3.0f + 3.0f * static_cast<float>(i), 6, 0}, {1, 1}, 200, EnemyType::SMALL,
+              red, sparks, burst);
+    const char* medium[] = {"Atlases/Enemies#EnemyGunship", "Atlases/Enemies#EnemyBomber"};
     for (int i = 0; i < 2; ++i)
-        enemy("Medium", {-2.0f + 4.0f * static_cast<float>(i), 9, 0}, {1.4f, 1.2f}, 600, EnemyType::MEDIUM,
-              orange, sparks, burst);
-    enemy("MiniBoss", {-3.5f, 12, 0}, {2, 1.6f}, 2500, EnemyType::MINIBOSS, violet, sparks, burst);
-    Health& boss = enemy("Boss", {1.5f, 14, 0}, {3.5f, 2.4f}, 6000, EnemyType::BOSS, {0.9f, 0.2f, 0.6f, 1},
-                         sparks, burst);
+        enemy("Medium", medium[i], {-2.0f + 4.0f * static_cast<float>(i), 9, 0}, {1.5f, 1.5f}, 600,
+              EnemyType::MEDIUM, orange, sparks, burst);
+    enemy("MiniBoss", "Atlases/Enemies#EnemyCruiser", {-3.5f, 12, 0}, {2, 2}, 2500, EnemyType::MINIBOSS,
+          violet, sparks, burst);
+    Health& boss = enemy("Boss", "Atlases/Bosses#Boss1_Body", {1.5f, 14, 0}, {4, 3}, 6000, EnemyType::BOSS,
+                         {0.9f, 0.2f, 0.6f, 1}, sparks, burst);
     boss.subHealth = true;
     for (float x : {-2.2f, 2.2f}) {
         auto& t = engine::SceneObject::create("Turret", boss.transform());
@@ -193,8 +222,10 @@ void buildProvingGround(engine::Scene&) {
         th.DamagedEffect = &sparks;
         th.DeathEffect = &burst;
         t.addComponent<engine::BoxCollider2D>().setSize({0.9f, 0.9f});
-        t.addComponent<engine::MeshRenderer>().mesh =
-            coloured({0.9f, 0.9f}, {0.8f, 0.8f, 0.85f, 1}, {0.4f, 0.4f, 0.5f, 1});
+        auto& turret = t.addComponent<engine::MeshRenderer>();
+        dress(turret, "Atlases/Bosses#Boss1_Turret", {0.8f, 1.2f}, {0.8f, 0.8f, 0.85f, 1},
+              {0.4f, 0.4f, 0.5f, 1});
+        turret.sortingOrder = 1;
         t.addComponent<FillColor>();
         boss.childHealth.emplace_back(&th);
     }

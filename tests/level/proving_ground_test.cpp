@@ -14,9 +14,17 @@ using namespace VexaEngine::Space;
 namespace {
 constexpr float Frame = 1.0f / 60;
 
-// The screen pixel at a world point: 480 pixels span the field's 19.2 units, centred on the camera.
-engine::Color32 pixelAt(engine::Graphics& g, engine::Vector3 p) {
-    return g.readPixel(static_cast<int>(135 + p.x * 25), static_cast<int>(240 + p.y * 25));
+// Mean brightness (0..255) of the screen around a world point: 480 pixels span the field's 19.2 units.
+float brightnessAround(engine::Graphics& g, engine::Vector3 p) {
+    const int cx = static_cast<int>(135 + p.x * 25), cy = static_cast<int>(240 + p.y * 25);
+    float sum = 0;
+    int n = 0;
+    for (int y = cy - 8; y <= cy + 8; ++y)
+        for (int x = cx - 8; x <= cx + 8; ++x, ++n) {
+            const engine::Color32 c = g.readPixel(x, y);
+            sum += (static_cast<float>(c.r) + static_cast<float>(c.g) + static_cast<float>(c.b)) / 3;
+        }
+    return sum / static_cast<float>(n);
 }
 
 Health* firstNamed(const char* name) {
@@ -35,23 +43,19 @@ TEST(ProvingGround, AStruckEnemyFlashesForATenthOfASecond) {
     world.step(Frame, 30);
     Health* enemy = firstNamed("Small");
     ASSERT_NE(enemy, nullptr);
-    const engine::Vector3 at = enemy->transform().position();
-    const engine::Color32 before = pixelAt(g, at);
-    EXPECT_GT(before.r, 150);  // a red ship
-    EXPECT_LT(before.g, 100);
+    const float before = brightnessAround(g, enemy->transform().position());
+    EXPECT_GT(before, 20);  // the ship shows over the dark field
 
     enemy->Damage(30, engine::SceneObject::find("Player"), 0, 0, true);
     world.step(Frame);
-    const engine::Color32 flashed = pixelAt(g, enemy->transform().position());
+    const float flashed = brightnessAround(g, enemy->transform().position());
     g.saveScreenshot(::testing::TempDir() + "proving_ground_flash.png");
-    EXPECT_GT(flashed.g, before.g + 40);  // toward white
-    EXPECT_GT(flashed.b, before.b + 40);
+    EXPECT_GT(flashed, before + 25);  // halfway toward white
 
     world.step(Frame, 7);
-    const engine::Color32 after = pixelAt(g, enemy->transform().position());
+    const float after = brightnessAround(g, enemy->transform().position());
     g.saveScreenshot(::testing::TempDir() + "proving_ground_after.png");
-    EXPECT_NEAR(after.g, before.g, 8);
-    EXPECT_NEAR(after.b, before.b, 8);
+    EXPECT_NEAR(after, before, 12);             // its colours back, a few sparks flying off
     EXPECT_EQ(enemy->currentHealth, 200 - 29);  // defence 50
     ObjectPooler::poolManager.clear();
 }
