@@ -163,4 +163,14 @@ TEST(UiClipingParticle, WritesThePanelsRectangleInWorldUnits) {
     EXPECT_NEAR(r.z, 0.5f, 1e-5f);
     EXPECT_NEAR(r.w, 0.2f, 1e-5f);
     EXPECT_EQ(UiClipingParticle::shaderIds().front(), "_ClipRanges");
+
+    // Every frame it copies the panel's own clip.
+    panel.clipping = engine::UIPanel::Clipping::SoftClip;
+    panel.baseClipRegion = {0, 50, 200, 100};
+    world.step(Frame);
+    const engine::Vector4 c = renderer.material().getVector("_ClipRanges");
+    EXPECT_NEAR(c.x, 1, 1e-5f);
+    EXPECT_NEAR(c.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(c.z, 1, 1e-5f);
+    EXPECT_NEAR(c.w, 0.5f, 1e-5f);
 }

@@ -163,9 +163,15 @@ const std::vector<std::string>& UiClipingParticle::shaderIds() {
 void UiClipingParticle::clip() {
     engine::UIPanel* panel = target.get();
     if (!panel) return;
-    // Panels clip to their view, centred on the panel, with no softness.
-    const engine::Vector2 view = panel->viewSize();
-    SetClipping(0, {0, 0, view.x / 2, view.y / 2}, {0, 0}, 0);
+    // The clip as the panel draws it: centre and half-size in its own space; a panel that does not clip
+    // shows its whole window.
+    if (panel->hasClipping()) {
+        const engine::Vector4 r = panel->finalClipRegion();
+        SetClipping(0, {r.x, r.y, r.z / 2, r.w / 2}, panel->clipSoftness, 0);
+    } else {
+        const engine::Vector2 view = panel->viewSize();
+        SetClipping(0, {0, 0, view.x / 2, view.y / 2}, {0, 0}, 0);
+    }
 }
 
 void UiClipingParticle::SetClipping(int, engine::Vector4 cr, engine::Vector2, float) {
