@@ -168,8 +168,14 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
         Vector4 r = block ? block->vectorOr("_ClipRanges", material) : material.getVector("_ClipRanges");
         Vector2 a = context.toScreen({r.x - r.z, r.y - r.w, 0}),
                 b = context.toScreen({r.x + r.z, r.y + r.w, 0});
-        context.graphics.setClip(
-            Rect::minMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
+        // Inside the camera's viewport too, which the pass clips to.
+        const Rect view = context.camera.pixelRect();
+        const float x0 = std::max(std::min(a.x, b.x), view.xMin()),
+                    x1 = std::min(std::max(a.x, b.x), view.xMax());
+        const float y0 = std::max(std::min(a.y, b.y), view.yMin()),
+                    y1 = std::min(std::max(a.y, b.y), view.yMax());
+        if (x1 <= x0 || y1 <= y0) return;
+        context.graphics.setClip(Rect::minMax(x0, y0, x1, y1));
     }
     std::shared_ptr<Texture> texture = material.mainTexture();
     const Color tint = material.color();
@@ -181,7 +187,7 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
         Vector2 corners[4] = {{c.x - h, c.y - h}, {c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}};
         context.graphics.drawQuad(texture.get(), corners, uvs, p.startColor * tint);
     }
-    if (clipped) context.graphics.setClip(std::nullopt);
+    if (clipped) context.graphics.setClip(context.camera.pixelRect());
 }
 
 }  // namespace engine
