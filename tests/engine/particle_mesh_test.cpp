@@ -5,6 +5,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/lightning_bolt.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/property_block.h"
@@ -182,4 +183,29 @@ TEST(ParticleSystemRenderer, DrawsParticlesClippedToTheirClipRange) {
     world.step(Frame);
     EXPECT_EQ(g.readPixel(100, 100), Red);
     EXPECT_EQ(g.readPixel(140, 100), Black);  // outside the clip
+}
+
+TEST(LightningBolt, DrawsBetweenItsTwoObjectsWhileBothAreActive) {
+    engine::testing::World world;
+    auto& g = Graphics::offscreen(world.runtime(), 200, 200);
+    addCamera();
+    auto& from = SceneObject::create("From");
+    from.transform().setPosition({-0.8f, 0, 0});
+    auto& to = SceneObject::create("To");
+    to.transform().setPosition({0.8f, 0, 0});
+    auto& bolt = SceneObject::create("Bolt").addComponent<LightningBolt>();
+    bolt.startObject = &from;
+    bolt.endObject = &to;
+    bolt.chaos = 0;  // straight, so the test knows where it runs
+    bolt.width = 0.1f;
+    bolt.color = Color::red();
+    world.step(Frame);
+    EXPECT_TRUE(bolt.connected());
+    EXPECT_EQ(g.readPixel(100, 100), Red);
+    EXPECT_EQ(g.readPixel(30, 100), Red);
+    EXPECT_EQ(g.readPixel(100, 130), Black);
+    to.setActive(false);
+    world.step(Frame);
+    EXPECT_FALSE(bolt.connected());
+    EXPECT_EQ(g.readPixel(100, 100), Black);
 }
