@@ -67,6 +67,7 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
+    if (nextDamageSameObject.empty()) return;
     const float dt = time()->deltaTime();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
     // list as short as the objects in reach.
