@@ -153,6 +153,13 @@ public:
 
     /// The persistent data folder + "/" + `fileName`.
     static std::filesystem::path dataFile(const std::string& fileName);
+
+    /// How many damaged copies of one file are kept.
+    static constexpr int KeptDamaged = 3;
+    /// Moves a save that cannot be used aside, before anything is written in its place, to
+    /// "<name>.damaged.1", ".2", ...: the first damages are never replaced, and once every place is taken
+    /// the last one holds the latest damage. Returns the new path; empty (and logged) when it cannot move.
+    static std::filesystem::path keepDamaged(const std::filesystem::path& path);
     static void writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 };
