@@ -93,11 +93,7 @@ std::shared_ptr<GameDataBaseInstance> freshCopy(const std::shared_ptr<GameDataBa
 /// record file's failure is logged once; the backup's is dropped without a message.
 std::shared_ptr<GameDataBaseInstance> readRecord(const std::filesystem::path& path, bool logFailure) {
     try {
-        std::optional<std::vector<std::uint8_t>> bytes = SerializeGameDataBase::readBytes(path);
-        if (!bytes) return nullptr;
-        SerializeGameDataBase::Formatter formatter;
-        auto record =
-            SerializeGameDataBase::VxDeSerializeData<GameDataBaseInstance>(*bytes, formatter, path.string());
+        auto record = SerializeGameDataBase::readFile<GameDataBaseInstance>(path, false);
         if (!record && logFailure) engine::Log::error(path.string() + ": holds no player record");
         return record;
     } catch (const std::exception& e) {

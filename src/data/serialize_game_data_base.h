@@ -136,17 +136,17 @@ public:
         writeBytes(path, bytes);
     }
     /// The T held by `path`; none when there is no such file or it holds a null root. Throws
-    /// engine::FormatError (logged) for a damaged file or one of another root type, and
-    /// engine::ContentError when the file cannot be read.
+    /// engine::FormatError naming the file (logged unless `logFailure` is false) for a damaged file or one of
+    /// another root type, and engine::ContentError when the file cannot be read.
     template <class T>
-    static std::shared_ptr<T> readFile(const std::filesystem::path& path) {
+    static std::shared_ptr<T> readFile(const std::filesystem::path& path, bool logFailure = true) {
         std::optional<std::vector<std::uint8_t>> bytes = readBytes(path);
         if (!bytes) return nullptr;
         Formatter formatter;
         try {
             return VxDeSerializeData<T>(*bytes, formatter, path.string());
         } catch (const engine::FormatError& e) {
-            engine::Log::error(e.what());
+            if (logFailure) engine::Log::error(e.what());
             throw;
         }
     }
