@@ -253,6 +253,8 @@ struct Pending {
 struct MemberPlan {
     const Type* type = nullptr;
     std::vector<const Field*> fields;
+    /// The type's other fields, which the stream does not fill.
+    std::vector<const Field*> rest;
 };
 
 // Where a container class keeps its parts, found once per class.
@@ -284,6 +286,27 @@ struct BinaryFormatter::Scratch {
     StampedMap<const void*, std::uint32_t, PointerHash> itemTypes;
     StampedMap<const void*, std::int32_t, PointerHash> comparers;
     std::vector<std::pair<const Type*, SerializationSurrogate*>> surrogates;
+    // Reading: registered types by class name and member plans by type, kept from call to call, so that
+    // a stream of the same classes is mapped without building names or matching member names again.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct KnownPlan {
+        std::vector<std::string> memberNames;
+        const std::vector<const reflect::Field*>* fieldsOf = nullptr;
+        std::size_t fieldCount = 0;
+        std::vector<const reflect::Field*> fields;
+        std::vector<const reflect::Field*> rest;
+    };
+    std::unordered_map<std::string, const Type*, NameHash, std::equal_to<>> typesByName;
+    std::unordered_map<const Type*, KnownPlan> knownPlans;
+    // Class metadata the writer built, by (thing, role), kept from call to call with what tells a stale
+    // build (see GraphWriter::classFor), for the library it was built for; and the classes of the last
+    // write, whose storage the next write fills again.
+    std::unordered_map<RoleKey, std::pair<std::size_t, NrbfClassInfo>, RoleHash> builtClasses;
+    std::string builtLibrary;
+    std::vector<NrbfClassInfo> spareClasses;
 
     std::vector<SerialObject> handles;
     std::vector<std::uint8_t> made;
