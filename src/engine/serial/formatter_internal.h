@@ -263,6 +263,36 @@ struct Layout {
     int parts[2] = {-1, -1};         // list: _items, _size; dictionary: KeyValuePairs; pair: key, value
 };
 
+// What formatters learn about the registered types, kept for the whole process (main thread only), so that
+// every formatter, the fresh one each save builds included, maps the same classes without building names
+// or matching member names again.
+struct FormatterMemory {
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // How the members of a class, as a stream last listed them, map onto a type's fields.
+    struct KnownPlan {
+        std::vector<std::string> memberNames;
+        const std::vector<const Field*>* fieldsOf = nullptr;
+        std::size_t fieldCount = 0;
+        std::vector<const Field*> fields;
+        std::vector<const Field*> rest;
+    };
+    // Reading: registered types by class name, and member plans by type.
+    std::unordered_map<std::string, const Type*, NameHash, std::equal_to<>> typesByName;
+    std::unordered_map<const Type*, KnownPlan> knownPlans;
+    // Writing: class metadata by (thing, role) with what tells a stale build (see GraphWriter::classFor),
+    // by library, whose name generic names spell out.
+    using BuiltClasses = std::unordered_map<RoleKey, std::pair<std::size_t, NrbfClassInfo>, RoleHash>;
+    std::unordered_map<std::string, BuiltClasses> builtClasses;
+
+    static FormatterMemory& get() {
+        static FormatterMemory memory;
+        return memory;
+    }
+};
+
 }  // namespace engine::serial_detail
 
 namespace engine {
@@ -286,26 +316,7 @@ struct BinaryFormatter::Scratch {
     StampedMap<const void*, std::uint32_t, PointerHash> itemTypes;
     StampedMap<const void*, std::int32_t, PointerHash> comparers;
     std::vector<std::pair<const Type*, SerializationSurrogate*>> surrogates;
-    // Reading: registered types by class name and member plans by type, kept from call to call, so that
-    // a stream of the same classes is mapped without building names or matching member names again.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    struct KnownPlan {
-        std::vector<std::string> memberNames;
-        const std::vector<const reflect::Field*>* fieldsOf = nullptr;
-        std::size_t fieldCount = 0;
-        std::vector<const reflect::Field*> fields;
-        std::vector<const reflect::Field*> rest;
-    };
-    std::unordered_map<std::string, const Type*, NameHash, std::equal_to<>> typesByName;
-    std::unordered_map<const Type*, KnownPlan> knownPlans;
-    // Class metadata the writer built, by (thing, role), kept from call to call with what tells a stale
-    // build (see GraphWriter::classFor), for the library it was built for; and the classes of the last
-    // write, whose storage the next write fills again.
-    std::unordered_map<RoleKey, std::pair<std::size_t, NrbfClassInfo>, RoleHash> builtClasses;
-    std::string builtLibrary;
+    // The classes of the last write, whose storage the next write fills again.
     std::vector<NrbfClassInfo> spareClasses;
 
     std::vector<SerialObject> handles;

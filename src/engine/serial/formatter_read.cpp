@@ -69,7 +69,8 @@ private:
         if (!lib || nrbfLibrarySimpleName(lib->name) != nrbfLibrarySimpleName(f_.libraryName))
             failAt(&o, "unknown class '" + c.name + "'" +
                            (lib ? " of library '" + lib->name + "'" : std::string()));
-        if (auto known = s_.typesByName.find(std::string_view(c.name)); known != s_.typesByName.end())
+        auto& byName = FormatterMemory::get().typesByName;
+        if (auto known = byName.find(std::string_view(c.name)); known != byName.end())
             return types_[o.info] = known->second;
         std::string name;
         name.reserve(c.name.size() + 8);
@@ -81,7 +82,7 @@ private:
         }
         const Type* t = reflect::Registry::find(name);
         if (!t) failAt(&o, "unknown class '" + c.name + "'");
-        s_.typesByName.emplace(c.name, t);
+        byName.emplace(c.name, t);
         types_[o.info] = t;
         return t;
     }
@@ -229,7 +230,7 @@ private:
         const NrbfClassInfo& c = doc_.classOf(o);
         const auto& fields = fieldPlan(type);
         // The members of the type's class as an earlier stream listed them: mostly the same again.
-        BinaryFormatter::Scratch::KnownPlan& known = s_.knownPlans[&type];
+        FormatterMemory::KnownPlan& known = FormatterMemory::get().knownPlans[&type];
         if (known.fieldsOf == &fields && known.fieldCount == fields.size() &&
             known.memberNames == c.memberNames) {
             plan.fields = known.fields;

@@ -20,10 +20,7 @@ public:
 
     void run(const SerialObject& root) {
         if (!root.type || !root.address) throw FormatError("cannot write a null root");
-        if (s_.builtLibrary != f_.libraryName) {  // generic names spell the library out
-            s_.builtClasses.clear();
-            s_.builtLibrary = f_.libraryName;
-        }
+        built_ = &FormatterMemory::get().builtClasses[f_.libraryName];
         // The last call's classes lend their strings' storage to this one's (see pushClass).
         s_.spareClasses.swap(doc_.classes);
         doc_.clear();
@@ -131,7 +128,7 @@ private:
         auto [index, added] = classes_.tryEmplace({key, role}, 0);
         if (added) {
             *index = static_cast<std::uint32_t>(doc_.classes.size());
-            auto [it, fresh] = s_.builtClasses.try_emplace({key, role});
+            auto [it, fresh] = built_->try_emplace({key, role});
             if (fresh || it->second.first != check) {
                 it->second = {check, build()};
                 pushClass(it->second.second);
@@ -350,8 +347,8 @@ private:
             auto [cached, fresh] = classes_.tryEmplace({&type, 6}, 0);
             std::uint32_t index = fresh ? 0 : *cached;
             // The class an earlier stream wrote objects of this type with, tried when this stream has none.
-            auto built = fresh ? s_.builtClasses.find({&type, 6}) : s_.builtClasses.end();
-            const bool known = built != s_.builtClasses.end();
+            auto built = fresh ? built_->find({&type, 6}) : built_->end();
+            const bool known = built != built_->end();
             if (!fresh)
                 info.className_.assign(doc_.classes[index].name);
             else if (known)
@@ -391,7 +388,7 @@ private:
                 c.memberTypes.push_back(std::move(t));
             }
             index = addClass(c);
-            s_.builtClasses[{&type, 6}] = {0, std::move(c)};
+            (*built_)[{&type, 6}] = {0, std::move(c)};
             // Looked up again: adding the class may have moved the table's slots.
             *classes_.tryEmplace({&type, 6}, 0).first = index;
             std::uint32_t first = record(id, nested, NrbfObjectKind::Class, index, info.size_);
@@ -562,6 +559,7 @@ private:
 
     BinaryFormatter& f_;
     BinaryFormatter::Scratch& s_;
+    FormatterMemory::BuiltClasses* built_ = nullptr;
     NrbfDocument& doc_;
     std::int32_t counter_ = 0;
     std::int32_t library_ = 0;
