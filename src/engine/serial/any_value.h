@@ -31,8 +31,8 @@ class AnyValue {
 public:
     AnyValue() = default;
     template <class T>
-    requires(!std::is_same_v<std::decay_t<T>, AnyValue>) AnyValue(T value)
-        : holder_(std::make_unique<Holder<std::decay_t<T>>>(std::move(value))) {}
+        requires(!std::is_same_v<std::decay_t<T>, AnyValue>)
+    AnyValue(T value) : holder_(std::make_unique<Holder<std::decay_t<T>>>(std::move(value))) {}
     AnyValue(const AnyValue& o) : holder_(o.holder_ ? o.holder_->clone() : nullptr) {}
     AnyValue(AnyValue&&) noexcept = default;
     AnyValue& operator=(const AnyValue& o) {

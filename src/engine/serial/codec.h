@@ -146,8 +146,7 @@ K parseKey(ReadContext& c, const std::string& key) {
     } else if constexpr (std::is_integral_v<K>) {
         K v{};
         auto [p, ec] = std::from_chars(key.data(), key.data() + key.size(), v);
-        if (ec != std::errc() || p != key.data() + key.size())
-            c.fail("the key '" + key + "' is not a whole number");
+        if (ec != std::errc() || p != key.data() + key.size()) c.fail("the key '" + key + "' is not a whole number");
         return v;
     } else if constexpr (std::is_enum_v<K>) {
         K v{};
@@ -260,8 +259,7 @@ void describe() {
                     p.reset();
                     return;
                 }
-                if (!j.is_object())
-                    c.fail("expected a record (a JSON object) or null, got " + detail::kindOf(j));
+                if (!j.is_object()) c.fail("expected a record (a JSON object) or null, got " + detail::kindOf(j));
                 const reflect::Type* want = reflect::Registry::of<V>();
                 const reflect::Type* type = want;
                 if (auto t = j.find("$type"); t != j.end()) {
@@ -305,8 +303,8 @@ void describe() {
                 }
                 c.fail("expected an asset path, {\"$ref\": id} or null, got " + detail::kindOf(j));
             };
-        } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
-                             !std::is_same_v<T, std::string> && !std::is_same_v<T, AnyValue>) {
+        } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> && !std::is_same_v<T, std::string> &&
+                             !std::is_same_v<T, AnyValue>) {
             codec.read = [](ReadContext& c, const Json& j, void* out) {
                 detail::readRecordOrObject(c, typeid(T), j, out);
             };
@@ -314,8 +312,7 @@ void describe() {
             // Primitive types and AnyValue are described by the reader itself.
             return true;
         }
-        if constexpr (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> &&
-                      !std::is_abstract_v<T>)
+        if constexpr (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
             codec.makeAny = [] { return AnyValue(T{}); };
         addCodec(typeid(T), std::move(codec));
         return true;
