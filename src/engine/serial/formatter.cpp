@@ -252,7 +252,7 @@ BinaryFormatter& BinaryFormatter::operator=(BinaryFormatter&&) noexcept = defaul
 
 std::unique_ptr<BinaryFormatter::Scratch> BinaryFormatter::takeScratch() {
     std::unique_ptr<Scratch> s = scratch_ ? std::move(scratch_) : spareScratch();
-    s->surrogates.clear();
+    s->surrogates.reset();
     return s;
 }
 void BinaryFormatter::giveBack(std::unique_ptr<Scratch> s) {

@@ -315,7 +315,8 @@ struct BinaryFormatter::Scratch {
     StampedMap<RoleKey, std::uint32_t, RoleHash> classes;
     StampedMap<const void*, std::uint32_t, PointerHash> itemTypes;
     StampedMap<const void*, std::int32_t, PointerHash> comparers;
-    std::vector<std::pair<const Type*, SerializationSurrogate*>> surrogates;
+    // The selector's answers for this call (a selector may change between calls).
+    StampedMap<const void*, SerializationSurrogate*, PointerHash> surrogates;
     // The classes of the last write, whose storage the next write fills again.
     std::vector<NrbfClassInfo> spareClasses;
 
@@ -329,10 +330,9 @@ struct BinaryFormatter::Scratch {
     // The selector's surrogate for `t`, remembered for the call.
     SerializationSurrogate* surrogateFor(const SurrogateSelector* selector, const Type& t) {
         if (!selector) return nullptr;
-        for (auto& [type, s] : surrogates)
-            if (type == &t) return s;
+        if (SerializationSurrogate** known = surrogates.find(&t)) return *known;
         SerializationSurrogate* s = selector->getSurrogate(t.cppType());
-        surrogates.emplace_back(&t, s);
+        surrogates.tryEmplace(&t, s);
         return s;
     }
 };
