@@ -171,41 +171,39 @@ TEST(GameManagerRecord, DamagedSavesFallBackOnTheBackupThenOnTheDefaultRecordAnd
     }
 }
 
-TEST(GameManagerRecord, ARecordWithoutSupportPlanesIsUnusable) {
-    DataFolder data;
-    {
-        engine::testing::World world;
-        GameManager& gm = startManager();
-        auto noPlanes = markedRecord(gm, 1);
-        noPlanes->spPlanes.clear();
-        writeRecord(data.file("GameInfo.dat"), noPlanes);
-        writeRecord(data.file("GameInfoCache.dat"), markedRecord(gm, 2));
-    }
-    {
-        engine::testing::World world;
-        EXPECT_EQ(startManager().Database()->firstTimeGame, 2) << "the backup";
-    }
-    // Neither file usable, or no backup at all: the default record, keeping the default's first-online date;
-    // the unusable record is kept as it was read.
-    for (bool backup : {true, false}) {
-        SCOPED_TRACE(backup ? "unusable backup" : "no backup");
+TEST(GameManagerRecord, ARecordWithoutSupportPlanesIsUnusableAndKeptAsItWasRead) {
+    enum class Backup { Good, Unusable, Missing };
+    struct Case {
+        const char* name;
+        Backup backup;
+        int expectedMark;  // 0: the default record
+    };
+    const Case cases[] = {
+        {"good backup", Backup::Good, 2},
+        {"unusable backup", Backup::Unusable, 0},
+        {"no backup", Backup::Missing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         DataFolder data;
         {
             engine::testing::World world;
             GameManager& gm = startManager();
-            auto noPlanes = markedRecord(gm, 3);
+            auto noPlanes = markedRecord(gm, 1);
             noPlanes->spPlanes.clear();
             writeRecord(data.file("GameInfo.dat"), noPlanes);
-            if (backup) writeRecord(data.file("GameInfoCache.dat"), noPlanes);
+            if (c.backup == Backup::Good) writeRecord(data.file("GameInfoCache.dat"), markedRecord(gm, 2));
+            if (c.backup == Backup::Unusable) writeRecord(data.file("GameInfoCache.dat"), noPlanes);
         }
         const auto unusable = engine::testing::readBytes(data.file("GameInfo.dat").string());
         engine::testing::World world;
         GameManager& gm = startManager();
-        EXPECT_EQ(gm.Database()->firstTimeGame, 0);
-        if (backup) {
-            EXPECT_EQ(gm.Database()->firstOnline, gm._databaseDefault1->firstOnline);
+        EXPECT_EQ(gm.Database()->firstTimeGame, c.expectedMark);
+        if (c.backup == Backup::Unusable) {
+            EXPECT_EQ(gm.Database()->firstOnline, gm._databaseDefault1->firstOnline)
+                << "the default record keeps its first-online date";
         }
-        EXPECT_EQ(readSaved(data.file("GameInfo.dat"))->firstTimeGame, 0);
+        EXPECT_EQ(readSaved(data.file("GameInfo.dat"))->firstTimeGame, c.expectedMark);
         EXPECT_EQ(engine::testing::readBytes(data.file("GameInfo.dat.damaged.1").string()), unusable);
         EXPECT_FALSE(fs::exists(data.file("GameInfo.dat.damaged.2")));
     }

@@ -63,22 +63,14 @@ struct Run {
     }
 };
 
-template <class T>
-Bytes write(const std::shared_ptr<T>& root) {
-    Bytes out;
-    SerializeGameDataBase::Formatter f;
-    SerializeGameDataBase::VxSerializeData(root, out, f);
-    return out;
-}
-
 /// Writes what was read, reads that back and writes it again: both writes give the same bytes.
 template <class T>
 void rewritesTheSame(const std::shared_ptr<T>& read, const char* file) {
-    Bytes once = write(read);
-    SerializeGameDataBase::Formatter f;
-    auto again = SerializeGameDataBase::VxDeSerializeData<T>(once, f, "rewritten");
+    Bytes once = SerializeGameDataBase::makeFormatter()->serialize(read);
+    auto again = SerializeGameDataBase::makeFormatter()->deserialize<T>(once, "rewritten");
     if (!again) fault(std::string(file) + ": what was read does not read back");
-    if (write(again) != once) fault(std::string(file) + ": what was read does not write back the same");
+    if (SerializeGameDataBase::makeFormatter()->serialize(again) != once)
+        fault(std::string(file) + ": what was read does not write back the same");
 }
 
 /// The T in `path`, none when it fails; a failure must be a FormatError that names the file.
