@@ -7,6 +7,7 @@
 #include "core/object_pooler.h"
 #include "engine/object/find.h"
 #include "engine/render/graphics.h"
+#include "engine/util/random.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -36,6 +37,7 @@ Health* firstNamed(const char* name) {
 
 TEST(ProvingGround, AStruckEnemyFlashesForATenthOfASecond) {
     ObjectPooler::poolManager.clear();
+    engine::Random::setSeed(17);  // sparks and the bolt's kinks fly the same way on every run
     engine::testing::World world;
     auto& g = engine::Graphics::offscreen(world.runtime(), 270, 480);
     buildProvingGround(world.scene());
