@@ -59,6 +59,25 @@ TEST(Render, SpriteShowsItsColourAtItsPlaceOverTheBackground) {
     EXPECT_EQ(g.framesDrawn(), 1);
 }
 
+TEST(Render, WithoutEveryFrameOnlyAskedOrReadFramesAreDrawn) {
+    engine::testing::World world;
+    auto& g = Graphics::offscreen(world.runtime(), 200, 200);
+    g.setDrawEveryFrame(false);
+    addCamera(Color::blue());
+    auto& ship = addSprite("Ship", Red, {0, 0, 0});
+    world.step(1.0f / 60, 10);
+    EXPECT_EQ(g.framesDrawn(), 0);
+    g.requestFrame();
+    world.step();
+    EXPECT_EQ(g.framesDrawn(), 1);
+    ship.transform().setPosition({0.5f, 0, 0});
+    world.step();
+    EXPECT_EQ(g.framesDrawn(), 1);
+    EXPECT_EQ(g.readPixel(150, 100), Red) << "a read draws the frame it needs first";
+    EXPECT_EQ(g.readPixel(100, 100), Blue);
+    EXPECT_EQ(g.framesDrawn(), 2);
+}
+
 TEST(Render, ColourTintMaterialScaleAndRotationApply) {
     engine::testing::World world;
     auto& g = Graphics::offscreen(world.runtime(), 200, 200);

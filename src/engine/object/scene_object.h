@@ -29,7 +29,8 @@ public:
 
     SceneObject& sceneObject() const { return owner_; }
     Transform* parent() const { return parent_; }
-    /// Moves the object under `parent` (null: the scene's root). With `worldPositionStays` the world pose is kept.
+    /// Moves the object under `parent` (null: the scene's root). With `worldPositionStays` the world pose is
+    /// kept.
     void setParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
 
@@ -91,6 +92,17 @@ private:
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
+/// Learns when a watched object becomes active or inactive in the hierarchy, or is destroyed, so that a
+/// holder of many objects (a pool) knows their states without walking them.
+class ActivationWatcher {
+public:
+    /// `key` is the one given with `SceneObject::setActivationWatcher`.
+    virtual void activationChanged(SceneObject& object, std::uint32_t key) = 0;
+
+protected:
+    ~ActivationWatcher() = default;
+};
+
 /// A node of a scene: owns its children and its components.
 class SceneObject final : public Object {
 public:
@@ -114,6 +126,12 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    /// One watcher per object (null: none); it hears every change of `activeInHierarchy` and the destruction.
+    void setActivationWatcher(ActivationWatcher* watcher, std::uint32_t key = 0) {
+        watcher_ = watcher;
+        watchKey_ = key;
+    }
+    ActivationWatcher* activationWatcher() const { return watcher_; }
 
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer & 31; }
@@ -162,7 +180,8 @@ public:
     /// Records how components of `T` are copied when a tree is instantiated.
     template <class T>
     static void registerClone();
-    static void registerCloneFn(const std::type_info& type, std::unique_ptr<Component> (*fn)(const Component&));
+    static void registerCloneFn(const std::type_info& type,
+                                std::unique_ptr<Component> (*fn)(const Component&));
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     SceneObject* parentObject() const;
 
@@ -194,11 +213,16 @@ private:
     std::unique_ptr<SceneObject> detachFromOwner();
     void setSceneRecursive(Scene* scene);
     void destroyTree();
+    void notifyWatcher() {
+        if (watcher_) watcher_->activationChanged(*this, watchKey_);
+    }
 
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     Scene* scene_ = nullptr;
+    ActivationWatcher* watcher_ = nullptr;
+    std::uint32_t watchKey_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -225,9 +249,13 @@ public:
     bool isActiveAndEnabled() const { return enabledState_; }
 
     template <class T>
-    T* getComponent() const { return owner_->getComponent<T>(); }
+    T* getComponent() const {
+        return owner_->getComponent<T>();
+    }
     template <class T>
-    std::vector<T*> getComponents() const { return owner_->getComponents<T>(); }
+    std::vector<T*> getComponents() const {
+        return owner_->getComponents<T>();
+    }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
         return owner_->getComponentInChildren<T>(includeInactive);
@@ -237,7 +265,9 @@ public:
         return owner_->getComponentsInChildren<T>(includeInactive);
     }
     template <class T>
-    T* getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+    T* getComponentInParent() const {
+        return owner_->getComponentInParent<T>();
+    }
 
     /// Runs `routine` on this component until it ends, is stopped, or the object is deactivated or destroyed.
     /// Returns 0 (and runs nothing) when the object is inactive.
@@ -306,7 +336,8 @@ private:
 };
 
 /// Copies a scene-object tree with its components under `parent` (null: a root of the active scene).
-SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr,
+                         bool worldPositionStays = false);
 /// Copies the tree of `component`'s object and gives the copy's matching component.
 template <class T>
 T& instantiate(const T& component, Transform* parent = nullptr) {

@@ -67,7 +67,12 @@ Graphics::Graphics(Runtime& runtime, SDL_Window* window, int width, int height)
     Screen::setSize(width_, height_);
     white_ = std::make_unique<Texture>(1, 1, "White");
     white_->setPixel(0, 0, {255, 255, 255, 255});
-    hook_ = runtime_.addHook(FramePhase::Render, [this] { render(); });
+    hook_ = runtime_.addHook(FramePhase::Render, [this] {
+        if (drawEveryFrame_ || frameRequested_ || window_)
+            render();
+        else
+            stale_ = true;
+    });
 }
 
 Graphics::~Graphics() {
@@ -94,6 +99,8 @@ void Graphics::render() {
 
 void Graphics::drawFrame() {
     drawCalls_ = 0;
+    frameRequested_ = false;
+    stale_ = false;
     auto cameras = Camera::allCameras();
     if (cameras.empty())
         clearRect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Color::black());
@@ -235,6 +242,7 @@ void Graphics::removeOverlay(int id) {
 }
 
 SDL_Surface* Graphics::capture() {
+    if (surface_ && stale_) drawFrame();
     if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
     // A window's back buffer is undefined once shown, so the frame is drawn again and read before it is
     // shown.
@@ -251,6 +259,7 @@ SDL_Surface* Graphics::capture() {
 
 Color32 Graphics::readPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (surface_ && stale_) drawFrame();
     SDL_Surface* s = surface_ ? surface_ : capture();
     if (!s) return {0, 0, 0, 0};
     const auto* p = static_cast<const std::uint8_t*>(s->pixels) + (height_ - 1 - y) * s->pitch + x * 4;

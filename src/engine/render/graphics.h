@@ -48,6 +48,12 @@ public:
 
     /// Draws a frame now (the Render phase does this every frame) and shows it in the window.
     void render();
+    /// False: the Render phase draws only frames asked for with `requestFrame`, and a read of the screen
+    /// draws what it needs first (a headless run shows nothing else). True by default.
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    bool drawEveryFrame() const { return drawEveryFrame_; }
+    /// The next Render phase draws even when not every frame is drawn.
+    void requestFrame() { frameRequested_ = true; }
 
     // Primitives for renderers and overlay passes. Positions in screen pixels, origin bottom left.
     /// Draws triangles blended over what is there; a null texture draws plain colour.
@@ -98,6 +104,9 @@ private:
     std::uint64_t serial_ = 0;
     std::int64_t frames_ = 0;
     int drawCalls_ = 0;
+    bool drawEveryFrame_ = true;
+    bool frameRequested_ = false;
+    bool stale_ = false;  // a Render phase passed without drawing
     std::unique_ptr<Texture> white_;
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     std::vector<Overlay> overlays_;

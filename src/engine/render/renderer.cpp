@@ -7,9 +7,15 @@
 
 namespace engine {
 namespace {
-std::vector<RefBase>& enabledRenderers() {
-    static std::vector<RefBase> list;
-    return list;
+/// Enabled renderers in the order they were enabled. Leaving leaves a hole, so joining and leaving take
+/// constant time; the holes are closed up when the list is read or when they pile up.
+struct EnabledList {
+    std::vector<Renderer*> list;
+    std::size_t holes = 0;
+};
+EnabledList& enabledRenderers() {
+    static EnabledList l;
+    return l;
 }
 std::uint64_t gNextSequence = 1;
 }  // namespace
@@ -23,6 +29,14 @@ float RenderContext::pixelsPerUnit() const {
 }
 
 Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (listSlot_ >= 0) {
+        auto& e = enabledRenderers();
+        e.list[listSlot_] = nullptr;
+        ++e.holes;
+    }
+}
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
@@ -59,22 +73,40 @@ Material& Renderer::material() {
     return *own_;
 }
 
+const std::vector<Renderer*>& Renderer::enabledList() {
+    auto& e = enabledRenderers();
+    if (e.holes) {
+        std::size_t w = 0;
+        for (Renderer* r : e.list)
+            if (r) {
+                r->listSlot_ = static_cast<int>(w);
+                e.list[w++] = r;
+            }
+        e.list.resize(w);
+        e.holes = 0;
+    }
+    return e.list;
+}
+
 std::vector<Renderer*> Renderer::all() {
-    auto& list = enabledRenderers();
-    std::erase_if(list, [](const RefBase& r) { return !r.alive(); });
-    std::vector<Renderer*> out;
-    out.reserve(list.size());
-    for (auto& r : list) out.push_back(static_cast<Renderer*>(r.object()));
-    return out;
+    return enabledList();
 }
 
 void Renderer::onEnable() {
     sequence_ = gNextSequence++;
-    enabledRenderers().emplace_back(this);
+    auto& e = enabledRenderers();
+    if (listSlot_ >= 0) return;
+    if (e.holes > 64 && e.holes * 2 > e.list.size()) enabledList();
+    listSlot_ = static_cast<int>(e.list.size());
+    e.list.push_back(this);
 }
 
 void Renderer::onDisable() {
-    std::erase_if(enabledRenderers(), [this](const RefBase& r) { return r.object() == this || !r.alive(); });
+    if (listSlot_ < 0) return;
+    auto& e = enabledRenderers();
+    e.list[listSlot_] = nullptr;
+    ++e.holes;
+    listSlot_ = -1;
 }
 
 std::array<Vector3, 4> SpriteRenderer::worldCorners() const {

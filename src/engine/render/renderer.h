@@ -41,6 +41,7 @@ public:
     Renderer();
     /// A copy has its own copy of an own material; the shared material stays shared.
     Renderer(const Renderer& other);
+    ~Renderer() override;
 
     int sortingOrder = 0;
 
@@ -60,6 +61,8 @@ public:
 
     /// Every enabled renderer of the loaded scenes, in the order they were enabled.
     static std::vector<Renderer*> all();
+    /// The same list without a copy; valid until a renderer is next enabled or disabled.
+    static const std::vector<Renderer*>& enabledList();
     /// Draws through the camera of `context`. Called by the graphics only.
     virtual void draw(const RenderContext& context) = 0;
     /// Orders renderers that tie on everything else: the earlier enabled draws first.
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<Material> own_;
     int sortingLayerId_ = 0;
     std::uint64_t sequence_ = 0;
+    int listSlot_ = -1;  // place in the list of enabled renderers
 };
 
 /// Draws one sprite at its pivot, in the object's position, rotation and scale.
