@@ -15,7 +15,23 @@ namespace engine {
 
 void Transform::markChanged() {
     hasChanged_ = true;
+    poseDirty_ = true;
     for (auto& ch : owner_.children_) ch->transform_.markChanged();
+}
+
+void Transform::refreshPose() const {
+    if (parent_) {
+        const Transform& p = *parent_;
+        if (p.poseDirty_) p.refreshPose();
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::scale(p.worldScale_, localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Vector3::scale(p.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    poseDirty_ = false;
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -33,24 +49,12 @@ void Transform::setLocalScale(Vector3 s) {
     markChanged();
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(Vector3 p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(Quaternion q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -291,9 +295,15 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
         children_[i]->updateActiveInHierarchy(activeInHierarchy_);
 }
 
+std::uint32_t detail::componentTypeIndex(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::uint32_t> indices;
+    return indices.try_emplace(type, static_cast<std::uint32_t>(indices.size())).first->second;
+}
+
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.typeIndex_ = detail::componentTypeIndex(typeid(c));
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
         c.runAwake();
@@ -457,6 +467,13 @@ void Component::operator delete(void* p, std::size_t size) {
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() {
+    for (RoutineEntry* e = routines_; e;) {
+        RoutineEntry* next = e->nextOfOwner;
+        e->stopped = true;
+        e->ownerComponent = nullptr;
+        e->prevOfOwner = e->nextOfOwner = nullptr;
+        e = next;
+    }
     if (Runtime* rt = Runtime::instance()) {
         if (updateSlot_ >= 0 || lateUpdateSlot_ >= 0 || fixedUpdateSlot_ >= 0) rt->removeFromLoops(*this);
     }
@@ -629,6 +646,7 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent, bool wo
     ref.setSceneRecursive(scene);
     if (parent) {
         ref.transform_.parent_ = parent;
+        ref.transform_.markChanged();
         parent->sceneObject().children_.push_back(std::move(root));
         if (worldPositionStays) {
             ref.transform_.setPosition(wp);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object/object.h"
@@ -20,6 +22,10 @@ class Collider;
 struct Collision;
 class RoutineEntry;
 class Routine;
+namespace detail {
+template <class T>
+struct ComponentKind;
+}
 
 /// Position, rotation and scale relative to the parent; the parent/child tree of scene objects.
 class Transform {
@@ -53,15 +59,24 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::euler(deg)); }
 
-    /// World position.
-    Vector3 position() const;
+    /// World position (kept until this transform or a parent moves).
+    Vector3 position() const {
+        if (poseDirty_) refreshPose();
+        return worldPosition_;
+    }
     void setPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (poseDirty_) refreshPose();
+        return worldRotation_;
+    }
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg)); }
     /// World scale, ignoring rotation of the parents.
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (poseDirty_) refreshPose();
+        return worldScale_;
+    }
 
     Vector3 transformPoint(Vector3 local) const;
     Vector3 inverseTransformPoint(Vector3 world) const;
@@ -81,6 +96,7 @@ private:
     friend class SceneObject;
     friend SceneObject& instantiate(const SceneObject&, Transform*, bool);
     void markChanged();
+    void refreshPose() const;
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -88,6 +104,11 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool hasChanged_ = true;
+    // The world pose as last worked out; a dirty transform has dirty children all the way down.
+    mutable bool poseDirty_ = true;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_ = Vector3::one();
 };
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
@@ -223,6 +244,7 @@ private:
     Scene* scene_ = nullptr;
     ActivationWatcher* watcher_ = nullptr;
     std::uint32_t watchKey_ = 0;
+    int rootSlot_ = -1;  // place among its scene's roots
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -333,6 +355,11 @@ private:
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;
+    RoutineEntry* routines_ = nullptr;  // its running routines, linked through the entries
+    std::uint32_t typeIndex_ = 0;       // of its most derived type, set when attached
+
+    template <class T>
+    friend struct detail::ComponentKind;
 };
 
 /// Copies a scene-object tree with its components under `parent` (null: a root of the active scene).
@@ -351,10 +378,34 @@ T& instantiate(const T& component, Transform* parent = nullptr) {
     return *static_cast<T*>(copy.components()[index].get());
 }
 
+namespace detail {
+/// A small number for every component type attached so far (its most derived type).
+std::uint32_t componentTypeIndex(const std::type_info& type);
+
+/// For the type asked for, whether each component type (by its index) is one: unknown until first asked,
+/// then kept, so a lookup costs a table read per component instead of a cast.
+template <class T>
+struct ComponentKind {
+    static inline std::vector<std::int8_t> known;  // -1 unknown, 0 no, 1 yes
+
+    static T* as(Component* c) {
+        const std::uint32_t type = c->typeIndex_;
+        if (type >= known.size()) known.resize(type + 1, -1);
+        std::int8_t& k = known[type];
+        if (k < 0) k = dynamic_cast<T*>(c) ? 1 : 0;
+        if (!k) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+};
+}  // namespace detail
+
 template <class T>
 T* SceneObject::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        if (auto* t = detail::ComponentKind<T>::as(c.get()); t && c->alive()) return t;
     return nullptr;
 }
 
@@ -362,7 +413,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        if (auto* t = detail::ComponentKind<T>::as(c.get()); t && c->alive()) out.push_back(t);
     return out;
 }
 
@@ -370,7 +421,7 @@ template <class T>
 void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        if (auto* t = detail::ComponentKind<T>::as(c.get()); t && c->alive()) out.push_back(t);
     for (auto& ch : children_) ch->template collectInChildren<T>(out, includeInactive);
 }
 
