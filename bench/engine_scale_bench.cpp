@@ -155,14 +155,18 @@ void PhysicsStep(benchmark::State& state) {
     Physics& physics = Physics::get();
     physics.setAutoSimulation(false);
     for (int i = 0; i < 5; ++i) physics.step(combat.rt.fixedDeltaTime());
-    auto start = std::chrono::steady_clock::now();
+    double total = 0;
     std::size_t steps = 0;
     for (auto _ : state) {
+        combat.rt.step(0);  // the frame's updates keep the objects in the field; only the step is timed
+        auto start = std::chrono::steady_clock::now();
         physics.step(combat.rt.fixedDeltaTime());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        total += took;
         ++steps;
     }
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                        static_cast<double>(steps);
+    const double ours = total / static_cast<double>(steps);
     state.counters["touching"] = static_cast<double>(physics.touchingCount());
     if (enemies) {
         const double peer = bareBox2dStep(20);
@@ -170,7 +174,7 @@ void PhysicsStep(benchmark::State& state) {
         state.counters["peer/ours"] = peer / ours;
     }
 }
-BENCHMARK(PhysicsStep)->ArgName("enemies")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep)->ArgName("enemies")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// A runtime with `live` objects, each running a routine that waits a frame at a time.
 struct Busy {

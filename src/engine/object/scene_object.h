@@ -323,9 +323,11 @@ protected:
     virtual void fixedUpdate() { noteUnused(noFixedUpdate_); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
+    // The base ones note that the type ignores the contact, so that later contacts pass it by (an override
+    // does not call them).
+    virtual void onTriggerEnter(Collider&) { ignoredContacts_ |= 1u; }
+    virtual void onTriggerStay(Collider&) { ignoredContacts_ |= 2u; }
+    virtual void onTriggerExit(Collider&) { ignoredContacts_ |= 4u; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
     virtual void onApplicationFocus(bool) {}
@@ -352,6 +354,7 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     bool noFixedUpdate_ = false;
+    std::uint8_t ignoredContacts_ = 0;  // bits: trigger enter, stay, exit
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;
