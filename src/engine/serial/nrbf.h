@@ -191,8 +191,9 @@ public:
         // Every reference is looked up, mostly in a built table of dense ids: that case stays inline.
         if (hasIndex_ && indexed_ == objects.size() && !dense_.empty() && id != 0) {
             std::int64_t k = std::int64_t{id} - denseBase_;
-            return k < 0 || k >= static_cast<std::int64_t>(dense_.size()) ? -1
-                                                                          : dense_[static_cast<std::size_t>(k)];
+            return k < 0 || k >= static_cast<std::int64_t>(dense_.size())
+                       ? -1
+                       : dense_[static_cast<std::size_t>(k)];
         }
         return indexAfterBuilding(id);
     }
