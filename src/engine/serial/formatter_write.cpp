@@ -195,12 +195,15 @@ private:
         return static_cast<std::uint32_t>(doc_.classes.size() - 1);
     }
 
-    std::uint8_t* take(std::size_t n) {
-        if (pos_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, pos_ + n + 256));
+    // Room for `n` more bytes; the growing stays out of line so that every write is a few instructions.
+    [[gnu::always_inline]] std::uint8_t* take(std::size_t n) {
+        if (pos_ + n > out_.size()) [[unlikely]]
+            grow(n);
         std::uint8_t* p = out_.data() + pos_;
         pos_ += n;
         return p;
     }
+    [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, pos_ + n + 256)); }
     void u8(std::uint8_t b) { *take(1) = b; }
     void u8(NrbfRecordType t) { u8(static_cast<std::uint8_t>(t)); }
     void fixed(std::uint64_t v, std::size_t n) {
