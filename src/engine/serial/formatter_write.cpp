@@ -1,7 +1,7 @@
 #include <bit>
-#include <cstring>
 
 #include "engine/serial/formatter_internal.h"
+#include "engine/serial/nrbf_output.h"
 
 namespace engine {
 
@@ -9,12 +9,13 @@ using namespace serial_detail;
 
 // Writes the graph straight into the stream: each record goes out as it is reached, the ones written
 // inside a member (strings, value types, enumerations, dictionary entries) where that member's value goes.
-class GraphWriter {
+class GraphWriter : private nrbf_detail::NrbfOutput {
 public:
+    // Room for what the last write took: a record written again mostly fits without growing.
     GraphWriter(BinaryFormatter& f, BinaryFormatter::Scratch& scratch, std::vector<std::uint8_t>& out)
-        : f_(f),
+        : NrbfOutput(out, std::max<std::size_t>(scratch.lastWriteSize + 1024, 4096)),
+          f_(f),
           s_(scratch),
-          out_(out),
           doc_(scratch.doc),
           pending_(scratch.pending),
           identity_(scratch.identity),
@@ -34,10 +35,6 @@ public:
         itemTypes_.reset();
         comparers_.reset();
         s_.metadataOwners.clear();
-        // Room for what the last write took: a record written again mostly fits without growing.
-        std::size_t start = out_.size();
-        pos_ = start;
-        out_.resize(start + std::max<std::size_t>(s_.lastWriteSize + 1024, 4096));
         doc_.rootId = next();
         u8(NrbfRecordType::SerializedStreamHeader);
         i32(doc_.rootId);
@@ -52,8 +49,7 @@ public:
             emit(p);
         }
         u8(NrbfRecordType::MessageEnd);
-        out_.resize(pos_);
-        s_.lastWriteSize = pos_ - start;
+        s_.lastWriteSize = finish();
     }
 
 private:
@@ -195,47 +191,10 @@ private:
         return static_cast<std::uint32_t>(doc_.classes.size() - 1);
     }
 
-    // Room for `n` more bytes; the growing stays out of line so that every write is a few instructions.
-    [[gnu::always_inline]] std::uint8_t* take(std::size_t n) {
-        if (pos_ + n > out_.size()) [[unlikely]]
-            grow(n);
-        std::uint8_t* p = out_.data() + pos_;
-        pos_ += n;
-        return p;
-    }
-    [[gnu::noinline]] void grow(std::size_t n) { out_.resize(std::max(out_.size() * 2, pos_ + n + 256)); }
-    void u8(std::uint8_t b) { *take(1) = b; }
-    void u8(NrbfRecordType t) { u8(static_cast<std::uint8_t>(t)); }
-    void fixed(std::uint64_t v, std::size_t n) {
-        static_assert(std::endian::native == std::endian::little);
-        std::memcpy(take(n), &v, n);
-    }
-    void i32(std::int32_t v) { fixed(static_cast<std::uint32_t>(v), 4); }
     void raw(NrbfPrimitive p, std::uint64_t bits) { fixed(bits, nrbfPrimitiveSize(p)); }
-    void lengthPrefixed(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7f;
-            n >>= 7;
-            u8(n ? b | 0x80 : b);
-        } while (n);
-        if (!s.empty()) std::memcpy(take(s.size()), s.data(), s.size());
-    }
     void reference(std::int32_t id) {
         u8(NrbfRecordType::MemberReference);
         i32(id);
-    }
-    void nulls(std::size_t run) {
-        if (run == 0) return;
-        if (run == 1) {
-            u8(NrbfRecordType::ObjectNull);
-        } else if (run < 256) {
-            u8(NrbfRecordType::ObjectNullMultiple256);
-            u8(static_cast<std::uint8_t>(run));
-        } else {
-            u8(NrbfRecordType::ObjectNullMultiple);
-            i32(static_cast<std::int32_t>(run));
-        }
     }
     static std::int32_t count(std::size_t n) {
         if (n > INT32_MAX) fail("a container of more than 2^31 items");
@@ -250,23 +209,6 @@ private:
         u8(NrbfRecordType::BinaryLibrary);
         i32(id);
         lengthPrefixed(f_.libraryName);
-    }
-    void additionalInfo(const NrbfTypeInfo& t) {
-        switch (t.binaryType) {
-            case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray:
-                u8(static_cast<std::uint8_t>(t.primitive));
-                break;
-            case NrbfBinaryType::SystemClass:
-                lengthPrefixed(t.className);
-                break;
-            case NrbfBinaryType::Class:
-                lengthPrefixed(t.className);
-                i32(t.libraryId);
-                break;
-            default:
-                break;
-        }
     }
     // The start of a record of class `index`: the class metadata the first time, after that the id of
     // the record that carried it. The member values follow.
@@ -689,13 +631,11 @@ private:
 
     BinaryFormatter& f_;
     BinaryFormatter::Scratch& s_;
-    std::vector<std::uint8_t>& out_;
     FormatterMemory::BuiltClasses* built_ = nullptr;
     NrbfDocument& doc_;
     std::int32_t counter_ = 0;
     std::int32_t library_ = 0;
     bool libraryWritten_ = false;
-    std::size_t pos_ = 0;
     std::vector<Pending>& pending_;
     StampedMap<const void*, std::int32_t, PointerHash>& identity_;
     StampedMap<RoleKey, std::uint32_t, RoleHash>& classes_;
