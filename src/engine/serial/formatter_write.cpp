@@ -226,15 +226,7 @@ private:
         libraryRecord(c.libraryId);
         for (auto& t : c.memberTypes)
             if (t.binaryType == NrbfBinaryType::Class) libraryRecord(t.libraryId);
-        u8(c.libraryId != 0 ? NrbfRecordType::ClassWithMembersAndTypes
-                            : NrbfRecordType::SystemClassWithMembersAndTypes);
-        i32(id);
-        lengthPrefixed(c.name);
-        i32(static_cast<std::int32_t>(c.memberNames.size()));
-        for (auto& n : c.memberNames) lengthPrefixed(n);
-        for (auto& t : c.memberTypes) u8(static_cast<std::uint8_t>(t.binaryType));
-        for (auto& t : c.memberTypes) additionalInfo(t);
-        if (c.libraryId != 0) i32(c.libraryId);
+        classWithMembers(id, c);
     }
     void beginArray(NrbfRecordType type, std::int32_t id, std::size_t n) {
         u8(type);

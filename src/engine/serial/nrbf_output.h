@@ -69,6 +69,18 @@ public:
                 break;
         }
     }
+    /// A class record with its metadata, up to its member values (the libraries it names written before).
+    void classWithMembers(std::int32_t id, const NrbfClassInfo& c) {
+        u8(c.libraryId != 0 ? NrbfRecordType::ClassWithMembersAndTypes
+                            : NrbfRecordType::SystemClassWithMembersAndTypes);
+        i32(id);
+        lengthPrefixed(c.name);
+        i32(static_cast<std::int32_t>(c.memberNames.size()));
+        for (auto& n : c.memberNames) lengthPrefixed(n);
+        for (auto& t : c.memberTypes) u8(static_cast<std::uint8_t>(t.binaryType));
+        for (auto& t : c.memberTypes) additionalInfo(t);
+        if (c.libraryId != 0) i32(c.libraryId);
+    }
     /// `run` array items that are none, in the shortest record.
     void nulls(std::size_t run) {
         if (run == 0) return;

@@ -140,15 +140,7 @@ private:
             metadataOwner_[o.info] = o.id;
             if (c.libraryId != 0) library(c.libraryId);
             for (auto& t : c.memberTypes) typeLibraries(t);
-            u8(c.libraryId != 0 ? NrbfRecordType::ClassWithMembersAndTypes
-                                : NrbfRecordType::SystemClassWithMembersAndTypes);
-            i32(o.id);
-            lengthPrefixed(c.name);
-            i32(static_cast<std::int32_t>(c.memberNames.size()));
-            for (auto& n : c.memberNames) lengthPrefixed(n);
-            for (auto& t : c.memberTypes) u8(static_cast<std::uint8_t>(t.binaryType));
-            for (auto& t : c.memberTypes) additionalInfo(t);
-            if (c.libraryId != 0) i32(c.libraryId);
+            classWithMembers(o.id, c);
         }
         auto values = doc_.valuesOf(o);
         for (std::size_t i = 0; i < values.size(); ++i) {
