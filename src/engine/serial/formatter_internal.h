@@ -319,6 +319,9 @@ struct BinaryFormatter::Scratch {
     StampedMap<const void*, SerializationSurrogate*, PointerHash> surrogates;
     // The classes of the last write, whose storage the next write fills again.
     std::vector<NrbfClassInfo> spareClasses;
+    // Writing: by class, the id of the record that carried its metadata; and the last stream's size.
+    std::vector<std::int32_t> metadataOwners;
+    std::size_t lastWriteSize = 0;
 
     std::vector<SerialObject> handles;
     std::vector<std::uint8_t> made;

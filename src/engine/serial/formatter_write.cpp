@@ -1,15 +1,20 @@
 #include <bit>
 
 #include "engine/serial/formatter_internal.h"
+#include "engine/serial/nrbf_output.h"
 
 namespace engine {
 
 using namespace serial_detail;
 
-class GraphWriter {
+// Writes the graph straight into the stream: each record goes out as it is reached, the ones written
+// inside a member (strings, value types, enumerations, dictionary entries) where that member's value goes.
+class GraphWriter : private nrbf_detail::NrbfOutput {
 public:
-    GraphWriter(BinaryFormatter& f, BinaryFormatter::Scratch& scratch)
-        : f_(f),
+    // Room for what the last write took: a record written again mostly fits without growing.
+    GraphWriter(BinaryFormatter& f, BinaryFormatter::Scratch& scratch, std::vector<std::uint8_t>& out)
+        : NrbfOutput(out, std::max<std::size_t>(scratch.lastWriteSize + 1024, 4096)),
+          f_(f),
           s_(scratch),
           doc_(scratch.doc),
           pending_(scratch.pending),
@@ -29,7 +34,13 @@ public:
         classes_.reset();
         itemTypes_.reset();
         comparers_.reset();
+        s_.metadataOwners.clear();
         doc_.rootId = next();
+        u8(NrbfRecordType::SerializedStreamHeader);
+        i32(doc_.rootId);
+        i32(-1);  // no header
+        i32(1);   // format version 1.0
+        i32(0);
         identity_.tryEmplace(root.address, doc_.rootId);
         pending_.push_back(
             {Pending::Object, doc_.rootId, nullptr, root.address, root.type, root.owner, root.object});
@@ -37,6 +48,8 @@ public:
             Pending p = std::move(pending_[i]);
             emit(p);
         }
+        u8(NrbfRecordType::MessageEnd);
+        s_.lastWriteSize = finish();
     }
 
 private:
@@ -178,69 +191,115 @@ private:
         return static_cast<std::uint32_t>(doc_.classes.size() - 1);
     }
 
-    std::uint32_t record(std::int32_t id, bool nested, NrbfObjectKind kind, std::uint32_t info,
-                         std::size_t count) {
-        if (count > INT32_MAX) fail("a container of more than 2^31 items");
-        NrbfObject o;
-        o.kind = kind;
-        o.nested = nested;
-        o.id = id;
-        o.info = info;
-        o.first = static_cast<std::uint32_t>(doc_.values.size());
-        o.count = static_cast<std::uint32_t>(count);
-        doc_.values.resize(doc_.values.size() + count);
-        doc_.addObject(o);
-        return o.first;
+    void raw(NrbfPrimitive p, std::uint64_t bits) { fixed(bits, nrbfPrimitiveSize(p)); }
+    void reference(std::int32_t id) {
+        u8(NrbfRecordType::MemberReference);
+        i32(id);
+    }
+    static std::int32_t count(std::size_t n) {
+        if (n > INT32_MAX) fail("a container of more than 2^31 items");
+        return static_cast<std::int32_t>(n);
     }
 
-    NrbfValue text(std::string_view s) {
-        std::int32_t id = next();
-        doc_.addString(id, s, true);
-        return NrbfValue::reference(id);
+    // The one library goes out before the first record that names it.
+    void libraryRecord(std::int32_t id) {
+        if (id == 0 || libraryWritten_) return;
+        if (id != library_) fail("library " + std::to_string(id) + " is not defined");
+        libraryWritten_ = true;
+        u8(NrbfRecordType::BinaryLibrary);
+        i32(id);
+        lengthPrefixed(f_.libraryName);
+    }
+    // The start of a record of class `index`: the class metadata the first time, after that the id of
+    // the record that carried it. The member values follow.
+    void beginClass(std::int32_t id, std::uint32_t index) {
+        auto& owners = s_.metadataOwners;
+        if (index >= owners.size()) owners.resize(index + 1, 0);
+        if (std::int32_t owner = owners[index]) {
+            u8(NrbfRecordType::ClassWithId);
+            i32(id);
+            i32(owner);
+            return;
+        }
+        owners[index] = id;
+        const NrbfClassInfo& c = doc_.classes[index];
+        libraryRecord(c.libraryId);
+        for (auto& t : c.memberTypes)
+            if (t.binaryType == NrbfBinaryType::Class) libraryRecord(t.libraryId);
+        classWithMembers(id, c);
+    }
+    void beginArray(NrbfRecordType type, std::int32_t id, std::size_t n) {
+        u8(type);
+        i32(id);
+        i32(count(n));
     }
 
-    NrbfValue value(const Shape& s, const void* p) {
+    void text(std::string_view s) {
+        u8(NrbfRecordType::BinaryObjectString);
+        i32(next());
+        lengthPrefixed(s);
+    }
+
+    // Whether an item of shape `s` goes out as none: such items are written as runs of nulls.
+    bool givesNone(const Shape& s, const void* p) {
+        switch (s.kind) {
+            case ShapeKind::OptionalString:
+                return !*static_cast<const std::optional<std::string>*>(p);
+            case ShapeKind::Shared: {
+                std::type_index exact = typeid(void);
+                return !s.sharedGet(p, &exact);
+            }
+            case ShapeKind::Handle: {
+                engine::Object* o = s.handleGet(p);
+                if (!o) return true;
+                if (!f_.objectsWithoutSurrogateAsNone || identity_.find(dynamic_cast<const void*>(o)))
+                    return false;
+                const Type* t = exactType(s, typeid(*o));
+                return t && !surrogateFor(*t);
+            }
+            default:
+                return false;
+        }
+    }
+
+    // Writes a member's value or an array's item.
+    void value(const Shape& s, const void* p) {
         switch (s.kind) {
             case ShapeKind::Bool:
-                return NrbfValue::boolean(*static_cast<const bool*>(p));
+                return u8(*static_cast<const bool*>(p) ? 1 : 0);
             case ShapeKind::Int8:
-                return NrbfValue::primitive(
-                    NrbfPrimitive::SByte,
-                    static_cast<std::uint64_t>(std::int64_t{*static_cast<const std::int8_t*>(p)}));
+                return fixed(static_cast<std::uint8_t>(*static_cast<const std::int8_t*>(p)), 1);
             case ShapeKind::UInt8:
-                return NrbfValue::primitive(NrbfPrimitive::Byte, *static_cast<const std::uint8_t*>(p));
+                return fixed(*static_cast<const std::uint8_t*>(p), 1);
             case ShapeKind::Int16:
-                return NrbfValue::primitive(
-                    NrbfPrimitive::Int16,
-                    static_cast<std::uint64_t>(std::int64_t{*static_cast<const std::int16_t*>(p)}));
+                return fixed(static_cast<std::uint16_t>(*static_cast<const std::int16_t*>(p)), 2);
             case ShapeKind::UInt16:
-                return NrbfValue::primitive(NrbfPrimitive::UInt16, *static_cast<const std::uint16_t*>(p));
+                return fixed(*static_cast<const std::uint16_t*>(p), 2);
             case ShapeKind::Int32:
-                return NrbfValue::int32(*static_cast<const std::int32_t*>(p));
+                return fixed(static_cast<std::uint32_t>(*static_cast<const std::int32_t*>(p)), 4);
             case ShapeKind::UInt32:
-                return NrbfValue::primitive(NrbfPrimitive::UInt32, *static_cast<const std::uint32_t*>(p));
+                return fixed(*static_cast<const std::uint32_t*>(p), 4);
             case ShapeKind::Int64:
-                return NrbfValue::int64(*static_cast<const std::int64_t*>(p));
+                return fixed(static_cast<std::uint64_t>(*static_cast<const std::int64_t*>(p)), 8);
             case ShapeKind::UInt64:
-                return NrbfValue::primitive(NrbfPrimitive::UInt64, *static_cast<const std::uint64_t*>(p));
+                return fixed(*static_cast<const std::uint64_t*>(p), 8);
             case ShapeKind::Float:
-                return NrbfValue::single(*static_cast<const float*>(p));
+                return fixed(std::bit_cast<std::uint32_t>(*static_cast<const float*>(p)), 4);
             case ShapeKind::Double:
-                return NrbfValue::real(*static_cast<const double*>(p));
+                return fixed(std::bit_cast<std::uint64_t>(*static_cast<const double*>(p)), 8);
             case ShapeKind::String:
                 return text(*static_cast<const std::string*>(p));
             case ShapeKind::OptionalString: {
                 auto& o = *static_cast<const std::optional<std::string>*>(p);
-                return o ? text(*o) : NrbfValue::null();
+                return o ? text(*o) : u8(NrbfRecordType::ObjectNull);
             }
             case ShapeKind::DateTime: {
                 auto& d = *static_cast<const DateTime*>(p);
                 if (d.ticks() < 0 || d.ticks() > DateTime::MaxTicks)
                     fail("a date outside the years 1 to 9999");
-                return NrbfValue::primitive(
-                    NrbfPrimitive::DateTime,
-                    static_cast<std::uint64_t>(d.ticks()) |
-                        (std::uint64_t{static_cast<std::uint8_t>(d.kind()) & 3u} << 62));
+                return fixed(static_cast<std::uint64_t>(d.ticks()) |
+                                 (std::uint64_t{static_cast<std::uint8_t>(d.kind()) & 3u} << 62),
+                             8);
             }
             case ShapeKind::Enum: {
                 std::uint32_t info = classFor(&s, 0, [&] {
@@ -251,52 +310,45 @@ private:
                     c.memberTypes = {primitiveType(primitiveOf(s.underlying))};
                     return c;
                 });
-                std::int32_t id = -next();
-                std::uint32_t first = record(id, true, NrbfObjectKind::Class, info, 1);
-                doc_.values[first] =
-                    NrbfValue::primitive(primitiveOf(s.underlying), static_cast<std::uint64_t>(s.enumGet(p)));
-                return NrbfValue::reference(id);
+                beginClass(-next(), info);
+                return raw(primitiveOf(s.underlying), static_cast<std::uint64_t>(s.enumGet(p)));
             }
             case ShapeKind::Value: {
                 const Type* t = declaredType(s);
                 if (!t) fail("type " + typeLabel(s.type) + " is not registered");
-                if (t->isValueType()) {
-                    std::int32_t id = -next();
-                    emitClass(id, true, *t, p, nullptr, nullptr);
-                    return NrbfValue::reference(id);
-                }
+                if (t->isValueType()) return emitClass(-next(), *t, p, nullptr, nullptr);
                 std::int32_t id = next();
                 pending_.push_back({Pending::Object, id, &s, p, t, nullptr, nullptr});
-                return NrbfValue::reference(id);
+                return reference(id);
             }
             case ShapeKind::Shared: {
                 std::type_index exact = typeid(void);
                 const void* object = s.sharedGet(p, &exact);
-                if (!object) return NrbfValue::null();
-                if (std::int32_t* seen = identity_.find(object)) return NrbfValue::reference(*seen);
+                if (!object) return u8(NrbfRecordType::ObjectNull);
+                if (std::int32_t* seen = identity_.find(object)) return reference(*seen);
                 const Type* t = exactType(s, exact);
                 if (!t) fail("type " + typeLabel(exact) + " is not registered");
                 std::int32_t id = next();
                 identity_.tryEmplace(object, id);
                 std::shared_ptr<void> owner = surrogateFor(*t) ? s.sharedOwner(p) : nullptr;
                 pending_.push_back({Pending::Object, id, &s, object, t, std::move(owner), nullptr});
-                return NrbfValue::reference(id);
+                return reference(id);
             }
             case ShapeKind::Handle: {
                 engine::Object* o = s.handleGet(p);
-                if (!o) return NrbfValue::null();
+                if (!o) return u8(NrbfRecordType::ObjectNull);
                 const void* complete = dynamic_cast<const void*>(o);
-                if (std::int32_t* seen = identity_.find(complete)) return NrbfValue::reference(*seen);
+                if (std::int32_t* seen = identity_.find(complete)) return reference(*seen);
                 const Type* t = exactType(s, typeid(*o));
                 if (!t) fail("engine object type " + std::string(typeid(*o).name()) + " is not registered");
                 if (!surrogateFor(*t)) {
-                    if (f_.objectsWithoutSurrogateAsNone) return NrbfValue::null();
+                    if (f_.objectsWithoutSurrogateAsNone) return u8(NrbfRecordType::ObjectNull);
                     fail(t->name() + " is an engine object and has no surrogate");
                 }
                 std::int32_t id = next();
                 identity_.tryEmplace(complete, id);
                 pending_.push_back({Pending::Object, id, &s, t->fromObject(o), t, nullptr, o});
-                return NrbfValue::reference(id);
+                return reference(id);
             }
             case ShapeKind::List:
             case ShapeKind::Array:
@@ -306,7 +358,7 @@ private:
                             : s.kind == ShapeKind::Array ? Pending::Items
                                                          : Pending::Map;
                 pending_.push_back({kind, id, &s, p, nullptr, nullptr, nullptr});
-                return NrbfValue::reference(id);
+                return reference(id);
             }
             default:
                 fail("values of type " + typeLabel(s.type) + " cannot be serialised");
@@ -316,7 +368,7 @@ private:
     void emit(Pending& p) {
         switch (p.kind) {
             case Pending::Object:
-                return emitClass(p.id, false, *p.type, p.address, std::move(p.owner), p.object);
+                return emitClass(p.id, *p.type, p.address, std::move(p.owner), p.object);
             case Pending::List:
                 return emitList(p.id, *p.shape, p.address);
             case Pending::Items:
@@ -329,16 +381,15 @@ private:
                     c.name = comparerName(*p.shape);
                     return c;
                 });
-                record(p.id, false, NrbfObjectKind::Class, info, 0);
-                return;
+                return beginClass(p.id, info);
             }
             case Pending::Pairs:
                 return emitPairs(p.id, *p.shape, p.address);
         }
     }
 
-    void emitClass(std::int32_t id, bool nested, const Type& type, const void* address,
-                   std::shared_ptr<void> owner, engine::Object* object) {
+    void emitClass(std::int32_t id, const Type& type, const void* address, std::shared_ptr<void> owner,
+                   engine::Object* object) {
         if (SerializationSurrogate* surrogate = surrogateFor(type)) {
             SerializationInfo& info = f_.info_;
             info.clear();
@@ -364,14 +415,7 @@ private:
                 *classes_.tryEmplace({&type, 6}, 0).first = index;
                 fresh = false;
             }
-            if (!fresh && sameLayout(doc_.classes[index], info)) {
-                std::uint32_t first = record(id, nested, NrbfObjectKind::Class, index, info.size_);
-                for (std::size_t i = 0; i < info.size_; ++i) {
-                    auto& e = info.entries_[i];
-                    doc_.values[first + i] = e.isString ? text(e.text) : e.value;
-                }
-                return;
-            }
+            if (!fresh && sameLayout(doc_.classes[index], info)) return surrogateRecord(id, index, info);
             NrbfClassInfo c;
             c.name = info.className_;
             c.libraryId = library();
@@ -391,12 +435,7 @@ private:
             (*built_)[{&type, 6}] = {0, std::move(c)};
             // Looked up again: adding the class may have moved the table's slots.
             *classes_.tryEmplace({&type, 6}, 0).first = index;
-            std::uint32_t first = record(id, nested, NrbfObjectKind::Class, index, info.size_);
-            for (std::size_t i = 0; i < info.size_; ++i) {
-                auto& e = info.entries_[i];
-                doc_.values[first + i] = e.isString ? text(e.text) : e.value;
-            }
-            return;
+            return surrogateRecord(id, index, info);
         }
         if (type.isObject()) fail(type.name() + " is an engine object and has no surrogate");
         const auto& fields = fieldPlan(type);
@@ -413,13 +452,22 @@ private:
                 return c;
             },
             fields.size());
-        std::uint32_t first = record(id, nested, NrbfObjectKind::Class, info, fields.size());
+        beginClass(id, info);
         void* self = const_cast<void*>(address);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const Field* fd = fields[i];
+        for (const Field* fd : fields) {
             void* view = fd->declaringType == &type ? self : type.castTo(self, *fd->declaringType);
-            NrbfValue v = value(*fd->shape, fd->address(view));
-            doc_.values[first + i] = v;
+            value(*fd->shape, fd->address(view));
+        }
+    }
+    // A record of the values a surrogate gave, with `index` their class.
+    void surrogateRecord(std::int32_t id, std::uint32_t index, const SerializationInfo& info) {
+        beginClass(id, index);
+        for (std::size_t i = 0; i < info.size_; ++i) {
+            auto& e = info.entries_[i];
+            if (e.isString)
+                text(e.text);
+            else
+                raw(e.value.type, e.value.bits);
         }
     }
 
@@ -434,12 +482,12 @@ private:
         });
         std::size_t n = s.size(p);
         if (n > INT32_MAX) fail("a list of more than 2^31 items");
-        std::uint32_t first = record(id, false, NrbfObjectKind::Class, info, 3);
+        beginClass(id, info);
         std::int32_t items = next();
         pending_.push_back({Pending::Items, items, &s, p, nullptr, nullptr, nullptr});
-        doc_.values[first] = NrbfValue::reference(items);
-        doc_.values[first + 1] = NrbfValue::int32(static_cast<std::int32_t>(n));
-        doc_.values[first + 2] = NrbfValue::int32(static_cast<std::int32_t>(n));
+        reference(items);
+        i32(static_cast<std::int32_t>(n));  // _size
+        i32(static_cast<std::int32_t>(n));  // _version
     }
 
     // The declared type of a member that holds an array of `element`.
@@ -472,24 +520,45 @@ private:
     void emitItems(std::int32_t id, const Shape& s, const void* p) {
         const Shape& e = *s.element;
         std::size_t n = s.size(p);
-        std::uint32_t first;
         if (e.isPrimitive() || e.kind == ShapeKind::DateTime) {
-            first = record(id, false, NrbfObjectKind::PrimitiveArray, 0, n);
-            doc_.objects.back().primitive = primitiveOf(e.kind);
-        } else if (isText(e.kind)) {
-            first = record(id, false, NrbfObjectKind::StringArray, 0, n);
+            beginArray(NrbfRecordType::ArraySinglePrimitive, id, n);
+            u8(static_cast<std::uint8_t>(primitiveOf(e.kind)));
+            for (std::size_t i = 0; i < n; ++i) value(e, s.at(p, i));
+            return;
+        }
+        if (isText(e.kind)) {
+            beginArray(NrbfRecordType::ArraySingleString, id, n);
         } else {
             auto [index, added] = itemTypes_.tryEmplace(&e, 0);
             if (added) {
                 *index = static_cast<std::uint32_t>(doc_.itemTypes.size());
                 doc_.itemTypes.push_back(classType(e));
             }
-            first = record(id, false, NrbfObjectKind::TypedArray, *index, n);
+            const NrbfTypeInfo& t = doc_.itemTypes[*index];
+            if (t.binaryType == NrbfBinaryType::Class) libraryRecord(t.libraryId);
+            beginTypedArray(id, n, t);
         }
+        std::size_t run = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            NrbfValue v = value(e, s.at(p, i));
-            doc_.values[first + i] = v;
+            const void* item = s.at(p, i);
+            if (givesNone(e, item)) {
+                ++run;
+                continue;
+            }
+            nulls(run);
+            run = 0;
+            value(e, item);
         }
+        nulls(run);
+    }
+    void beginTypedArray(std::int32_t id, std::size_t n, const NrbfTypeInfo& t) {
+        u8(NrbfRecordType::BinaryArray);
+        i32(id);
+        u8(0);   // a plain array
+        i32(1);  // of one dimension
+        i32(count(n));
+        u8(static_cast<std::uint8_t>(t.binaryType));
+        additionalInfo(t);
     }
 
     void emitMap(std::int32_t id, const Shape& s, const void* p) {
@@ -508,19 +577,19 @@ private:
             }
             return c;
         });
-        std::uint32_t first = record(id, false, NrbfObjectKind::Class, info, empty ? 3 : 4);
+        beginClass(id, info);
         auto [comparer, added] = comparers_.tryEmplace(s.key, 0);
         if (added) {
             *comparer = next();
             pending_.push_back({Pending::Comparer, *comparer, s.key, nullptr, nullptr, nullptr, nullptr});
         }
-        doc_.values[first] = NrbfValue::int32(static_cast<std::int32_t>(n));
-        doc_.values[first + 1] = NrbfValue::reference(*comparer);
-        doc_.values[first + 2] = NrbfValue::int32(hashSizeFor(n));
+        i32(static_cast<std::int32_t>(n));  // Version
+        reference(*comparer);
+        i32(hashSizeFor(n));
         if (!empty) {
             std::int32_t pairs = next();
             pending_.push_back({Pending::Pairs, pairs, &s, p, nullptr, nullptr, nullptr});
-            doc_.values[first + 3] = NrbfValue::reference(pairs);
+            reference(pairs);
         }
     }
 
@@ -531,13 +600,12 @@ private:
             doc_.itemTypes.push_back(systemClass(pairName(s)));
         }
         std::size_t n = s.size(p);
+        beginTypedArray(id, n, doc_.itemTypes[*index]);
         struct Walk {
             GraphWriter* self;
             const Shape* shape;
-            std::uint32_t first;
-            std::size_t i;
             std::uint32_t info;
-        } walk{this, &s, record(id, false, NrbfObjectKind::TypedArray, *index, n), 0, 0};
+        } walk{this, &s, 0};
         walk.info = classFor(&s, 5, [&] {
             NrbfClassInfo c;
             c.name = pairName(s);
@@ -547,13 +615,9 @@ private:
         });
         s.forEach(p, &walk, [](void* ctx, const void* key, const void* value) {
             auto& w = *static_cast<Walk*>(ctx);
-            std::int32_t pair = -w.self->next();
-            std::uint32_t f = w.self->record(pair, true, NrbfObjectKind::Class, w.info, 2);
-            NrbfValue k = w.self->value(*w.shape->key, key);
-            w.self->doc_.values[f] = k;
-            NrbfValue v = w.self->value(*w.shape->element, value);
-            w.self->doc_.values[f + 1] = v;
-            w.self->doc_.values[w.first + w.i++] = NrbfValue::reference(pair);
+            w.self->beginClass(-w.self->next(), w.info);
+            w.self->value(*w.shape->key, key);
+            w.self->value(*w.shape->element, value);
         });
     }
 
@@ -563,6 +627,7 @@ private:
     NrbfDocument& doc_;
     std::int32_t counter_ = 0;
     std::int32_t library_ = 0;
+    bool libraryWritten_ = false;
     std::vector<Pending>& pending_;
     StampedMap<const void*, std::int32_t, PointerHash>& identity_;
     StampedMap<RoleKey, std::uint32_t, RoleHash>& classes_;
@@ -571,25 +636,19 @@ private:
 };
 
 NrbfDocument BinaryFormatter::toDocument(const SerialObject& root) {
-    auto scratch = takeScratch();
-    NrbfDocument doc;
-    try {
-        GraphWriter(*this, *scratch).run(root);
-        doc = scratch->doc;
-    } catch (...) {
-        giveBack(std::move(scratch));
-        throw;
-    }
-    giveBack(std::move(scratch));
-    return doc;
+    // The writer builds no records of its own: they are read back from the bytes.
+    std::vector<std::uint8_t> bytes;
+    serializeObject(bytes, root);
+    return readNrbf(bytes, "<memory>", limits);
 }
 
 void BinaryFormatter::serializeObject(std::vector<std::uint8_t>& out, const SerialObject& root) {
     auto scratch = takeScratch();
+    const std::size_t start = out.size();
     try {
-        GraphWriter(*this, *scratch).run(root);
-        writeNrbf(scratch->doc, out);
+        GraphWriter(*this, *scratch, out).run(root);
     } catch (...) {
+        out.resize(start);  // nothing of a failed write stays
         giveBack(std::move(scratch));
         throw;
     }

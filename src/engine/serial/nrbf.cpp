@@ -94,7 +94,7 @@ std::ptrdiff_t NrbfDocument::buildIndex() const {
     return -1;
 }
 
-std::ptrdiff_t NrbfDocument::indexOf(std::int32_t id) const {
+std::ptrdiff_t NrbfDocument::indexAfterBuilding(std::int32_t id) const {
     if (!hasIndex_ || indexed_ != objects.size()) {
         auto dup = buildIndex();
         if (dup >= 0) {

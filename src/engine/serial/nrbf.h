@@ -187,7 +187,16 @@ public:
     /// The record with that id, or null.
     const NrbfObject* find(std::int32_t id) const;
     /// Index of the record with that id in `objects`, or -1.
-    std::ptrdiff_t indexOf(std::int32_t id) const;
+    std::ptrdiff_t indexOf(std::int32_t id) const {
+        // Every reference is looked up, mostly in a built table of dense ids: that case stays inline.
+        if (hasIndex_ && indexed_ == objects.size() && !dense_.empty() && id != 0) {
+            std::int64_t k = std::int64_t{id} - denseBase_;
+            return k < 0 || k >= static_cast<std::int64_t>(dense_.size())
+                       ? -1
+                       : dense_[static_cast<std::size_t>(k)];
+        }
+        return indexAfterBuilding(id);
+    }
     const NrbfObject* root() const { return find(rootId); }
     const NrbfLibrary* library(std::int32_t id) const;
 
@@ -221,6 +230,7 @@ public:
 
 private:
     friend class NrbfReader;
+    std::ptrdiff_t indexAfterBuilding(std::int32_t id) const;
     // Builds the id lookup over all records; returns the index of a record whose id is already taken,
     // or -1.
     std::ptrdiff_t buildIndex() const;

@@ -1,29 +1,29 @@
-#include <bit>
-#include <cstring>
-
 #include "engine/serial/nrbf.h"
+#include "engine/serial/nrbf_output.h"
 
 namespace engine {
 
 namespace {
-class Emitter {
+// A size the whole message mostly fits in.
+std::size_t estimatedSize(const NrbfDocument& doc) {
+    std::size_t estimate = 64 + doc.text.size() + doc.values.size() * 9 + doc.objects.size() * 12;
+    for (auto& c : doc.classes) {
+        estimate += c.name.size() + 16;
+        for (auto& n : c.memberNames) estimate += n.size() + 2;
+    }
+    return estimate;
+}
+
+class Emitter : private nrbf_detail::NrbfOutput {
 public:
     Emitter(const NrbfDocument& doc, std::vector<std::uint8_t>& out)
-        : doc_(doc),
-          out_(out),
+        : NrbfOutput(out, estimatedSize(doc)),
+          doc_(doc),
           written_(doc.objects.size(), false),
           libraryWritten_(doc.libraries.size(), false),
           metadataOwner_(doc.classes.size(), 0) {}
 
     void run() {
-        std::size_t start = out_.size();
-        pos_ = start;
-        std::size_t estimate = 64 + doc_.text.size() + doc_.values.size() * 9 + doc_.objects.size() * 12;
-        for (auto& c : doc_.classes) {
-            estimate += c.name.size() + 16;
-            for (auto& n : c.memberNames) estimate += n.size() + 2;
-        }
-        out_.resize(start + estimate);
         u8(NrbfRecordType::SerializedStreamHeader);
         i32(doc_.rootId);
         i32(doc_.headerId);
@@ -32,7 +32,7 @@ public:
         for (std::size_t i = 0; i < doc_.objects.size(); ++i)
             if (!doc_.objects[i].nested && !written_[i]) object(i);
         u8(NrbfRecordType::MessageEnd);
-        out_.resize(pos_);
+        finish();
     }
 
 private:
@@ -40,28 +40,6 @@ private:
         throw FormatError("cannot write document: " + message);
     }
 
-    std::uint8_t* take(std::size_t n) {
-        if (pos_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, pos_ + n + 256));
-        std::uint8_t* p = out_.data() + pos_;
-        pos_ += n;
-        return p;
-    }
-    void u8(std::uint8_t b) { *take(1) = b; }
-    void u8(NrbfRecordType t) { *take(1) = static_cast<std::uint8_t>(t); }
-    void fixed(std::uint64_t v, std::size_t n) {
-        static_assert(std::endian::native == std::endian::little);
-        std::memcpy(take(n), &v, n);
-    }
-    void i32(std::int32_t v) { fixed(static_cast<std::uint32_t>(v), 4); }
-    void text(std::string_view s) {
-        auto n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7f;
-            n >>= 7;
-            u8(n ? b | 0x80 : b);
-        } while (n);
-        if (!s.empty()) std::memcpy(take(s.size()), s.data(), s.size());
-    }
     void utf8(std::uint32_t cp) {
         if (cp < 0x80) {
             u8(static_cast<std::uint8_t>(cp));
@@ -85,7 +63,7 @@ private:
         if (v.kind != NrbfValue::Kind::Primitive || v.type != p)
             fail("a value that does not match its primitive type");
         if (p == NrbfPrimitive::Char) return utf8(static_cast<std::uint32_t>(v.bits));
-        if (p == NrbfPrimitive::Decimal) return text(doc_.decimalText(v));
+        if (p == NrbfPrimitive::Decimal) return lengthPrefixed(doc_.decimalText(v));
         fixed(v.bits, nrbfPrimitiveSize(p));
     }
 
@@ -96,7 +74,7 @@ private:
                 libraryWritten_[i] = true;
                 u8(NrbfRecordType::BinaryLibrary);
                 i32(id);
-                text(doc_.libraries[i].name);
+                lengthPrefixed(doc_.libraries[i].name);
             }
             return;
         }
@@ -105,24 +83,6 @@ private:
     void typeLibraries(const NrbfTypeInfo& t) {
         if (t.binaryType == NrbfBinaryType::Class) library(t.libraryId);
     }
-    void additionalInfo(const NrbfTypeInfo& t) {
-        switch (t.binaryType) {
-            case NrbfBinaryType::Primitive:
-            case NrbfBinaryType::PrimitiveArray:
-                u8(static_cast<std::uint8_t>(t.primitive));
-                break;
-            case NrbfBinaryType::SystemClass:
-                text(t.className);
-                break;
-            case NrbfBinaryType::Class:
-                text(t.className);
-                i32(t.libraryId);
-                break;
-            default:
-                break;
-        }
-    }
-
     void object(std::size_t index) {
         written_[index] = true;
         const NrbfObject& o = doc_.objects[index];
@@ -130,7 +90,7 @@ private:
             case NrbfObjectKind::String:
                 u8(NrbfRecordType::BinaryObjectString);
                 i32(o.id);
-                text(doc_.textOf(o));
+                lengthPrefixed(doc_.textOf(o));
                 return;
             case NrbfObjectKind::Class:
                 return classRecord(o);
@@ -180,15 +140,7 @@ private:
             metadataOwner_[o.info] = o.id;
             if (c.libraryId != 0) library(c.libraryId);
             for (auto& t : c.memberTypes) typeLibraries(t);
-            u8(c.libraryId != 0 ? NrbfRecordType::ClassWithMembersAndTypes
-                                : NrbfRecordType::SystemClassWithMembersAndTypes);
-            i32(o.id);
-            text(c.name);
-            i32(static_cast<std::int32_t>(c.memberNames.size()));
-            for (auto& n : c.memberNames) text(n);
-            for (auto& t : c.memberTypes) u8(static_cast<std::uint8_t>(t.binaryType));
-            for (auto& t : c.memberTypes) additionalInfo(t);
-            if (c.libraryId != 0) i32(c.libraryId);
+            classWithMembers(o.id, c);
         }
         auto values = doc_.valuesOf(o);
         for (std::size_t i = 0; i < values.size(); ++i) {
@@ -206,15 +158,7 @@ private:
             }
             std::size_t run = 1;
             while (i + run < values.size() && values[i + run].isNull()) ++run;
-            if (run == 1) {
-                u8(NrbfRecordType::ObjectNull);
-            } else if (run < 256) {
-                u8(NrbfRecordType::ObjectNullMultiple256);
-                u8(static_cast<std::uint8_t>(run));
-            } else {
-                u8(NrbfRecordType::ObjectNullMultiple);
-                i32(static_cast<std::int32_t>(run));
-            }
+            nulls(run);
             i += run;
         }
     }
@@ -241,8 +185,6 @@ private:
     }
 
     const NrbfDocument& doc_;
-    std::vector<std::uint8_t>& out_;
-    std::size_t pos_ = 0;
     std::vector<bool> written_;
     std::vector<bool> libraryWritten_;
     std::vector<std::int32_t> metadataOwner_;
