@@ -26,14 +26,34 @@ struct DrawVertex {
     Vector2 uv;
 };
 
-/// What a renderer draws through: the graphics and the camera of the pass.
+/// What a renderer draws through: the graphics and the camera of the pass (read once, when the pass
+/// begins).
 struct RenderContext {
+    RenderContext(Graphics& graphics, const Camera& camera);
+
     Graphics& graphics;
     const Camera& camera;
     /// World to screen pixels (origin bottom left).
-    Vector2 toScreen(Vector3 world) const;
+    Vector2 toScreen(Vector3 world) const {
+        return {screenX + (world.x - view.x) / view.width * screenW,
+                screenY + (world.y - view.y) / view.height * screenH};
+    }
     /// Screen pixels per world unit.
-    float pixelsPerUnit() const;
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    /// The camera's part of the screen, in pixels.
+    const Rect& pixelRect() const { return pixels; }
+    /// True when a circle of `radius` world units about `centre` is wholly off the camera's part of the
+    /// screen.
+    bool surelyOff(Vector3 centre, float radius) const {
+        const Vector2 c = toScreen(centre);
+        const float rx = radius * screenW / view.width, ry = radius * screenH / view.height;
+        return c.x + rx < pixels.x || c.x - rx > pixels.xMax() || c.y + ry < pixels.y ||
+               c.y - ry > pixels.yMax();
+    }
+
+private:
+    Rect view, pixels;
+    float screenX = 0, screenY = 0, screenW = 0, screenH = 0, pixelsPerUnit_ = 1;
 };
 
 class Renderer : public Component {
@@ -41,6 +61,7 @@ public:
     Renderer();
     /// A copy has its own copy of an own material; the shared material stays shared.
     Renderer(const Renderer& other);
+    ~Renderer() override;
 
     int sortingOrder = 0;
 
@@ -60,6 +81,10 @@ public:
 
     /// Every enabled renderer of the loaded scenes, in the order they were enabled.
     static std::vector<Renderer*> all();
+    /// The same list without a copy; valid until a renderer is next enabled or disabled.
+    static const std::vector<Renderer*>& enabledList();
+    /// Changes whenever a renderer joins or leaves the list.
+    static std::uint64_t listVersion();
     /// Draws through the camera of `context`. Called by the graphics only.
     virtual void draw(const RenderContext& context) = 0;
     /// Orders renderers that tie on everything else: the earlier enabled draws first.
@@ -75,6 +100,7 @@ private:
     std::shared_ptr<Material> own_;
     int sortingLayerId_ = 0;
     std::uint64_t sequence_ = 0;
+    int listSlot_ = -1;  // place in the list of enabled renderers
 };
 
 /// Draws one sprite at its pivot, in the object's position, rotation and scale.
