@@ -11,7 +11,7 @@ void UICanvasRenderer::fill(UIGeometry& geometry, const UIFillContext& context) 
     if (!mesh_) return;
     geometry.texture = texture_ ? texture_.get() : (material_ ? material_->mainTexture().get() : nullptr);
     Color tint = color * (material_ ? material_->color() : Color::white());
-    tint.a = color.a * context.finalAlpha;
+    tint.a = context.finalAlpha * (material_ ? material_->color().a : 1.0f);
     int base = static_cast<int>(geometry.vertices.size());
     const UIMesh& m = *mesh_;
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {

@@ -84,6 +84,8 @@ UIAffine UIAffine::of(const Transform& t) {
 UISystem::UISystem(Runtime&) {}
 
 UISystem::~UISystem() {
+    for (auto& w : drawOrder_)
+        if (w) w->setDrawCall(nullptr);
     if (Graphics* g = Graphics::instance(); g && g->serial() == graphicsSerial_) g->removeOverlay(overlay_);
 }
 
@@ -139,22 +141,45 @@ std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight) 
 }
 
 void UISystem::draw(Graphics& graphics) {
+    for (auto& w : drawOrder_)
+        if (w) w->setDrawCall(nullptr);
     drawOrder_.clear();
-    UIGeometry geometry;
-    std::vector<DrawVertex> screen;
-    std::optional<Rect> clipped;
-    for (auto& e :
-         placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()))) {
+    auto placed = placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()));
+    if (geometries_.size() < placed.size()) geometries_.resize(placed.size());
+    std::vector<UIWidget*> widgets;
+    std::vector<const Texture*> textures;
+    std::vector<const Material*> materials;
+    std::vector<std::size_t> entryOf;
+    widgets.reserve(placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        auto& e = placed[i];
         if (!e.widget->alive()) continue;
+        UIGeometry& geometry = geometries_[i];
         geometry.clear();
         e.widget->fill(geometry, {e.alpha, e.pixelScale});
         drawOrder_.emplace_back(e.widget);
-        if (geometry.vertices.empty() || e.alpha <= 0) continue;
-        if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
-        screen = geometry.vertices;
-        for (auto& v : screen) v.position = e.toScreen.apply(v.position);
-        if (e.clip != clipped) graphics.setClip(clipped = e.clip);
-        graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+        widgets.push_back(e.widget);
+        textures.push_back(geometry.texture);
+        materials.push_back(e.widget->baseMaterial());
+        entryOf.push_back(i);
+    }
+    buildDrawCalls(widgets, textures, materials, drawCalls_);
+
+    std::vector<DrawVertex> screen;
+    std::optional<Rect> clipped;
+    std::size_t k = 0;
+    for (auto& call : drawCalls_) {
+        for (UIWidget* w : call->widgets) w->notifyRender(call->dynamicMaterial());
+        for (std::size_t n = 0; n < call->widgets.size(); ++n, ++k) {
+            auto& e = placed[entryOf[k]];
+            const UIGeometry& geometry = geometries_[entryOf[k]];
+            if (geometry.vertices.empty() || e.alpha <= 0) continue;
+            if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
+            screen = geometry.vertices;
+            for (auto& v : screen) v.position = e.toScreen.apply(v.position);
+            if (e.clip != clipped) graphics.setClip(clipped = e.clip);
+            graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+        }
     }
     if (clipped) graphics.setClip(std::nullopt);
 }

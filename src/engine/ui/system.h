@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/graphics.h"
+#include "engine/ui/draw_call.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ public:
     void connect();
     /// The widgets drawn in the last frame, in drawing order.
     const std::vector<Ref<UIWidget>>& drawOrder() const { return drawOrder_; }
+    /// The draw calls of the last frame, in drawing order.
+    const std::vector<std::unique_ptr<UIDrawCall>>& drawCalls() const { return drawCalls_; }
 
 private:
     void draw(Graphics& graphics);
@@ -60,6 +63,8 @@ private:
     std::uint64_t graphicsSerial_ = 0;
     int overlay_ = 0;
     std::vector<Ref<UIWidget>> drawOrder_;
+    std::vector<std::unique_ptr<UIDrawCall>> drawCalls_;
+    std::vector<UIGeometry> geometries_;
 };
 
 }  // namespace engine

@@ -16,18 +16,12 @@
 #include "engine/ui/delegate.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite_2d.h"
+#include "presentation/ui/behavior_index.h"
 #include "presentation/ui/list_box.h"
 
 namespace VexaEngine::Space {
 
 using GameDatabaseInventoryEventHook = engine::EventHook<GameDatabaseInventoryEvent>;
-
-/// Decorative tier objects take the tier through this.
-class IBehaviorIndex {
-public:
-    virtual ~IBehaviorIndex() = default;
-    virtual void setBehaviorIndex(int pIndex) = 0;
-};
 
 /// The score tier of `score` × `quantity`: 0 below 29999, then 1, 2, 3 from 29999, 59999 and 99999, and 4
 /// from 200000. The product is taken in 64 bits: a high-score stack must not wrap into tier 0.

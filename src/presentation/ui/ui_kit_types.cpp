@@ -59,7 +59,10 @@ void registerUiKitTypes() {
 
         define<VexaFrameCache>(S + "VexaFrameCache")
             .field("_frameCache", &VexaFrameCache::_frameCache)
-            .method("setFrameIndex", &VexaFrameCache::setFrameIndex);
+            .method("setFrameIndex",
+                    static_cast<void (VexaFrameCache::*)(int)>(&VexaFrameCache::setFrameIndex));
+        define<RendererMaterialEdit>(S + "RendererMaterialEdit")
+            .method("updateMaterial", &RendererMaterialEdit::updateMaterial);
         define<VexaTabUi>(S + "VexaTabUi")
             .field("target", &VexaTabUi::target)
             .field("ignoreColor", &VexaTabUi::ignoreColor)
