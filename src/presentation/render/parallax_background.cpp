@@ -36,6 +36,14 @@ void ParallaxBackGround::awake() {
     setupLayers();
 }
 
+void ParallaxBackGround::start() {
+    for (auto& info : infos)
+        if (info.transformRelative.empty()) {
+            setupLayers();
+            return;
+        }
+}
+
 void ParallaxBackGround::setupLayers() {
     for (auto& info : infos) {
         for (const auto& child : sceneObject().children()) {

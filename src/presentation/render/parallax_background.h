@@ -40,6 +40,8 @@ public:
 
 protected:
     void awake() override;
+    /// A scene read from content adds the pieces after the root's creation: they are collected here.
+    void start() override;
     void update() override;
 };
 

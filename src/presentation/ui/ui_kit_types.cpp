@@ -1,6 +1,7 @@
 #include "presentation/ui/ui_kit_types.h"
 
 #include "engine/serial/codec.h"
+#include "presentation/render/parallax_background.h"
 #include "presentation/ui/edit_box.h"
 #include "presentation/ui/pager.h"
 #include "presentation/ui/progress.h"
@@ -14,6 +15,10 @@ void registerUiKitTypes() {
     static bool done = [] {
         using engine::serial::define;
         const std::string S = "VexaEngine::Space::";
+        define<ParrallaxInfo>(S + "ParrallaxInfo")
+            .field("tag", &ParrallaxInfo::tag)
+            .field("Speed", &ParrallaxInfo::Speed);
+        define<ParallaxBackGround>(S + "ParallaxBackGround").field("infos", &ParallaxBackGround::infos);
         define<UITriggerBehavior>(S + "UITriggerBehavior")
             .field("trigger", &UITriggerBehavior::trigger)
             .field("delayToTween", &UITriggerBehavior::delayToTween)

@@ -5,7 +5,7 @@
 
 #include "core/math_extends.h"
 #include "engine/runtime/runtime.h"
-#include "engine/ui/widget_bounds.h"
+#include "engine/ui/layout.h"
 
 namespace VexaEngine::Space {
 
@@ -239,7 +239,7 @@ void BottomLineLabelUi::executeResizeWidth() {
     if (oldLabel && *oldLabel == _labelMain->text()) return;
     auto widthOf = [](engine::UILabel& l) {
         l.processText();
-        return engine::relativeWidgetBounds(l.transform()).size().x;
+        return engine::relativeWidgetBounds(l.transform(), l.transform()).size().x;
     };
     float target = widthOf(*_labelMain);
     std::string line;
