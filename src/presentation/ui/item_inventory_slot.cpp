@@ -170,7 +170,7 @@ template <class T>
 void ItemInventorySlotGeneric<T>::selfLoad() {
     if (!autoSelfLoad || !itemToLoad) return;
     Entry entry;
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = GameManager::InstanceRaw())
         if (auto* record = gm->Database()) entry = record->getComonItem(itemToLoad.get());
     if (!entry) entry = std::make_shared<BaseItemGameInstanced>(itemToLoad.get(), 0);
     Data(entry);

@@ -2,6 +2,7 @@
 
 #include "engine/serial/codec.h"
 #include "presentation/render/parallax_background.h"
+#include "presentation/ui/item_inventory_slot.h"
 #include "presentation/ui/edit_box.h"
 #include "presentation/ui/pager.h"
 #include "presentation/ui/progress.h"
@@ -15,6 +16,16 @@ void registerUiKitTypes() {
     static bool done = [] {
         using engine::serial::define;
         const std::string S = "VexaEngine::Space::";
+        define<ItemInventorySlot>(S + "ItemInventorySlot")
+            .field("icon", &ItemInventorySlot::icon)
+            .field("iconCateGory", &ItemInventorySlot::iconCateGory)
+            .field("quantity", &ItemInventorySlot::quantity)
+            .field("behaviorScores", &ItemInventorySlot::behaviorScores)
+            .field("model", &ItemInventorySlot::model)
+            .field("EffectOnShow", &ItemInventorySlot::EffectOnShow)
+            .field("autoSelfLoad", &ItemInventorySlot::autoSelfLoad)
+            .field("isHome", &ItemInventorySlot::isHome)
+            .field("itemToLoad", &ItemInventorySlot::itemToLoad);
         define<ParrallaxInfo>(S + "ParrallaxInfo")
             .field("tag", &ParrallaxInfo::tag)
             .field("Speed", &ParrallaxInfo::Speed);
