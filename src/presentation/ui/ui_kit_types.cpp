@@ -2,8 +2,9 @@
 
 #include "engine/serial/codec.h"
 #include "presentation/render/parallax_background.h"
-#include "presentation/ui/item_inventory_slot.h"
+#include "presentation/render/scale_resolution.h"
 #include "presentation/ui/edit_box.h"
+#include "presentation/ui/item_inventory_slot.h"
 #include "presentation/ui/pager.h"
 #include "presentation/ui/progress.h"
 #include "presentation/ui/tabs.h"
@@ -26,6 +27,9 @@ void registerUiKitTypes() {
             .field("autoSelfLoad", &ItemInventorySlot::autoSelfLoad)
             .field("isHome", &ItemInventorySlot::isHome)
             .field("itemToLoad", &ItemInventorySlot::itemToLoad);
+        define<ScaleResolution>(S + "ScaleResolution")
+            .field("defaultResolution", &ScaleResolution::defaultResolution)
+            .field("panel", &ScaleResolution::panel);
         define<ParrallaxInfo>(S + "ParrallaxInfo")
             .field("tag", &ParrallaxInfo::tag)
             .field("Speed", &ParrallaxInfo::Speed);
