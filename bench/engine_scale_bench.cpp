@@ -212,23 +212,27 @@ void ActivationPair(benchmark::State& state) {
 }
 BENCHMARK(ActivationPair);
 
-/// Destroy a root among 20,000 (a new one takes its place outside the timing).
+/// Destroy a root among 20,000: each iteration destroys 1,000 roots spread over the list (timed) and makes
+/// as many again (not timed); the time is that of the 1,000 destroys.
 void DestroyRoot(benchmark::State& state) {
     Runtime rt;
     Scene& scene = rt.scenes().create("Roots");
     std::vector<SceneObject*> roots;
     for (int i = 0; i < 20000; ++i) roots.push_back(&SceneObject::create("Root"));
+    constexpr int Batch = 1000;
     std::size_t at = 0;
+    std::vector<std::size_t> picked(Batch);
     for (auto _ : state) {
-        at = (at + 7919) % roots.size();
-        Object::destroyImmediate(roots[at]);
-        state.PauseTiming();
-        roots[at] = &SceneObject::create("Root");
-        state.ResumeTiming();
+        for (auto& p : picked) p = at = (at + 7919) % roots.size();
+        auto start = std::chrono::steady_clock::now();
+        for (std::size_t p : picked) Object::destroyImmediate(roots[p]);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        for (std::size_t p : picked) roots[p] = &SceneObject::create("Root");
     }
     state.counters["roots"] = static_cast<double>(scene.rootCount());
 }
-BENCHMARK(DestroyRoot);
+BENCHMARK(DestroyRoot)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 /// A bullet template of 3 objects: sprite, body and trigger on the root, a sprite on each of two children.
 std::unique_ptr<SceneObject> bulletTemplate() {

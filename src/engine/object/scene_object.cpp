@@ -16,6 +16,7 @@ namespace engine {
 void Transform::markChanged() {
     hasChanged_ = true;
     poseDirty_ = true;
+    ++changeCount_;
     for (auto& ch : owner_.children_) ch->transform_.markChanged();
 }
 

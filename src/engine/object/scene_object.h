@@ -88,6 +88,8 @@ public:
     /// Turns about the view axis by `deg` degrees.
     void rotateZ(float deg) { setLocalRotation(localRotation_ * Quaternion::euler(0, 0, deg)); }
 
+    /// Counts the moves of this transform and its parents: unchanged means not moved since last read.
+    std::uint32_t changeCount() const { return changeCount_; }
     /// Set whenever this transform or a parent moves; cleared by whoever reads it.
     bool hasChanged() const { return hasChanged_; }
     void setHasChanged(bool v) { hasChanged_ = v; }
@@ -104,6 +106,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool hasChanged_ = true;
+    std::uint32_t changeCount_ = 0;
     // The world pose as last worked out; a dirty transform has dirty children all the way down.
     mutable bool poseDirty_ = true;
     mutable Vector3 worldPosition_;

@@ -76,6 +76,38 @@ bool weldPolygon(std::vector<b2Vec2>& points) {
 
 }  // namespace
 
+void PairTable::grow() {
+    std::vector<std::uint64_t> keys = std::move(keys_);
+    std::vector<std::uint32_t> values = std::move(values_);
+    const std::size_t size = keys.empty() ? 64 : keys.size() * 2;
+    keys_.assign(size, 0);
+    values_.assign(size, 0);
+    mask_ = size - 1;
+    count_ = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) tryEmplace(keys[i], values[i]);
+}
+
+void PairTable::erase(std::uint64_t key) {
+    if (keys_.empty()) return;
+    std::size_t i = hash(key) & mask_;
+    while (keys_[i] != key) {
+        if (keys_[i] == 0) return;
+        i = (i + 1) & mask_;
+    }
+    // Shifts back the entries after it that would no longer be found past the hole.
+    for (std::size_t j = (i + 1) & mask_; keys_[j] != 0; j = (j + 1) & mask_) {
+        const std::size_t home = hash(keys_[j]) & mask_;
+        if (((j - home) & mask_) >= ((j - i) & mask_)) {
+            keys_[i] = keys_[j];
+            values_[i] = values_[j];
+            i = j;
+        }
+    }
+    keys_[i] = 0;
+    --count_;
+}
+
 Pose2 pose2(const Transform& t) {
     Pose2 p;
     Vector3 pos = t.position();
@@ -171,10 +203,10 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     {
         auto partners = colliders[slot].partners;
         for (std::uint32_t p : partners) {
-            auto it = pairIndex.find(pairKey(slot, p));
-            if (it == pairIndex.end()) continue;
-            if (pairs[it->second].entered) touching.emplace_back(colliders[p].collider);
-            removePair(it->second);
+            std::uint32_t* it = pairIndex.find(pairKey(slot, p));
+            if (!it) continue;
+            if (pairs[*it].entered) touching.emplace_back(colliders[p].collider);
+            removePair(*it);
         }
     }
     ColliderRecord& r = colliders[slot];
@@ -424,9 +456,13 @@ void Physics::World::destroyPieces(ColliderRecord& r) {
 // ---- Steps ---------------------------------------------------------------------------------------------
 
 void Physics::World::syncIn() {
+    // A transform that has not moved since it was last looked at is passed by.
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
-        Pose2 p = pose2(b.rigidbody->transform());
+        const Transform& t = b.rigidbody->transform();
+        if (t.changeCount() == b.seenChange) continue;
+        b.seenChange = t.changeCount();
+        Pose2 p = pose2(t);
         if (!samePlace(b.last, p.position, p.angle)) {
             b.body->SetTransform(toB2(p.position), p.angle);
             b.last = p;
@@ -437,6 +473,8 @@ void Physics::World::syncIn() {
         if (!r.collider) continue;
         Collider& c = *r.collider;
         r.layer = c.sceneObject().layer();
+        if (c.transform().changeCount() == r.seenChange) continue;
+        r.seenChange = c.transform().changeCount();
         bool rebuild;
         if (r.body < 0) {
             Pose2 own = pose2(c.transform());
@@ -476,13 +514,19 @@ void Physics::World::syncOut() {
         const float angle = wrapAngle(b.body->GetAngle());
         if (samePlace(b.last, {p.x, p.y}, angle)) continue;
         Transform& t = b.rigidbody->transform();
+        const std::uint32_t before = t.changeCount();
         float turn = wrapAngle(angle - b.last.angle);
         Vector3 current = t.position();
         t.setPosition({p.x, p.y, current.z});
         if (std::fabs(turn) > AngleTolerance)
             t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
+        // Its own colliders' outlines do not change with a move or a turn in the plane.
+        for (std::uint32_t c : b.colliders)
+            if (colliders[c].seenChange == before && &colliders[c].collider->transform() == &t)
+                colliders[c].seenChange = t.changeCount();
         b.last.position = {p.x, p.y};
         b.last.angle = angle;
+        b.seenChange = t.changeCount();
     }
 }
 
@@ -565,13 +609,13 @@ bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) c
 }
 
 void Physics::World::pairFound(std::uint32_t a, std::uint32_t b) {
-    auto [it, added] = pairIndex.try_emplace(pairKey(a, b), static_cast<std::uint32_t>(pairs.size()));
+    auto [it, added] = pairIndex.tryEmplace(pairKey(a, b), static_cast<std::uint32_t>(pairs.size()));
     if (added) {
         pairs.push_back(Pair{std::min(a, b), std::max(a, b)});
         colliders[a].partners.push_back(b);
         colliders[b].partners.push_back(a);
     }
-    pairs[it->second].seen = stepCount;
+    pairs[*it].seen = stepCount;
 }
 
 void Physics::World::removePair(std::size_t index) {
@@ -587,14 +631,12 @@ void Physics::World::removePair(std::size_t index) {
     drop(colliders[p.b].partners, p.a);
     if (index + 1 != pairs.size()) {
         pairs[index] = pairs.back();
-        pairIndex[pairKey(pairs[index].a, pairs[index].b)] = static_cast<std::uint32_t>(index);
+        *pairIndex.find(pairKey(pairs[index].a, pairs[index].b)) = static_cast<std::uint32_t>(index);
     }
     pairs.pop_back();
 }
 
 namespace {
-constexpr int MostCells = 16;  // a box over more cells than this is met by every query instead
-
 std::uint32_t bucketOf(int x, int y, std::uint32_t mask) {
     const auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     return h & mask;
@@ -608,31 +650,33 @@ bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
 
 void Physics::World::buildGrid(Grid& grid, const std::vector<std::uint32_t>& members) {
     grid.builtStep = stepCount;
-    // Cells about twice the members' mean size: each box covers a few cells, each cell holds a few boxes.
+    // Cells about twice the members' mean size; each member goes in the cell of its lower corner, and a
+    // query reaches back by the widest member. Far wider ones are met by every query instead.
     float extent = 0;
     for (std::uint32_t m : members) {
         const b2AABB& b = colliders[m].box;
         extent += std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
     }
     grid.cell = std::max(2 * extent / static_cast<float>(members.size()), 1e-3f);
+    const float wideAbove = 2 * grid.cell;
     std::uint32_t buckets = 64;
     while (buckets < 2 * members.size()) buckets *= 2;
     grid.mask = buckets - 1;
     grid.marks.clear();
     grid.wide.clear();
+    grid.reach = 0;
     const float inv = 1 / grid.cell;
     for (std::uint32_t m : members) {
         const b2AABB& b = colliders[m].box;
-        const int x0 = static_cast<int>(std::floor(b.lowerBound.x * inv)),
-                  x1 = static_cast<int>(std::floor(b.upperBound.x * inv));
-        const int y0 = static_cast<int>(std::floor(b.lowerBound.y * inv)),
-                  y1 = static_cast<int>(std::floor(b.upperBound.y * inv));
-        if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > MostCells) {
+        const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
+        if (!(size <= wideAbove)) {
             grid.wide.push_back(m);
             continue;
         }
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) grid.marks.emplace_back(bucketOf(x, y, grid.mask), m);
+        grid.reach = std::max(grid.reach, size);
+        const int x = static_cast<int>(std::floor(b.lowerBound.x * inv)),
+                  y = static_cast<int>(std::floor(b.lowerBound.y * inv));
+        grid.marks.emplace_back(bucketOf(x, y, grid.mask), m);
     }
     // Counting sort of the marks by bucket.
     grid.start.assign(buckets + 1, 0);
@@ -655,9 +699,9 @@ void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t
         if (!boxesOverlap(a.box, b.box) || !canTouch(a, b)) return;
         // A pair neither of whose colliders moved keeps what it knew.
         if (a.movedStep != stepCount && b.movedStep != stepCount) {
-            auto it = pairIndex.find(pairKey(slot, other));
-            if (it != pairIndex.end() && pairs[it->second].seen + 1 == stepCount) {
-                pairs[it->second].seen = stepCount;
+            std::uint32_t* it = pairIndex.find(pairKey(slot, other));
+            if (it && pairs[*it].seen + 1 == stepCount) {
+                pairs[*it].seen = stepCount;
                 return;
             }
         }
@@ -665,11 +709,11 @@ void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t
     };
     const float inv = 1 / grid.cell;
     const b2AABB& box = a.box;
-    const int x0 = static_cast<int>(std::floor(box.lowerBound.x * inv)),
+    const int x0 = static_cast<int>(std::floor((box.lowerBound.x - grid.reach) * inv)),
               x1 = static_cast<int>(std::floor(box.upperBound.x * inv));
-    const int y0 = static_cast<int>(std::floor(box.lowerBound.y * inv)),
+    const int y0 = static_cast<int>(std::floor((box.lowerBound.y - grid.reach) * inv)),
               y1 = static_cast<int>(std::floor(box.upperBound.y * inv));
-    if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long>(grid.mask + 1)) {
+    if (!(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
         for (std::uint32_t m : members) test(m);  // wider than the whole table: every member once
         return;
     }
@@ -698,6 +742,14 @@ void Physics::World::updatePairs() {
             r.box.Combine(more);
         }
         byLayer[r.layer].push_back(slot);
+        r.hears = 0;
+        auto listen = [&r](const SceneObject& o) {
+            for (auto& comp : o.components())
+                for (int kind = 0; kind < 3; ++kind) r.hears |= Physics::handles(*comp, kind) << kind;
+        };
+        listen(r.collider->sceneObject());
+        if (r.body >= 0 && &bodies[r.body].rigidbody->sceneObject() != &r.collider->sceneObject())
+            listen(bodies[r.body].rigidbody->sceneObject());
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -723,7 +775,9 @@ void Physics::World::updatePairs() {
             continue;
         }
         if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].collider, colliders[p.b].collider});
-        events.push_back({Kind::Stay, colliders[p.a].collider, colliders[p.b].collider});
+        // A stay no component of either side handles is not sent at all.
+        if ((colliders[p.a].hears | colliders[p.b].hears) & 2u)
+            events.push_back({Kind::Stay, colliders[p.a].collider, colliders[p.b].collider});
         p.fresh = false;
         p.touching = true;
     }
@@ -781,7 +835,7 @@ void Physics::World::dispatch() {
         if (e.kind == Kind::Enter && e.a && e.b && e.a->inWorld() && e.b->inWorld()) {
             auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
                                static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
-            if (auto it = pairIndex.find(key); it != pairIndex.end()) pairs[it->second].entered = true;
+            if (std::uint32_t* it = pairIndex.find(key)) pairs[*it].entered = true;
         }
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& self = side == 0 ? e.a : e.b;

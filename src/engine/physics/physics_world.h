@@ -24,6 +24,45 @@ struct Pose2 {
     Vector2 scale{1, 1};
 };
 
+/// Pair index by pair key, open addressing in one flat table: pairs come and go every step without an
+/// allocation once the table has grown. Key 0 marks an empty place (no pair has it: its slots differ).
+class PairTable {
+public:
+    /// The index kept under `key`, or null.
+    std::uint32_t* find(std::uint64_t key) {
+        if (keys_.empty()) return nullptr;
+        for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return &values_[i];
+            if (keys_[i] == 0) return nullptr;
+        }
+    }
+    /// The index under `key`, put in as `value` when missing; true when it was put in.
+    std::pair<std::uint32_t*, bool> tryEmplace(std::uint64_t key, std::uint32_t value) {
+        if ((count_ + 1) * 2 > keys_.size()) grow();
+        std::size_t i = hash(key) & mask_;
+        for (; keys_[i] != 0; i = (i + 1) & mask_)
+            if (keys_[i] == key) return {&values_[i], false};
+        keys_[i] = key;
+        values_[i] = value;
+        ++count_;
+        return {&values_[i], true};
+    }
+    void erase(std::uint64_t key);
+
+private:
+    static std::size_t hash(std::uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
+    }
+    void grow();
+
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> values_;
+    std::size_t count_ = 0, mask_ = 0;
+};
+
 struct Physics::World {
     struct Piece {
         bool circle = false;
@@ -48,17 +87,20 @@ struct Physics::World {
         std::vector<std::uint32_t> partners;  // colliders it has a pair with
         b2AABB box;                           // around all its pieces at `proxyXf`, this step
         std::uint32_t stamp = 0;              // the query that last met it (each candidate tested once)
+        std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
         int layer = 0;
         bool trigger = false;
-        bool moving = false;      // on a dynamic or kinematic body
-        bool treeBehind = false;  // its query-tree entries are not where `proxyXf` is yet
+        bool moving = false;             // on a dynamic or kinematic body
+        bool treeBehind = false;         // its query-tree entries are not where `proxyXf` is yet
+        std::uint32_t seenChange = ~0u;  // its transform's change count when last looked at
         std::uint64_t movedStep = 0;
     };
 
     struct BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
         b2Body* body = nullptr;
-        Pose2 last;  // the pose transform and body last agreed on
+        Pose2 last;                      // the pose transform and body last agreed on
+        std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
     };
 
@@ -106,10 +148,12 @@ struct Physics::World {
     /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
     void syncTree();
     void updatePairs();
-    /// Colliders of one layer hashed into square cells by their boxes; rebuilt when a step first needs it.
+    /// Colliders of one layer hashed into square cells by their boxes' lower corners; rebuilt when a step
+    /// first needs it.
     struct Grid {
         std::uint64_t builtStep = 0;
         float cell = 1;
+        float reach = 0;  // the widest member's size: a query looks that much further down and left
         std::uint32_t mask = 0;
         std::vector<std::uint32_t> start;                            // per bucket, into `items`
         std::vector<std::uint32_t> items;                            // collider slots by bucket
@@ -167,7 +211,7 @@ struct Physics::World {
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::vector<Pair> pairs;
-    std::unordered_map<std::uint64_t, std::uint32_t> pairIndex;
+    PairTable pairIndex;
     std::vector<Event> events;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;

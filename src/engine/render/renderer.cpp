@@ -119,16 +119,20 @@ void Renderer::onDisable() {
     listSlot_ = -1;
 }
 
-std::array<Vector3, 4> SpriteRenderer::worldCorners() const {
+std::array<Vector3, 4> SpriteRenderer::localCorners() const {
     Vector2 size = sprite->size(), pivot = sprite->pivot();
     float x0 = -pivot.x * size.x, x1 = x0 + size.x;
     float y0 = -pivot.y * size.y, y1 = y0 + size.y;
     // A flip mirrors the picture about the pivot.
     if (flipX) x0 = -x0, x1 = -x1;
     if (flipY) y0 = -y0, y1 = -y1;
+    return {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
+}
+
+std::array<Vector3, 4> SpriteRenderer::worldCorners() const {
     const Transform& t = transform();
-    return {t.transformPoint({x0, y0, 0}), t.transformPoint({x0, y1, 0}), t.transformPoint({x1, y1, 0}),
-            t.transformPoint({x1, y0, 0})};
+    auto c = localCorners();
+    return {t.transformPoint(c[0]), t.transformPoint(c[1]), t.transformPoint(c[2]), t.transformPoint(c[3])};
 }
 
 Bounds SpriteRenderer::bounds() const {
@@ -144,19 +148,14 @@ void SpriteRenderer::draw(const RenderContext& context) {
     const Texture& texture = *sprite->texture();
     Vector2 corners[4];
     {
-        // The four corners from one read of the pose: the quad's centre line and its two half sides.
-        Vector2 size = sprite->size(), pivot = sprite->pivot();
-        float x0 = -pivot.x * size.x, x1 = x0 + size.x;
-        float y0 = -pivot.y * size.y, y1 = y0 + size.y;
-        if (flipX) x0 = -x0, x1 = -x1;
-        if (flipY) y0 = -y0, y1 = -y1;
+        // The four corners from one read of the pose, after a cheaper test of a circle around them.
+        const auto local = localCorners();
         const Transform& t = transform();
         const Vector3 p = t.position(), s = t.lossyScale();
-        const float reach = std::sqrt(std::max(x0 * x0, x1 * x1) + std::max(y0 * y0, y1 * y1)) *
-                            std::max(std::fabs(s.x), std::fabs(s.y));
-        if (context.surelyOff(p, reach)) return;
+        float far = 0;
+        for (const Vector3& c : local) far = std::max(far, c.x * c.x + c.y * c.y);
+        if (context.surelyOff(p, std::sqrt(far) * std::max(std::fabs(s.x), std::fabs(s.y)))) return;
         const Quaternion q = t.rotation();
-        const Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
         for (int i = 0; i < 4; ++i) corners[i] = context.toScreen(p + q * Vector3::scale(s, local[i]));
     }
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;

@@ -122,6 +122,8 @@ private:
     /// Corners of the drawn quad in world space, those of the picture's bottom left, top left, top right and
     /// bottom right (where the flips put them). Needs a sprite.
     std::array<Vector3, 4> worldCorners() const;
+    /// The same in the object's own space.
+    std::array<Vector3, 4> localCorners() const;
 };
 
 /// Draws the particles of its object's particle system. Particle systems are still to come, so it draws
