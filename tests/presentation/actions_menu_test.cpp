@@ -59,6 +59,8 @@ TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
             runner = play->getComponent<RootMotionController>();
     }
     ASSERT_NE(runner, nullptr) << "the main scene came in with the button's runner";
+    // The button's width is read by its colour against a plain screen: the scrolling background goes.
+    if (auto* background = engine::SceneObject::find("Background")) background->setActive(false);
     const engine::SceneObject& play = runner->sceneObject();
     const float widthAtScaleOne =
         play.getComponent<engine::UIWidget>()->width() * ScreenPerVirtual * BodyPerSprite;

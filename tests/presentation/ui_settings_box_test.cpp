@@ -57,6 +57,8 @@ struct Menu {
         };
         for (int i = 0; i < 900 && covered(); ++i) world.step(Frame);
         EXPECT_FALSE(covered());
+        // The pixel checks read the box against a plain black screen: the scrolling background goes.
+        if (auto* background = engine::SceneObject::find("Background")) background->setActive(false);
         std::filesystem::create_directories(shots);
     }
     ~Menu() {

@@ -98,6 +98,12 @@ private:
 class SkeletonMecanim : public Component {
 public:
     Color color = Color::white();
+    /// The skin shown: which attachment each slot draws.
+    const std::string& skin() const { return skin_; }
+    void setSkin(std::string name) { skin_ = std::move(name); }
+
+private:
+    std::string skin_ = "default";
 };
 
 }  // namespace engine

@@ -63,6 +63,8 @@ public:
     Alignment alignment = Alignment::Automatic;
     /// Draws colour markup "[RRGGBB]…[-]" in its colours instead of as text.
     bool supportEncoding = true;
+    /// Colour of the outline or shadow effect.
+    Color effectColor = Color::black();
 
     /// The font asset the label draws with; setting one takes its face and size.
     const std::shared_ptr<UIFont>& font() const { return font_; }

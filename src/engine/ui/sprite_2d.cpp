@@ -25,4 +25,19 @@ void UI2DSprite::fill(UIGeometry& geometry, const UIFillContext& context) {
         {Vector2{u0, vBottom}, Vector2{u0, vTop}, Vector2{u1, vTop}, Vector2{u1, vBottom}}, c);
 }
 
+void UITexture::makePixelPerfect() {
+    if (mainTexture) setDimensions(mainTexture->width(), mainTexture->height());
+}
+
+void UITexture::fill(UIGeometry& geometry, const UIFillContext& context) {
+    if (!mainTexture) return;
+    geometry.texture = mainTexture.get();
+    Color c = color;
+    c.a = context.finalAlpha;
+    auto k = localCorners();
+    geometry.addQuad(
+        {Vector2{k[0].x, k[0].y}, Vector2{k[1].x, k[1].y}, Vector2{k[2].x, k[2].y}, Vector2{k[3].x, k[3].y}},
+        {Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}}, c);
+}
+
 }  // namespace engine

@@ -24,4 +24,13 @@ public:
     void fill(UIGeometry& geometry, const UIFillContext& context) override;
 };
 
+/// A widget showing a whole texture.
+class UITexture : public UIWidget {
+public:
+    std::shared_ptr<Texture> mainTexture;
+
+    void makePixelPerfect() override;
+    void fill(UIGeometry& geometry, const UIFillContext& context) override;
+};
+
 }  // namespace engine

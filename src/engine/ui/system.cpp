@@ -84,6 +84,8 @@ UIAffine UIAffine::of(const Transform& t) {
 UISystem::UISystem(Runtime&) {}
 
 UISystem::~UISystem() {
+    for (auto& w : drawOrder_)
+        if (w) w->setDrawCall(nullptr);
     if (Graphics* g = Graphics::instance(); g && g->serial() == graphicsSerial_) g->removeOverlay(overlay_);
 }
 
@@ -138,23 +140,49 @@ std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight) 
     return out;
 }
 
-void UISystem::draw(Graphics& graphics) {
+void UISystem::prepare(float screenWidth, float screenHeight) {
+    for (auto& w : drawOrder_)
+        if (w) w->setDrawCall(nullptr);
     drawOrder_.clear();
-    UIGeometry geometry;
-    std::vector<DrawVertex> screen;
-    std::optional<Rect> clipped;
-    for (auto& e :
-         placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()))) {
+    placed_ = placeWidgets(screenWidth, screenHeight);
+    if (geometries_.size() < placed_.size()) geometries_.resize(placed_.size());
+    widgets_.clear();
+    textures_.clear();
+    materials_.clear();
+    entryOf_.clear();
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        auto& e = placed_[i];
         if (!e.widget->alive()) continue;
+        UIGeometry& geometry = geometries_[i];
         geometry.clear();
         e.widget->fill(geometry, {e.alpha, e.pixelScale});
         drawOrder_.emplace_back(e.widget);
-        if (geometry.vertices.empty() || e.alpha <= 0) continue;
-        if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
-        screen = geometry.vertices;
-        for (auto& v : screen) v.position = e.toScreen.apply(v.position);
-        if (e.clip != clipped) graphics.setClip(clipped = e.clip);
-        graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+        widgets_.push_back(e.widget);
+        textures_.push_back(geometry.texture);
+        materials_.push_back(e.widget->baseMaterial());
+        entryOf_.push_back(i);
+    }
+    buildDrawCalls(widgets_, textures_, materials_, drawCalls_);
+    for (auto& call : drawCalls_)
+        for (UIWidget* w : call->widgets) w->notifyRender(call->dynamicMaterial());
+}
+
+void UISystem::draw(Graphics& graphics) {
+    prepare(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()));
+    std::vector<DrawVertex> screen;
+    std::optional<Rect> clipped;
+    std::size_t k = 0;
+    for (auto& call : drawCalls_) {
+        for (std::size_t n = 0; n < call->widgets.size(); ++n, ++k) {
+            auto& e = placed_[entryOf_[k]];
+            const UIGeometry& geometry = geometries_[entryOf_[k]];
+            if (geometry.vertices.empty() || e.alpha <= 0) continue;
+            if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
+            screen = geometry.vertices;
+            for (auto& v : screen) v.position = e.toScreen.apply(v.position);
+            if (e.clip != clipped) graphics.setClip(clipped = e.clip);
+            graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+        }
     }
     if (clipped) graphics.setClip(std::nullopt);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/graphics.h"
+#include "engine/ui/draw_call.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -53,6 +54,11 @@ public:
     void connect();
     /// The widgets drawn in the last frame, in drawing order.
     const std::vector<Ref<UIWidget>>& drawOrder() const { return drawOrder_; }
+    /// Places and fills the widgets, splits them into draw calls and sends the render notifications: the
+    /// drawing pass without its pixels. The pass runs it every drawn frame.
+    void prepare(float screenWidth, float screenHeight);
+    /// The draw calls of the last frame, in drawing order.
+    const std::vector<std::unique_ptr<UIDrawCall>>& drawCalls() const { return drawCalls_; }
 
 private:
     void draw(Graphics& graphics);
@@ -60,6 +66,13 @@ private:
     std::uint64_t graphicsSerial_ = 0;
     int overlay_ = 0;
     std::vector<Ref<UIWidget>> drawOrder_;
+    std::vector<std::unique_ptr<UIDrawCall>> drawCalls_;
+    std::vector<UIGeometry> geometries_;
+    std::vector<UIPlacedWidget> placed_;
+    std::vector<UIWidget*> widgets_;
+    std::vector<const Texture*> textures_;
+    std::vector<const Material*> materials_;
+    std::vector<std::size_t> entryOf_;
 };
 
 }  // namespace engine

@@ -52,6 +52,28 @@ void UIGeometry::addFan(const std::vector<Vector2>& points, const std::vector<Ve
         indices.insert(indices.end(), {base, base + i, base + i + 1});
 }
 
+std::uint64_t UIWidget::addOnRender(RenderNotification notification) {
+    std::uint64_t id = nextRenderId_++;
+    onRender_.emplace_back(id, std::move(notification));
+    return id;
+}
+
+void UIWidget::removeOnRender(std::uint64_t id) {
+    std::erase_if(onRender_, [id](const auto& n) { return n.first == id; });
+}
+
+void UIWidget::setOnRender(RenderNotification notification) {
+    onRender_.clear();
+    if (notification) addOnRender(std::move(notification));
+}
+
+void UIWidget::notifyRender(Material& material) {
+    if (onRender_.empty()) return;
+    auto copy = onRender_;  // a notification may subscribe or unsubscribe
+    for (auto& [id, n] : copy)
+        if (n) n(material);
+}
+
 void UIWidget::setWidth(int width) {
     width_ = std::max(0, width);
 }

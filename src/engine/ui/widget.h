@@ -2,6 +2,8 @@
 // pivot. Each draws its own geometry; a plain widget draws nothing and serves as a container or a cover.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -12,6 +14,8 @@
 namespace engine {
 
 class UIPanel;
+class UIDrawCall;
+class Material;
 
 /// The point of a widget its position stands for.
 enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -76,6 +80,22 @@ public:
     UIPanel* panel() const;
     /// Adds what the widget draws; a plain widget draws nothing.
     virtual void fill(UIGeometry& geometry, const UIFillContext& context);
+    /// The material a widget's draw call starts from (null: the UI's default); widgets with different
+    /// materials never share a draw call.
+    virtual const Material* baseMaterial() const { return nullptr; }
+
+    /// The draw call that drew the widget in the last frame, or null.
+    UIDrawCall* drawCall() const { return drawCall_; }
+    void setDrawCall(UIDrawCall* call) { drawCall_ = call; }
+
+    /// Render notification: called with the draw call's material each time it is about to draw this
+    /// widget. `addOnRender` returns an id for `removeOnRender`; `setOnRender` replaces them all.
+    using RenderNotification = std::function<void(Material&)>;
+    std::uint64_t addOnRender(RenderNotification notification);
+    void removeOnRender(std::uint64_t id);
+    void setOnRender(RenderNotification notification);
+    std::size_t onRenderCount() const { return onRender_.size(); }
+    void notifyRender(Material& material);
 
 protected:
     void placeSides(float left, float bottom, float right, float top) override;
@@ -84,6 +104,9 @@ protected:
 private:
     int width_ = 100, height_ = 100;
     int depth_ = 0;
+    UIDrawCall* drawCall_ = nullptr;
+    std::vector<std::pair<std::uint64_t, RenderNotification>> onRender_;
+    std::uint64_t nextRenderId_ = 1;
 };
 
 }  // namespace engine

@@ -98,7 +98,7 @@ void ProgressController::updateSkin() {
     engine::Rect r = _Sprite->rect();
     if (static_cast<int>(r.width) != texture->width() || static_cast<int>(r.height) != texture->height()) {
         std::shared_ptr<engine::Texture> copy =
-            _cacheTexture ? _cacheTexture->find(_Sprite->name()) : nullptr;
+            _cacheTexture ? _cacheTexture->getTextureByName(_Sprite->name()) : nullptr;
         if (!copy) {
             const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
             copy = std::make_shared<engine::Texture>(w, h, _Sprite->name());
@@ -107,7 +107,7 @@ void ProgressController::updateSkin() {
                     copy->setPixel(x, y,
                                    texture->getPixel(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y));
             copy->apply();
-            if (_cacheTexture) _cacheTexture->add(copy);
+            if (_cacheTexture) _cacheTexture->addTexture(copy);
         }
         texture = copy;
     }

@@ -198,8 +198,8 @@ UiPropertyMaterialAction& UiPropertyMaterialAction::from(int pFrom) {
 void UiPropertyMaterialAction::setUpAction(RootMotionController* pRoot) {
     find(mat, objectOf(pRoot));
     if (mat)
-        for (auto& p : mat->Properties())
-            if (p._nameProperty == nameProp) _from = p.effectAmount;
+        for (auto* p : mat->Properties())
+            if (p->_nameProperty == nameProp) _from = p->effectAmount;
     VexaFloatAction::setUpAction(pRoot);
 }
 

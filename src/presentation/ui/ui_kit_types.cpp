@@ -1,7 +1,10 @@
 #include "presentation/ui/ui_kit_types.h"
 
 #include "engine/serial/codec.h"
+#include "presentation/render/parallax_background.h"
+#include "presentation/render/scale_resolution.h"
 #include "presentation/ui/edit_box.h"
+#include "presentation/ui/item_inventory_slot.h"
 #include "presentation/ui/pager.h"
 #include "presentation/ui/progress.h"
 #include "presentation/ui/tabs.h"
@@ -14,6 +17,23 @@ void registerUiKitTypes() {
     static bool done = [] {
         using engine::serial::define;
         const std::string S = "VexaEngine::Space::";
+        define<ItemInventorySlot>(S + "ItemInventorySlot")
+            .field("icon", &ItemInventorySlot::icon)
+            .field("iconCateGory", &ItemInventorySlot::iconCateGory)
+            .field("quantity", &ItemInventorySlot::quantity)
+            .field("behaviorScores", &ItemInventorySlot::behaviorScores)
+            .field("model", &ItemInventorySlot::model)
+            .field("EffectOnShow", &ItemInventorySlot::EffectOnShow)
+            .field("autoSelfLoad", &ItemInventorySlot::autoSelfLoad)
+            .field("isHome", &ItemInventorySlot::isHome)
+            .field("itemToLoad", &ItemInventorySlot::itemToLoad);
+        define<ScaleResolution>(S + "ScaleResolution")
+            .field("defaultResolution", &ScaleResolution::defaultResolution)
+            .field("panel", &ScaleResolution::panel);
+        define<ParrallaxInfo>(S + "ParrallaxInfo")
+            .field("tag", &ParrallaxInfo::tag)
+            .field("Speed", &ParrallaxInfo::Speed);
+        define<ParallaxBackGround>(S + "ParallaxBackGround").field("infos", &ParallaxBackGround::infos);
         define<UITriggerBehavior>(S + "UITriggerBehavior")
             .field("trigger", &UITriggerBehavior::trigger)
             .field("delayToTween", &UITriggerBehavior::delayToTween)
@@ -59,7 +79,10 @@ void registerUiKitTypes() {
 
         define<VexaFrameCache>(S + "VexaFrameCache")
             .field("_frameCache", &VexaFrameCache::_frameCache)
-            .method("setFrameIndex", &VexaFrameCache::setFrameIndex);
+            .method("setFrameIndex",
+                    static_cast<void (VexaFrameCache::*)(int)>(&VexaFrameCache::setFrameIndex));
+        define<RendererMaterialEdit>(S + "RendererMaterialEdit")
+            .method("updateMaterial", &RendererMaterialEdit::updateMaterial);
         define<VexaTabUi>(S + "VexaTabUi")
             .field("target", &VexaTabUi::target)
             .field("ignoreColor", &VexaTabUi::ignoreColor)

@@ -1,0 +1,203 @@
+#include "presentation/ui/item_inventory_slot.h"
+
+#include <cstdio>
+
+#include "app/game_manager.h"
+#include "core/string_utils.h"
+#include "engine/object/find.h"
+#include "engine/tween/ease.h"
+#include "screens/screen_layers.h"
+
+namespace VexaEngine::Space {
+
+namespace {
+const char* categoryName(CategoryItem c) {
+    switch (c) {
+        case CategoryItem::PLANE:
+            return "PLANE";
+        case CategoryItem::SP_PLANE:
+            return "SP_PLANE";
+        case CategoryItem::SP_ITEM:
+            return "SP_ITEM";
+        case CategoryItem::SKILL:
+            return "SKILL";
+        case CategoryItem::ABILITY:
+            return "ABILITY";
+        case CategoryItem::CRAFT:
+            return "CRAFT";
+        case CategoryItem::COIN:
+            return "COIN";
+        case CategoryItem::CRYSTAL:
+            return "CRYSTAL";
+        case CategoryItem::ENERGY:
+            return "ENERGY";
+        case CategoryItem::COMON:
+            return "COMON";
+        case CategoryItem::MISSION:
+            return "MISSION";
+        case CategoryItem::WATCH:
+            return "WATCH";
+    }
+    return "COMON";
+}
+
+void showSprite(engine::UI2DSprite& widget, engine::Object* sprite) {
+    // Item pictures belong to the loaded content, which outlives every slot showing them.
+    auto* s = dynamic_cast<engine::Sprite*>(sprite);
+    widget.sprite2D = s ? std::shared_ptr<engine::Sprite>(std::shared_ptr<void>{}, s) : nullptr;
+}
+}  // namespace
+
+int itemScoreTier(int score, int quantity) {
+    std::int64_t product = static_cast<std::int64_t>(score) * static_cast<std::int64_t>(quantity);
+    if (product < 29999) return 0;
+    if (product < 59999) return 1;
+    if (product < 99999) return 2;
+    if (product < 200000) return 3;
+    return 4;
+}
+
+std::string slotIndexName(int index) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d", index);
+    return buffer;
+}
+
+std::optional<ClaimBurst> claimBurstFor(int quantity) {
+    if (quantity > 10) return std::nullopt;
+    return ClaimBurst{quantity <= 3 ? quantity : 3, 1.2f};
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::Data(Entry e) {
+    _data = std::move(e);
+    if (!_data) return;
+    BaseItemGame* item = _data->item.get();
+    if (icon && item) showSprite(*icon, item->CateGoryIcon());
+    if (quantity) quantity->setText(StringUtils::addDotMoney(_data->quantity));
+    if (iconCateGory && item) {
+        if (item->categoryItem == CategoryItem::CRAFT) {
+            if (icon) showSprite(*icon, item->iconShop.get());
+            showSprite(*iconCateGory, item->CateGoryIcon());
+            iconCateGory->sceneObject().setActive(true);
+        } else {
+            iconCateGory->sceneObject().setActive(false);
+        }
+    }
+    setBehaviorScore(calculateScore());
+    isInit = true;
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::Index(int value) {
+    this->sceneObject().setName(slotIndexName(value));
+    index = value;
+}
+
+template <class T>
+int ItemInventorySlotGeneric<T>::calculateScore() const {
+    if (!_data || !_data->item) return 0;
+    return itemScoreTier(_data->item->score, _data->quantity);
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::setBehaviorScore(int pIndex) {
+    for (auto& o : behaviorScores) {
+        if (!o) continue;
+        for (auto* c : o->template getComponents<engine::Component>())
+            if (auto* b = dynamic_cast<IBehaviorIndex*>(c)) b->setBehaviorIndex(pIndex);
+    }
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::clickMore() {
+    if (_data && _data->item)
+        if (ShopManager* shop = ShopManager::Instance())
+            shop->showBoxShop(categoryName(_data->item->categoryItem));
+    engine::EventDelegate::execute(onAddMore);
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::OnVxEvent(GameDatabaseInventoryEvent e) {
+    if (!isInit || !e.item || !itemToLoad || e.item->item.get() != itemToLoad.get()) return;
+    onChange.invoke(e);
+    reloadData();
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::reloadData() {
+    Data(_data);
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::show(bool imediately) {
+    BaseItem<T>::show(imediately);
+    if (imediately || !EffectOnShow || !this->Dirty()) return;
+    if (cacheTween) cacheTween->kill();
+    if (model) model->transform().setLocalScale({0, 0, 0});
+    auto& seq = engine::Tweens::sequence();
+    seq.appendInterval(static_cast<float>(index) * 0.2f);
+    engine::Ref<ItemInventorySlotGeneric<T>> self(*this);
+    seq.appendCallback([self] {
+        if (!self) return;
+        self->showEffect();
+        self->onEffectShow.invoke();
+    });
+    if (model)
+        seq.append(engine::Tweens::scale(model->transform(), 1.0f, 0.5f).setEase(engine::Ease::OutElastic));
+    cacheTween = engine::Ref<engine::Tween>(seq);
+}
+
+template <class T>
+ItemInventorySlot* ItemInventorySlotGeneric<T>::claimTarget() const {
+    if (!_data || !_data->item) return nullptr;
+    ItemInventorySlot* coin = nullptr;
+    for (ItemInventorySlot* s : engine::findObjectsOfType<ItemInventorySlot>()) {
+        if (!s->isHome || !s->_data || !s->_data->item) continue;
+        if (s->_data->item->itemID == _data->item->itemID) return s;
+        if (s->_data->item->itemID == "Coin") coin = s;
+    }
+    return coin;
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::showEffect() {
+    // The homing claim particle is a template of the particle library; until it is bound here the slot
+    // only works out where it would fly and what it would burst (see claimTarget and claimBurstFor).
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::selfLoad() {
+    if (!autoSelfLoad || !itemToLoad) return;
+    Entry entry;
+    if (GameManager* gm = GameManager::InstanceRaw())
+        if (auto* record = gm->Database()) entry = record->getComonItem(itemToLoad.get());
+    if (!entry) entry = std::make_shared<BaseItemGameInstanced>(itemToLoad.get(), 0);
+    Data(entry);
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::start() {
+    selfLoad();
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::onEnable() {
+    selfLoad();
+    if (autoSelfLoad && !subscribed_) {
+        Tools::VxEventManager::AddListener<GameDatabaseInventoryEvent>(this);
+        subscribed_ = true;
+    }
+}
+
+template <class T>
+void ItemInventorySlotGeneric<T>::onDisable() {
+    if (autoSelfLoad && subscribed_) {
+        Tools::VxEventManager::RemoveListener<GameDatabaseInventoryEvent>(this);
+        subscribed_ = false;
+    }
+}
+
+template class ItemInventorySlotGeneric<std::shared_ptr<BaseItemGameInstanced>>;
+
+}  // namespace VexaEngine::Space

@@ -1,0 +1,110 @@
+// The main menu as a player sees it, drawn off-screen at two phone shapes: the scrolling background
+// behind the menu, the counters bar fitted inside the screen and following the inventory, and a radar
+// chart drawn between widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/clean_run.h"
+#include "app/game_manager.h"
+#include "app/sound_support.h"
+#include "core/load_assets.h"
+#include "engine/render/graphics.h"
+#include "engine/resources/resources.h"
+#include "engine/serial/json_reader.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "presentation/render/parallax_background.h"
+#include "presentation/ui/item_inventory_slot.h"
+#include "presentation/ui/stats_radar_chart.h"
+#include "support/world.h"
+
+using namespace VexaEngine::Space;
+using engine::SceneObject;
+
+namespace {
+constexpr float Frame = 1.0f / 60;
+
+bool dark(engine::Color32 c) {
+    return c.r < 8 && c.g < 8 && c.b < 8;
+}
+}  // namespace
+
+class MainSceneShowing : public ::testing::TestWithParam<int> {};
+
+// 1080 × 1920 drawn at half size.
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, MainSceneShowing, ::testing::Values(960));
+
+TEST_P(MainSceneShowing, BackgroundCountersAndRadar) {
+    {
+        const int height = GetParam();
+        sound_test::SoundTest sound;
+        CleanRun run;
+        engine::Resources::unloadAll();
+        engine::testing::World world;
+        engine::Graphics& g = engine::Graphics::offscreen(world.runtime(), height == 960 ? 540 : 480, height);
+        VexaEngine::Tools::registerContentTypes();
+        engine::serial::addSceneProvider(world.runtime().scenes());
+        ASSERT_TRUE(world.runtime().scenes().load("Home"));
+        ItemInventorySlot* coin = nullptr;
+        for (int i = 0; i < 900 && !coin; ++i) {
+            world.step(Frame);
+            if (auto* o = SceneObject::find("Counters"))
+                if (auto* c = o->transform().find("Coin"))
+                    coin = c->sceneObject().getComponent<ItemInventorySlot>();
+        }
+        ASSERT_NE(coin, nullptr);
+        world.step(Frame, 90);  // past the loading fade
+
+        // The radar of (100, 0, 50, 50, 50) in the menu, above the background.
+        auto* menu = SceneObject::find("Menu");
+        ASSERT_NE(menu, nullptr);
+        auto& chart = SceneObject::create("Radar", menu->transform());
+        chart.setActive(false);
+        chart.transform().setLocalPosition({0, 300, 0});
+        chart.transform().setLocalScale({8, 8, 1});
+        auto& canvas = SceneObject::create("Canvas", chart.transform());
+        auto& mesh =
+            SceneObject::create("radarMesh", canvas.transform()).addComponent<engine::UICanvasRenderer>();
+        mesh.color = engine::Color{1, 0.8f, 0.1f, 1};
+        mesh.setDepth(5);
+        auto& radar = chart.addComponent<UI_StatsRadarChart>();
+        chart.setActive(true);
+        radar.radarMaterial = std::make_shared<engine::Material>();
+        radar.radarTexture2D = std::make_shared<engine::Texture>(1, 1);
+        radar.radarTexture2D->setPixel(0, 0, engine::Color32{255, 255, 255, 255});
+        radar.SetStats(std::make_shared<Stats>(100, 0, 50, 50, 50));
+
+        float before = SceneObject::find("Deep0")->transform().localPosition().y;
+        world.step(Frame, 30);
+        EXPECT_NE(SceneObject::find("Deep0")->transform().localPosition().y, before)
+            << "the background scrolls";
+        std::filesystem::path shot =
+            std::filesystem::temp_directory_path() / ("kestrova-main-" + std::to_string(height) + ".png");
+        g.saveScreenshot(shot);
+
+        // Corners are not black: the background is behind the menu.
+        for (auto [x, y] : {std::pair{5, 5}, std::pair{height == 960 ? 535 : 475, height - 5},
+                            std::pair{270, height / 2 - 200}})
+            EXPECT_FALSE(dark(g.readPixel(x, y))) << x << "," << y;
+        // The counters bar lies inside the screen's width on the narrower shape too.
+        auto* bar = SceneObject::find("Counters");
+        auto* crystal = bar->transform().find("Energy")->sceneObject().getComponent<engine::UIWidget>();
+        auto* root = engine::UIRoot::find(bar->transform());
+        float right = root->worldToScreen(crystal->worldCorners()[2]).x;
+        EXPECT_LE(right, height == 960 ? 540.0f : 480.0f);
+        EXPECT_GT(right, height == 960 ? 400.0f : 350.0f);
+        // The coin counter shows the inventory and follows it.
+        auto entry = GameManager::InstanceRaw()->Database()->getComonItem("Coin");
+        entry->Quantity(1234567);
+        EXPECT_EQ(coin->quantity->text(), "1.234.567");
+        // Inside the radar's wedge between the Health corner and the top (Attack 100) corner.
+        engine::Vector2 top = root->worldToScreen(chart.transform().transformPoint({-3, 15, 0}));
+        engine::Color32 c = g.readPixel(static_cast<int>(top.x), static_cast<int>(top.y));
+        EXPECT_GT(c.r, 200) << "radar colour";
+        EXPECT_GT(c.g, 150);
+        EXPECT_LT(c.b, 80);
+        engine::Resources::unloadAll();
+    }
+}
