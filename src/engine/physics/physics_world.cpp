@@ -325,7 +325,19 @@ void Physics::World::applyMass(BodyRecord& b) {
     // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
     // kept out of its solver and moved by `integrateIdle`.
     bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
-    if (b.body->IsEnabled() != solve) b.body->SetEnabled(solve);
+    if (b.plain == solve) {
+        if (solve) {
+            // Box2D takes the body back where the plain motion has carried it.
+            b.body->SetTransform(b.xf.p, b.angle);
+            b.body->SetEnabled(true);
+        } else {
+            b.xf = b.body->GetTransform();
+            b.angle = b.body->GetAngle();
+            b.body->SetEnabled(false);
+        }
+        b.plain = !solve;
+    }
+    refreshMotion(b);
     if (b.body->GetType() != b2_dynamicBody) return;
     float mass = b.rigidbody->mass();
     b2MassData total{0, b2Vec2_zero, 0};
@@ -343,19 +355,25 @@ void Physics::World::applyMass(BodyRecord& b) {
     b.body->SetMassData(&md);
 }
 
+void Physics::World::refreshMotion(BodyRecord& b) {
+    b.kinematic = b.body->GetType() == b2_kinematicBody;
+    b.velocity = b.body->GetLinearVelocity();
+    b.spin = b.body->GetAngularVelocity();
+}
+
 void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
     ColliderRecord& r = colliders[slot];
     Collider& c = *r.collider;
     Pose2 own = pose2(c.transform());
     if (r.body >= 0) {
         BodyRecord& b = bodies[r.body];
-        r.hostXf = b.body->GetTransform();
+        r.hostXf = hostXf(b);
         r.relative = Pose2{};
         r.relative.scale = own.scale;
         if (&b.rigidbody->sceneObject() != &c.sceneObject()) {
             b2Vec2 local = b2MulT(r.hostXf, toB2(own.position));
             r.relative.position = {local.x, local.y};
-            r.relative.angle = wrapAngle(own.angle - b.body->GetAngle());
+            r.relative.angle = wrapAngle(own.angle - hostAngle(b));
         }
     } else {
         r.hostXf.Set(toB2(own.position), own.angle);
@@ -464,7 +482,12 @@ void Physics::World::syncIn() {
         b.seenChange = t.changeCount();
         Pose2 p = pose2(t);
         if (!samePlace(b.last, p.position, p.angle)) {
-            b.body->SetTransform(toB2(p.position), p.angle);
+            if (b.plain) {
+                b.xf.Set(toB2(p.position), p.angle);
+                b.angle = p.angle;
+            } else {
+                b.body->SetTransform(toB2(p.position), p.angle);
+            }
             b.last = p;
         }
     }
@@ -488,10 +511,10 @@ void Physics::World::syncIn() {
             rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
         } else {
             Pose2 own = pose2(c.transform());
-            const b2Transform& xf = b.body->GetTransform();
+            const b2Transform xf = hostXf(b);
             b2Vec2 local = b2MulT(xf, toB2(own.position));
             rebuild = !sameScale(own.scale, r.relative.scale) ||
-                      !samePlace(r.relative, {local.x, local.y}, own.angle - b.body->GetAngle());
+                      !samePlace(r.relative, {local.x, local.y}, own.angle - hostAngle(b));
         }
         if (rebuild) rebuildCollider(c);
     }
@@ -499,19 +522,29 @@ void Physics::World::syncIn() {
 
 void Physics::World::integrateIdle(float dt) {
     for (auto& b : bodies) {
-        if (!b.rigidbody || b.body->IsEnabled() || b.body->GetType() != b2_kinematicBody) continue;
-        const b2Vec2 v = b.body->GetLinearVelocity();
-        const float w = b.body->GetAngularVelocity();
-        if (v.x == 0 && v.y == 0 && w == 0) continue;
-        b.body->SetTransform(b.body->GetPosition() + dt * v, b.body->GetAngle() + dt * w);
+        if (!b.plain || !b.kinematic) continue;
+        if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
+        if (b.spin != 0) {
+            b.angle = wrapAngle(b.angle + dt * b.spin);
+            b.xf.q.Set(b.angle);
+        }
     }
 }
 
 void Physics::World::syncOut() {
     for (auto& b : bodies) {
-        if (!b.rigidbody || b.body->GetType() == b2_staticBody) continue;
-        const b2Vec2 p = b.body->GetPosition();
-        const float angle = wrapAngle(b.body->GetAngle());
+        if (!b.rigidbody) continue;
+        b2Vec2 p;
+        float angle;
+        if (b.plain) {
+            if (!b.kinematic) continue;
+            p = b.xf.p;
+            angle = wrapAngle(b.angle);
+        } else {
+            if (b.body->GetType() == b2_staticBody) continue;
+            p = b.body->GetPosition();
+            angle = wrapAngle(b.body->GetAngle());
+        }
         if (samePlace(b.last, {p.x, p.y}, angle)) continue;
         Transform& t = b.rigidbody->transform();
         const std::uint32_t before = t.changeCount();
@@ -533,7 +566,7 @@ void Physics::World::syncOut() {
 void Physics::World::moveProxies() {
     for (auto& r : colliders) {
         if (!r.collider) continue;
-        if (r.body >= 0) r.hostXf = bodies[r.body].body->GetTransform();
+        if (r.body >= 0) r.hostXf = hostXf(bodies[r.body]);
         if (sameXf(r.hostXf, r.proxyXf)) continue;
         r.proxyXf = r.hostXf;
         r.treeBehind = true;
@@ -860,7 +893,7 @@ void Physics::World::step(float dt) {
     // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines).
     bool solve = false;
     for (auto& b : bodies)
-        if (b.rigidbody && b.body->IsEnabled() && b.body->GetType() != b2_staticBody) {
+        if (b.rigidbody && !b.plain && b.body->GetType() != b2_staticBody) {
             solve = true;
             break;
         }

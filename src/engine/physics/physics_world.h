@@ -99,6 +99,14 @@ struct Physics::World {
     struct BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
         b2Body* body = nullptr;
+        // A body Box2D does not solve (no solid outline and not dynamic) is moved here as plain data; its
+        // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
+        bool plain = false;
+        bool kinematic = false;
+        b2Transform xf;
+        float angle = 0;
+        b2Vec2 velocity{0, 0};
+        float spin = 0;  // radians per second
         Pose2 last;                      // the pose transform and body last agreed on
         std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
@@ -139,6 +147,10 @@ struct Physics::World {
     /// Puts the enabled colliders below `root` that are out of the world back in, where they can be.
     void readmitColliders(SceneObject& root);
     void applyMass(BodyRecord& record);
+    /// Takes the body's type and motion from its Box2D body after a change there.
+    void refreshMotion(BodyRecord& record);
+    static b2Transform hostXf(const BodyRecord& b) { return b.plain ? b.xf : b.body->GetTransform(); }
+    static float hostAngle(const BodyRecord& b) { return b.plain ? b.angle : b.body->GetAngle(); }
 
     // Steps.
     void syncIn();
