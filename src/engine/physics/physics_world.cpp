@@ -775,14 +775,7 @@ void Physics::World::updatePairs() {
             r.box.Combine(more);
         }
         byLayer[r.layer].push_back(slot);
-        r.hears = 0;
-        auto listen = [&r](const SceneObject& o) {
-            for (auto& comp : o.components())
-                for (int kind = 0; kind < 3; ++kind) r.hears |= Physics::handles(*comp, kind) << kind;
-        };
-        listen(r.collider->sceneObject());
-        if (r.body >= 0 && &bodies[r.body].rigidbody->sceneObject() != &r.collider->sceneObject())
-            listen(bodies[r.body].rigidbody->sceneObject());
+        refreshHearing(r);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -816,9 +809,43 @@ void Physics::World::updatePairs() {
     }
 }
 
+namespace {
+std::uint32_t componentCount(const SceneObject& o) {
+    return static_cast<std::uint32_t>(o.components().size());
+}
+}  // namespace
+
+void Physics::World::refreshHearing(ColliderRecord& r) {
+    const SceneObject& own = r.collider->sceneObject();
+    const SceneObject* host = r.body >= 0 ? &bodies[r.body].rigidbody->sceneObject() : nullptr;
+    if (host == &own) host = nullptr;
+    const std::uint32_t ownCount = componentCount(own), hostCount = host ? componentCount(*host) : 0;
+    if (r.hears == 0 && r.heardBody == r.body && r.heardOwn == ownCount && r.heardHost == hostCount) return;
+    r.hears = 0;
+    auto listen = [&r](const SceneObject& o) {
+        for (auto& comp : o.components())
+            for (int kind = 0; kind < 3; ++kind) r.hears |= Physics::handles(*comp, kind) << kind;
+    };
+    listen(own);
+    if (host) listen(*host);
+    r.heardOwn = ownCount;
+    r.heardHost = hostCount;
+    r.heardBody = r.body;
+}
+
+bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
+    if ((r.hears >> kind) & 1u || r.heardBody != r.body) return false;
+    const SceneObject& own = r.collider->sceneObject();
+    const SceneObject* host = r.body >= 0 ? &bodies[r.body].rigidbody->sceneObject() : nullptr;
+    if (host == &own) host = nullptr;
+    return r.heardOwn == componentCount(own) && r.heardHost == (host ? componentCount(*host) : 0);
+}
+
 void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
     Collider& self = *selfRef.get();
     Collider& other = *otherRef.get();
+    // Most colliders in a crowd have nothing on them that handles contacts.
+    if (int slot = Physics::slotOf(self); slot >= 0 && deaf(colliders[slot], static_cast<int>(kind))) return;
     SceneObject* targets[2] = {&self.sceneObject(), nullptr};
     Ref<Rigidbody2D> rbRef;
     Rigidbody2D* rb = nullptr;

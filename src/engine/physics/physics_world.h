@@ -88,6 +88,10 @@ struct Physics::World {
         b2AABB box;                           // around all its pieces at `proxyXf`, this step
         std::uint32_t stamp = 0;              // the query that last met it (each candidate tested once)
         std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
+        // The component counts of its object and its body's object when `hears` was last worked out: a
+        // component only ever stops hearing, so a clear bit holds until a component joins.
+        std::uint32_t heardOwn = ~0u, heardHost = ~0u;
+        int heardBody = -2;
         int layer = 0;
         bool trigger = false;
         bool moving = false;             // on a dynamic or kinematic body
@@ -186,6 +190,10 @@ struct Physics::World {
     bool canTouch(const ColliderRecord& a, const ColliderRecord& b) const;
     bool overlap(const ColliderRecord& a, const ColliderRecord& b) const;
     void removePair(std::size_t index);
+    /// Works out `hears` again unless nothing can have changed it.
+    void refreshHearing(ColliderRecord& r);
+    /// True when `hears` is known to be clear of `kind` (0 enter, 1 stay, 2 exit).
+    bool deaf(const ColliderRecord& r, int kind) const;
     /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
     void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other);
 
