@@ -681,15 +681,13 @@ bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
 }
 }  // namespace
 
-void Physics::World::buildGrid(Grid& grid, const std::vector<std::uint32_t>& members) {
+void Physics::World::buildGrid(Grid& grid, const std::vector<Member>& members) {
     grid.builtStep = stepCount;
     // Cells about twice the members' mean size; each member goes in the cell of its lower corner, and a
     // query reaches back by the widest member. Far wider ones are met by every query instead.
     float extent = 0;
-    for (std::uint32_t m : members) {
-        const b2AABB& b = colliders[m].box;
-        extent += std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
-    }
+    for (const Member& m : members)
+        extent += std::max(m.box.upperBound.x - m.box.lowerBound.x, m.box.upperBound.y - m.box.lowerBound.y);
     grid.cell = std::max(2 * extent / static_cast<float>(members.size()), 1e-3f);
     const float wideAbove = 2 * grid.cell;
     std::uint32_t buckets = 64;
@@ -699,46 +697,44 @@ void Physics::World::buildGrid(Grid& grid, const std::vector<std::uint32_t>& mem
     grid.wide.clear();
     grid.reach = 0;
     const float inv = 1 / grid.cell;
-    for (std::uint32_t m : members) {
-        const b2AABB& b = colliders[m].box;
+    for (const Member& m : members) {
+        const b2AABB& b = m.box;
         const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
         if (!(size <= wideAbove)) {
             grid.wide.push_back(m);
             continue;
         }
         grid.reach = std::max(grid.reach, size);
-        const int x = static_cast<int>(std::floor(b.lowerBound.x * inv)),
-                  y = static_cast<int>(std::floor(b.lowerBound.y * inv));
-        grid.marks.emplace_back(bucketOf(x, y, grid.mask), m);
+        Cell c{m, static_cast<int>(std::floor(b.lowerBound.x * inv)), static_cast<int>(std::floor(b.lowerBound.y * inv)),
+               0};
+        c.bucket = bucketOf(c.x, c.y, grid.mask);
+        grid.marks.push_back(c);
     }
     // Counting sort of the marks by bucket.
     grid.start.assign(buckets + 1, 0);
-    for (auto& [bucket, m] : grid.marks) ++grid.start[bucket + 1];
+    for (const Cell& c : grid.marks) ++grid.start[c.bucket + 1];
     for (std::uint32_t i = 0; i < buckets; ++i) grid.start[i + 1] += grid.start[i];
     grid.items.resize(grid.marks.size());
-    for (auto& [bucket, m] : grid.marks) grid.items[grid.start[bucket]++] = m;
+    for (const Cell& c : grid.marks) grid.items[grid.start[c.bucket]++] = c;
     for (std::uint32_t i = buckets; i > 0; --i) grid.start[i] = grid.start[i - 1];
     grid.start[0] = 0;
 }
 
-void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t>& members,
-                               std::uint32_t slot, bool after) {
-    ColliderRecord& a = colliders[slot];
-    const std::uint32_t stamp = ++queryStamp;
-    auto test = [&](std::uint32_t other) {
-        ColliderRecord& b = colliders[other];
-        if (b.stamp == stamp || (after && other <= slot)) return;
-        b.stamp = stamp;
-        if (!boxesOverlap(a.box, b.box) || !canTouch(a, b)) return;
+void Physics::World::queryGrid(const Grid& grid, const Member& a, bool after) {
+    auto test = [&](const Member& b) {
+        if (after && b.slot <= a.slot) return;
+        if (!boxesOverlap(a.box, b.box)) return;
+        // The layer pair has passed the matrix already.
+        if ((a.body >= 0 && a.body == b.body) || (!a.trigger && !b.trigger) || (!a.moving && !b.moving)) return;
         // A pair neither of whose colliders moved keeps what it knew.
-        if (a.movedStep != stepCount && b.movedStep != stepCount) {
-            std::uint32_t* it = pairIndex.find(pairKey(slot, other));
+        if (!a.moved && !b.moved) {
+            std::uint32_t* it = pairIndex.find(pairKey(a.slot, b.slot));
             if (it && pairs[*it].seen + 1 == stepCount) {
                 pairs[*it].seen = stepCount;
                 return;
             }
         }
-        if (overlap(a, b)) pairFound(slot, other);
+        if (overlap(colliders[a.slot], colliders[b.slot])) pairFound(a.slot, b.slot);
     };
     const float inv = 1 / grid.cell;
     const b2AABB& box = a.box;
@@ -747,16 +743,17 @@ void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t
     const int y0 = static_cast<int>(std::floor((box.lowerBound.y - grid.reach) * inv)),
               y1 = static_cast<int>(std::floor(box.upperBound.y * inv));
     if (!(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
-        for (std::uint32_t m : members) test(m);  // wider than the whole table: every member once
-        return;
+        for (const Cell& c : grid.items) test(c.member);  // wider than the whole table: every member once
+    } else {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint32_t bucket = bucketOf(x, y, grid.mask);
+                // A bucket also holds other cells that hash alike: each member is met in its own cell only.
+                for (std::uint32_t i = grid.start[bucket], end = grid.start[bucket + 1]; i < end; ++i)
+                    if (const Cell& c = grid.items[i]; c.x == x && c.y == y) test(c.member);
+            }
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const std::uint32_t bucket = bucketOf(x, y, grid.mask);
-            for (std::uint32_t i = grid.start[bucket], end = grid.start[bucket + 1]; i < end; ++i)
-                test(grid.items[i]);
-        }
-    for (std::uint32_t m : grid.wide) test(m);
+    for (const Member& m : grid.wide) test(m);
 }
 
 void Physics::World::updatePairs() {
@@ -774,7 +771,8 @@ void Physics::World::updatePairs() {
             r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
             r.box.Combine(more);
         }
-        byLayer[r.layer].push_back(slot);
+        byLayer[r.layer].push_back(
+            Member{r.box, slot, r.body, r.trigger, r.moving, r.movedStep == stepCount});
         refreshHearing(r);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
@@ -789,7 +787,7 @@ void Physics::World::updatePairs() {
             const int many = byLayer[la].size() >= byLayer[lb].size() ? la : lb, few = many == la ? lb : la;
             Grid& grid = grids[many];
             if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many]);
-            for (std::uint32_t slot : byLayer[few]) queryGrid(grid, byLayer[many], slot, la == lb);
+            for (const Member& m : byLayer[few]) queryGrid(grid, m, la == lb);
         }
     }
     events.reserve(pairs.size() + pairs.size() / 4);

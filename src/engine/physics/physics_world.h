@@ -86,7 +86,6 @@ struct Physics::World {
         std::vector<Piece> pieces;
         std::vector<std::uint32_t> partners;  // colliders it has a pair with
         b2AABB box;                           // around all its pieces at `proxyXf`, this step
-        std::uint32_t stamp = 0;              // the query that last met it (each candidate tested once)
         std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
         // The component counts of its object and its body's object when `hears` was last worked out: a
         // component only ever stops hearing, so a clear bit holds until a component joins.
@@ -164,6 +163,19 @@ struct Physics::World {
     /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
     void syncTree();
     void updatePairs();
+    /// What the pair search needs of a collider, packed: where it is this step and who it can touch.
+    struct Member {
+        b2AABB box;
+        std::uint32_t slot;
+        int body;
+        bool trigger, moving, moved;
+    };
+    /// A member filed in a grid cell, with the cell (buckets hold every cell that hashes alike).
+    struct Cell {
+        Member member;
+        int x, y;
+        std::uint32_t bucket;
+    };
     /// Colliders of one layer hashed into square cells by their boxes' lower corners; rebuilt when a step
     /// first needs it.
     struct Grid {
@@ -171,15 +183,14 @@ struct Physics::World {
         float cell = 1;
         float reach = 0;  // the widest member's size: a query looks that much further down and left
         std::uint32_t mask = 0;
-        std::vector<std::uint32_t> start;                            // per bucket, into `items`
-        std::vector<std::uint32_t> items;                            // collider slots by bucket
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> marks;  // (bucket, slot) while building
-        std::vector<std::uint32_t> wide;                             // too big for cells: met by every query
+        std::vector<std::uint32_t> start;  // per bucket, into `items`
+        std::vector<Cell> items;           // by bucket
+        std::vector<Cell> marks;           // in members' order, while building
+        std::vector<Member> wide;          // too big for cells: met by every query
     };
-    void buildGrid(Grid& grid, const std::vector<std::uint32_t>& members);
-    /// Tests `slot` against the grid's colliders; with `after`, only those of a higher slot.
-    void queryGrid(const Grid& grid, const std::vector<std::uint32_t>& members, std::uint32_t slot,
-                   bool after);
+    void buildGrid(Grid& grid, const std::vector<Member>& members);
+    /// Tests `a` against the grid's colliders; with `after`, only those of a higher slot.
+    void queryGrid(const Grid& grid, const Member& a, bool after);
     void pairFound(std::uint32_t a, std::uint32_t b);
     void dispatch();
     void step(float dt);
@@ -222,10 +233,9 @@ struct Physics::World {
     Filter filter{*this};
     b2DynamicTree tree;
     bool treeStale = false;
-    std::vector<std::uint32_t> byLayer[32];
+    std::vector<Member> byLayer[32];
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
     Grid grids[32];
-    std::uint32_t queryStamp = 0;
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyRecord> bodies;
