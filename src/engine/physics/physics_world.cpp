@@ -183,7 +183,12 @@ void Physics::World::addCollider(Collider& c) {
         colliders.emplace_back();
     }
     ColliderRecord& r = colliders[slot];
+    // The partner list keeps the room it had in the slot before: pairs come and go without allocating.
+    std::vector<std::uint32_t> partners = std::move(r.partners);
     r = ColliderRecord{};
+    r.partners = std::move(partners);
+    r.partners.clear();
+    if (r.partners.capacity() < 4) r.partners.reserve(4);
     r.collider = &c;
     r.body = body;
     r.layer = c.sceneObject().layer();
@@ -201,8 +206,8 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     auto slot = static_cast<std::uint32_t>(s);
     std::vector<Ref<Collider>> touching;
     {
-        auto partners = colliders[slot].partners;
-        for (std::uint32_t p : partners) {
+        scratch.assign(colliders[slot].partners.begin(), colliders[slot].partners.end());
+        for (std::uint32_t p : scratch) {
             std::uint32_t* it = pairIndex.find(pairKey(slot, p));
             if (!it) continue;
             if (pairs[*it].entered) touching.emplace_back(colliders[p].collider);
@@ -216,7 +221,10 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
         applyMass(bodies[r.body]);
     }
+    std::vector<std::uint32_t> partners = std::move(r.partners);
     r = ColliderRecord{};
+    r.partners = std::move(partners);
+    r.partners.clear();
     freeColliders.push_back(slot);
     Physics::slotOf(c) = -1;
     --colliderCount;

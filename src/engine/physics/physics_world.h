@@ -243,6 +243,7 @@ struct Physics::World {
     std::vector<Pair> pairs;
     PairTable pairIndex;
     std::vector<Event> events;
+    std::vector<std::uint32_t> scratch;  // a removed collider's partners, while its pairs go
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
     std::uint64_t leaves = 0;  // colliders taken out of the world so far
