@@ -190,6 +190,8 @@ void Physics::World::addCollider(Collider& c) {
     r.partners.clear();
     if (r.partners.capacity() < 4) r.partners.reserve(4);
     r.collider = &c;
+    r.object = &c.sceneObject();
+    r.xform = &c.transform();
     r.body = body;
     r.layer = c.sceneObject().layer();
     r.trigger = c.isTrigger();
@@ -276,6 +278,7 @@ void Physics::World::addBody(Rigidbody2D& rb) {
     BodyRecord& b = bodies[slot];
     b = BodyRecord{};
     b.rigidbody = &rb;
+    b.xform = &rb.transform();
     b.body = world.CreateBody(&def);
     b.last = p;
     Physics::slotOf(rb) = static_cast<int>(slot);
@@ -485,7 +488,7 @@ void Physics::World::syncIn() {
     // A transform that has not moved since it was last looked at is passed by.
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
-        const Transform& t = b.rigidbody->transform();
+        const Transform& t = *b.xform;
         if (t.changeCount() == b.seenChange) continue;
         b.seenChange = t.changeCount();
         Pose2 p = pose2(t);
@@ -502,9 +505,9 @@ void Physics::World::syncIn() {
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
+        r.layer = r.object->layer();
+        if (r.xform->changeCount() == r.seenChange) continue;
         Collider& c = *r.collider;
-        r.layer = c.sceneObject().layer();
-        if (c.transform().changeCount() == r.seenChange) continue;
         r.seenChange = c.transform().changeCount();
         bool rebuild;
         if (r.body < 0) {
@@ -554,7 +557,7 @@ void Physics::World::syncOut() {
             angle = wrapAngle(b.body->GetAngle());
         }
         if (samePlace(b.last, {p.x, p.y}, angle)) continue;
-        Transform& t = b.rigidbody->transform();
+        Transform& t = *b.xform;
         const std::uint32_t before = t.changeCount();
         float turn = wrapAngle(angle - b.last.angle);
         Vector3 current = t.position();
@@ -563,7 +566,7 @@ void Physics::World::syncOut() {
             t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
         // Its own colliders' outlines do not change with a move or a turn in the plane.
         for (std::uint32_t c : b.colliders)
-            if (colliders[c].seenChange == before && &colliders[c].collider->transform() == &t)
+            if (colliders[c].seenChange == before && colliders[c].xform == &t)
                 colliders[c].seenChange = t.changeCount();
         b.last.position = {p.x, p.y};
         b.last.angle = angle;
@@ -781,7 +784,6 @@ void Physics::World::updatePairs() {
         }
         byLayer[r.layer].push_back(
             Member{r.box, slot, r.body, r.trigger, r.moving, r.movedStep == stepCount});
-        refreshHearing(r);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -799,6 +801,15 @@ void Physics::World::updatePairs() {
         }
     }
     events.reserve(pairs.size() + pairs.size() / 4);
+    // Only colliders in a pair need to know who hears them, each once a step.
+    auto hearing = [this](std::uint32_t slot) {
+        ColliderRecord& r = colliders[slot];
+        if (r.heardStep != stepCount) {
+            refreshHearing(r);
+            r.heardStep = stepCount;
+        }
+        return r.hears;
+    };
     for (std::size_t i = pairs.size(); i-- > 0;) {
         Pair& p = pairs[i];
         if (p.seen != stepCount) {
@@ -808,7 +819,7 @@ void Physics::World::updatePairs() {
         }
         if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].collider, colliders[p.b].collider});
         // A stay no component of either side handles is not sent at all.
-        if ((colliders[p.a].hears | colliders[p.b].hears) & 2u)
+        if ((hearing(p.a) | hearing(p.b)) & 2u)
             events.push_back({Kind::Stay, colliders[p.a].collider, colliders[p.b].collider});
         p.fresh = false;
         p.touching = true;
@@ -822,7 +833,7 @@ std::uint32_t componentCount(const SceneObject& o) {
 }  // namespace
 
 void Physics::World::refreshHearing(ColliderRecord& r) {
-    const SceneObject& own = r.collider->sceneObject();
+    const SceneObject& own = *r.object;
     const SceneObject* host = r.body >= 0 ? &bodies[r.body].rigidbody->sceneObject() : nullptr;
     if (host == &own) host = nullptr;
     const std::uint32_t ownCount = componentCount(own), hostCount = host ? componentCount(*host) : 0;
@@ -837,14 +848,13 @@ void Physics::World::refreshHearing(ColliderRecord& r) {
     r.heardOwn = ownCount;
     r.heardHost = hostCount;
     r.heardBody = r.body;
+    r.heardHostObject = host;
 }
 
 bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
-    if ((r.hears >> kind) & 1u || r.heardBody != r.body) return false;
-    const SceneObject& own = r.collider->sceneObject();
-    const SceneObject* host = r.body >= 0 ? &bodies[r.body].rigidbody->sceneObject() : nullptr;
-    if (host == &own) host = nullptr;
-    return r.heardOwn == componentCount(own) && r.heardHost == (host ? componentCount(*host) : 0);
+    if (r.heardBody != r.body || (r.hears >> kind) & 1u) return false;
+    return r.heardOwn == componentCount(*r.object) &&
+           r.heardHost == (r.heardHostObject ? componentCount(*r.heardHostObject) : 0);
 }
 
 void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {

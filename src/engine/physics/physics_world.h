@@ -91,6 +91,10 @@ struct Physics::World {
         // component only ever stops hearing, so a clear bit holds until a component joins.
         std::uint32_t heardOwn = ~0u, heardHost = ~0u;
         int heardBody = -2;
+        std::uint64_t heardStep = 0;
+        const SceneObject* heardHostObject = nullptr;  // its body's object when that is another one
+        SceneObject* object = nullptr;                 // the collider's own object and transform
+        Transform* xform = nullptr;
         int layer = 0;
         bool trigger = false;
         bool moving = false;             // on a dynamic or kinematic body
@@ -102,6 +106,7 @@ struct Physics::World {
     struct BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
         b2Body* body = nullptr;
+        Transform* xform = nullptr;  // its object's
         // A body Box2D does not solve (no solid outline and not dynamic) is moved here as plain data; its
         // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
         bool plain = false;
