@@ -609,11 +609,9 @@ bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) 
 
 namespace {
 
-/// Touching counts as overlapping, as it does for Box2D's general test.
-bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, const b2PolygonShape& poly,
-                           const b2Transform& xfp) {
-    const b2Vec2 c = b2MulT(xfp, b2Mul(xfc, circle.m_p));
-    const float r = circle.m_radius;
+/// Touching counts as overlapping, as it does for Box2D's general test. The circle's centre is in the world.
+bool circleOverlapsPolygon(b2Vec2 centre, float r, const b2PolygonShape& poly, const b2Transform& xfp) {
+    const b2Vec2 c = b2MulT(xfp, centre);
     float deepest = -b2_maxFloat;
     int edge = 0;
     for (int i = 0; i < poly.m_count; ++i) {
@@ -630,6 +628,11 @@ bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, 
     if (b2Dot(c - v1, v2 - v1) <= 0) return b2DistanceSquared(c, v1) <= r * r;
     if (b2Dot(c - v2, v1 - v2) <= 0) return b2DistanceSquared(c, v2) <= r * r;
     return true;  // beside the edge, within `r` of it
+}
+
+bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, const b2PolygonShape& poly,
+                           const b2Transform& xfp) {
+    return circleOverlapsPolygon(b2Mul(xfc, circle.m_p), circle.m_radius, poly, xfp);
 }
 
 bool piecesOverlap(const Physics::World::Piece& a, const b2Transform& xfa, const Physics::World::Piece& b,
@@ -649,6 +652,18 @@ bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) c
     for (auto& pa : a.pieces)
         for (auto& pb : b.pieces)
             if (piecesOverlap(pa, a.proxyXf, pb, b.proxyXf)) return true;
+    return false;
+}
+
+bool Physics::World::overlapsCircle(const ColliderRecord& a, b2Vec2 centre, float radius) const {
+    for (auto& p : a.pieces) {
+        if (p.circle) {
+            const float r = p.circleShape.m_radius + radius;
+            if (b2DistanceSquared(b2Mul(a.proxyXf, p.circleShape.m_p), centre) <= r * r) return true;
+        } else if (circleOverlapsPolygon(centre, radius, p.polygonShape, a.proxyXf)) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -745,7 +760,11 @@ void Physics::World::queryGrid(const Grid& grid, const Member& a, bool after) {
                 return;
             }
         }
-        if (overlap(colliders[a.slot], colliders[b.slot])) pairFound(a.slot, b.slot);
+        // A lone circle is tested from its member, without a look at its record.
+        const bool met = b.radius > 0   ? overlapsCircle(colliders[a.slot], b.centre, b.radius)
+                         : a.radius > 0 ? overlapsCircle(colliders[b.slot], a.centre, a.radius)
+                                        : overlap(colliders[a.slot], colliders[b.slot]);
+        if (met) pairFound(a.slot, b.slot);
     };
     const float inv = 1 / grid.cell;
     const b2AABB& box = a.box;
@@ -782,8 +801,12 @@ void Physics::World::updatePairs() {
             r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
             r.box.Combine(more);
         }
-        byLayer[r.layer].push_back(
-            Member{r.box, slot, r.body, r.trigger, r.moving, r.movedStep == stepCount});
+        Member m{r.box, slot, r.body, r.trigger, r.moving, r.movedStep == stepCount, {0, 0}, 0};
+        if (r.pieces.size() == 1 && r.pieces[0].circle) {
+            m.centre = b2Mul(r.proxyXf, r.pieces[0].circleShape.m_p);
+            m.radius = r.pieces[0].circleShape.m_radius;
+        }
+        byLayer[r.layer].push_back(m);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -834,7 +857,9 @@ std::uint32_t componentCount(const SceneObject& o) {
 
 void Physics::World::refreshHearing(ColliderRecord& r) {
     const SceneObject& own = *r.object;
-    const SceneObject* host = r.body >= 0 ? &bodies[r.body].rigidbody->sceneObject() : nullptr;
+    const SceneObject* host = r.heardBody == r.body ? r.heardHostObject
+                              : r.body >= 0         ? &bodies[r.body].rigidbody->sceneObject()
+                                                    : nullptr;
     if (host == &own) host = nullptr;
     const std::uint32_t ownCount = componentCount(own), hostCount = host ? componentCount(*host) : 0;
     if (r.hears == 0 && r.heardBody == r.body && r.heardOwn == ownCount && r.heardHost == hostCount) return;

@@ -174,6 +174,8 @@ struct Physics::World {
         std::uint32_t slot;
         int body;
         bool trigger, moving, moved;
+        b2Vec2 centre;  // of its outline when that is one circle (radius above 0), in the world
+        float radius;
     };
     /// A member filed in a grid cell, with the cell (buckets hold every cell that hashes alike).
     struct Cell {
@@ -205,6 +207,7 @@ struct Physics::World {
 
     bool canTouch(const ColliderRecord& a, const ColliderRecord& b) const;
     bool overlap(const ColliderRecord& a, const ColliderRecord& b) const;
+    bool overlapsCircle(const ColliderRecord& a, b2Vec2 centre, float radius) const;
     void removePair(std::size_t index);
     /// Works out `hears` again unless nothing can have changed it.
     void refreshHearing(ColliderRecord& r);
