@@ -707,41 +707,43 @@ bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
 }
 }  // namespace
 
-void Physics::World::buildGrid(Grid& grid, const std::vector<Member>& members) {
+void Physics::World::buildGrid(Grid& grid, const std::vector<Member>& members, float extent) {
     grid.builtStep = stepCount;
-    // Cells about twice the members' mean size; each member goes in the cell of its lower corner, and a
-    // query reaches back by the widest member. Far wider ones are met by every query instead.
-    float extent = 0;
-    for (const Member& m : members)
-        extent += std::max(m.box.upperBound.x - m.box.lowerBound.x, m.box.upperBound.y - m.box.lowerBound.y);
+    // Cells about twice the members' mean size (`extent` sums their sizes); each member goes in the cell of
+    // its lower corner, and a query reaches back by the widest member. Far wider ones are met by every
+    // query instead.
     grid.cell = std::max(2 * extent / static_cast<float>(members.size()), 1e-3f);
     const float wideAbove = 2 * grid.cell;
     std::uint32_t buckets = 64;
     while (buckets < 2 * members.size()) buckets *= 2;
     grid.mask = buckets - 1;
-    grid.marks.clear();
+    grid.marks.resize(members.size());
     grid.wide.clear();
     grid.reach = 0;
+    grid.start.assign(buckets + 1, 0);
     const float inv = 1 / grid.cell;
-    for (const Member& m : members) {
-        const b2AABB& b = m.box;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const b2AABB& b = members[i].box;
         const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
+        Mark& mark = grid.marks[i];
         if (!(size <= wideAbove)) {
-            grid.wide.push_back(m);
+            grid.wide.push_back(members[i]);
+            mark.bucket = ~0u;
             continue;
         }
         grid.reach = std::max(grid.reach, size);
-        Cell c{m, static_cast<int>(std::floor(b.lowerBound.x * inv)), static_cast<int>(std::floor(b.lowerBound.y * inv)),
-               0};
-        c.bucket = bucketOf(c.x, c.y, grid.mask);
-        grid.marks.push_back(c);
+        mark.x = static_cast<int>(std::floor(b.lowerBound.x * inv));
+        mark.y = static_cast<int>(std::floor(b.lowerBound.y * inv));
+        mark.bucket = bucketOf(mark.x, mark.y, grid.mask);
+        ++grid.start[mark.bucket + 1];
     }
-    // Counting sort of the marks by bucket.
-    grid.start.assign(buckets + 1, 0);
-    for (const Cell& c : grid.marks) ++grid.start[c.bucket + 1];
+    // Counting sort by bucket.
     for (std::uint32_t i = 0; i < buckets; ++i) grid.start[i + 1] += grid.start[i];
-    grid.items.resize(grid.marks.size());
-    for (const Cell& c : grid.marks) grid.items[grid.start[c.bucket]++] = c;
+    grid.items.resize(members.size() - grid.wide.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const Mark& mark = grid.marks[i];
+        if (mark.bucket != ~0u) grid.items[grid.start[mark.bucket]++] = Cell{members[i], mark.x, mark.y};
+    }
     for (std::uint32_t i = buckets; i > 0; --i) grid.start[i] = grid.start[i - 1];
     grid.start[0] = 0;
 }
@@ -791,6 +793,7 @@ void Physics::World::updatePairs() {
     for (int l = 0; l < 32; ++l) {
         byLayer[l].clear();
         layerTriggers[l] = layerMovers[l] = 0;
+        layerExtent[l] = 0;
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
@@ -807,6 +810,7 @@ void Physics::World::updatePairs() {
             m.radius = r.pieces[0].circleShape.m_radius;
         }
         byLayer[r.layer].push_back(m);
+        layerExtent[r.layer] += std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -819,7 +823,7 @@ void Physics::World::updatePairs() {
             if (!layerMovers[la] && !layerMovers[lb]) continue;
             const int many = byLayer[la].size() >= byLayer[lb].size() ? la : lb, few = many == la ? lb : la;
             Grid& grid = grids[many];
-            if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many]);
+            if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many], layerExtent[many]);
             for (const Member& m : byLayer[few]) queryGrid(grid, m, la == lb);
         }
     }

@@ -181,7 +181,10 @@ struct Physics::World {
     struct Cell {
         Member member;
         int x, y;
-        std::uint32_t bucket;
+    };
+    struct Mark {
+        int x, y;
+        std::uint32_t bucket;  // ~0: a wide member
     };
     /// Colliders of one layer hashed into square cells by their boxes' lower corners; rebuilt when a step
     /// first needs it.
@@ -192,10 +195,10 @@ struct Physics::World {
         std::uint32_t mask = 0;
         std::vector<std::uint32_t> start;  // per bucket, into `items`
         std::vector<Cell> items;           // by bucket
-        std::vector<Cell> marks;           // in members' order, while building
+        std::vector<Mark> marks;           // in members' order, while building
         std::vector<Member> wide;          // too big for cells: met by every query
     };
-    void buildGrid(Grid& grid, const std::vector<Member>& members);
+    void buildGrid(Grid& grid, const std::vector<Member>& members, float extent);
     /// Tests `a` against the grid's colliders; with `after`, only those of a higher slot.
     void queryGrid(const Grid& grid, const Member& a, bool after);
     void pairFound(std::uint32_t a, std::uint32_t b);
@@ -243,6 +246,7 @@ struct Physics::World {
     bool treeStale = false;
     std::vector<Member> byLayer[32];
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
+    float layerExtent[32] = {};
     Grid grids[32];
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
