@@ -574,16 +574,18 @@ void Physics::World::syncOut() {
     }
 }
 
+void Physics::World::moveProxy(ColliderRecord& r) {
+    if (r.body >= 0) r.hostXf = hostXf(bodies[r.body]);
+    if (sameXf(r.hostXf, r.proxyXf)) return;
+    r.proxyXf = r.hostXf;
+    r.treeBehind = true;
+    treeStale = true;
+    r.movedStep = stepCount;
+}
+
 void Physics::World::moveProxies() {
-    for (auto& r : colliders) {
-        if (!r.collider) continue;
-        if (r.body >= 0) r.hostXf = hostXf(bodies[r.body]);
-        if (sameXf(r.hostXf, r.proxyXf)) continue;
-        r.proxyXf = r.hostXf;
-        r.treeBehind = true;
-        treeStale = true;
-        r.movedStep = stepCount;
-    }
+    for (auto& r : colliders)
+        if (r.collider) moveProxy(r);
 }
 
 void Physics::World::syncTree() {
@@ -797,18 +799,27 @@ void Physics::World::updatePairs() {
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
-        if (!r.collider || r.pieces.empty()) continue;
-        r.pieces[0].shape().ComputeAABB(&r.box, r.proxyXf, 0);
-        for (std::size_t i = 1; i < r.pieces.size(); ++i) {
-            b2AABB more;
-            r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
-            r.box.Combine(more);
-        }
-        Member m{r.box, slot, r.body, r.trigger, r.moving, r.movedStep == stepCount, {0, 0}, 0};
+        if (!r.collider) continue;
+        moveProxy(r);
+        if (r.pieces.empty()) continue;
+        const bool moved = r.movedStep == stepCount;  // moved, rebuilt or its body changed type
+        Member m{r.box, slot, r.body, r.trigger, r.moving, moved, {0, 0}, 0};
         if (r.pieces.size() == 1 && r.pieces[0].circle) {
             m.centre = b2Mul(r.proxyXf, r.pieces[0].circleShape.m_p);
             m.radius = r.pieces[0].circleShape.m_radius;
+            if (moved) {
+                r.box.lowerBound = m.centre - b2Vec2(m.radius, m.radius);
+                r.box.upperBound = m.centre + b2Vec2(m.radius, m.radius);
+            }
+        } else if (moved) {
+            r.pieces[0].shape().ComputeAABB(&r.box, r.proxyXf, 0);
+            for (std::size_t i = 1; i < r.pieces.size(); ++i) {
+                b2AABB more;
+                r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
+                r.box.Combine(more);
+            }
         }
+        m.box = r.box;
         byLayer[r.layer].push_back(m);
         layerExtent[r.layer] += std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
         layerTriggers[r.layer] += r.trigger;
@@ -971,8 +982,7 @@ void Physics::World::step(float dt) {
         }
     if (solve) world.Step(dt, 8, 3);
     syncOut();
-    moveProxies();
-    updatePairs();
+    updatePairs();  // moves the proxies on its way
     ++stepCount;
     dispatch();
 }

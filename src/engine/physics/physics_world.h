@@ -165,6 +165,7 @@ struct Physics::World {
     void integrateIdle(float dt);
     void syncOut();
     void moveProxies();
+    void moveProxy(ColliderRecord& r);
     /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
     void syncTree();
     void updatePairs();
