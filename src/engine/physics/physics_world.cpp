@@ -190,6 +190,7 @@ void Physics::World::addCollider(Collider& c) {
     r.partners.clear();
     if (r.partners.capacity() < 4) r.partners.reserve(4);
     r.collider = &c;
+    r.ref.reset(&c);
     r.object = &c.sceneObject();
     r.xform = &c.transform();
     r.body = body;
@@ -851,14 +852,14 @@ void Physics::World::updatePairs() {
     for (std::size_t i = pairs.size(); i-- > 0;) {
         Pair& p = pairs[i];
         if (p.seen != stepCount) {
-            if (p.entered) events.push_back({Kind::Exit, colliders[p.a].collider, colliders[p.b].collider});
+            if (p.entered) events.push_back({Kind::Exit, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
             removePair(i);
             continue;
         }
-        if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].collider, colliders[p.b].collider});
+        if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
         // A stay no component of either side handles is not sent at all.
         if ((hearing(p.a) | hearing(p.b)) & 2u)
-            events.push_back({Kind::Stay, colliders[p.a].collider, colliders[p.b].collider});
+            events.push_back({Kind::Stay, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
         p.fresh = false;
         p.touching = true;
     }
@@ -897,11 +898,13 @@ bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
            r.heardHost == (r.heardHostObject ? componentCount(*r.heardHostObject) : 0);
 }
 
-void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                             bool checked) {
     Collider& self = *selfRef.get();
     Collider& other = *otherRef.get();
     // Most colliders in a crowd have nothing on them that handles contacts.
-    if (int slot = Physics::slotOf(self); slot >= 0 && deaf(colliders[slot], static_cast<int>(kind))) return;
+    if (int slot = Physics::slotOf(self); !checked && slot >= 0 && deaf(colliders[slot], static_cast<int>(kind)))
+        return;
     SceneObject* targets[2] = {&self.sceneObject(), nullptr};
     Ref<Rigidbody2D> rbRef;
     Rigidbody2D* rb = nullptr;
@@ -948,7 +951,7 @@ void Physics::World::dispatch() {
     list.swap(events);
     dispatching = true;
     for (auto& e : list) {
-        if (e.kind == Kind::Enter && e.a && e.b && e.a->inWorld() && e.b->inWorld()) {
+        if (e.kind == Kind::Enter && e.a && e.b && inWorldAt(e.a, e.slotA) && inWorldAt(e.b, e.slotB)) {
             auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
                                static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
             if (std::uint32_t* it = pairIndex.find(key)) pairs[*it].entered = true;
@@ -956,9 +959,14 @@ void Physics::World::dispatch() {
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& self = side == 0 ? e.a : e.b;
             const Ref<Collider>& other = side == 0 ? e.b : e.a;
+            const std::uint32_t selfSlot = side == 0 ? e.slotA : e.slotB;
+            const std::uint32_t otherSlot = side == 0 ? e.slotB : e.slotA;
             if (!self || !other) break;
-            if (e.kind != Kind::Exit && (!self->inWorld() || !other->inWorld())) break;
-            deliver(e.kind, self, other);
+            if (e.kind != Kind::Exit && (!inWorldAt(self, selfSlot) || !inWorldAt(other, otherSlot))) break;
+            // Most colliders in a crowd have nothing on them that handles contacts.
+            const bool here = colliders[selfSlot].collider == self.get();
+            if (here && deaf(colliders[selfSlot], static_cast<int>(e.kind))) continue;
+            deliver(e.kind, self, other, here);
         }
     }
     dispatching = false;

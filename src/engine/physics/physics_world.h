@@ -78,6 +78,7 @@ struct Physics::World {
 
     struct ColliderRecord {
         Collider* collider = nullptr;
+        Ref<Collider> ref;  // the same, made once
         int body = -1;                 // the rigid body record it moves with; -1: static
         b2Body* staticBody = nullptr;  // a solid static collider's own Box2D body
         b2Transform hostXf;            // where its host (body or own object) is now
@@ -132,6 +133,7 @@ struct Physics::World {
     struct Event {
         Kind kind;
         Ref<Collider> a, b;
+        std::uint32_t slotA, slotB;  // where they were when it was made
     };
 
     class Filter : public b2ContactFilter {
@@ -218,7 +220,11 @@ struct Physics::World {
     /// True when `hears` is known to be clear of `kind` (0 enter, 1 stay, 2 exit).
     bool deaf(const ColliderRecord& r, int kind) const;
     /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
-    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other);
+    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other, bool checked = false);
+    /// Whether the collider is in the world, read from `slot` where it was when that holds.
+    bool inWorldAt(const Ref<Collider>& c, std::uint32_t slot) const {
+        return colliders[slot].collider == c.get() || c->inWorld();
+    }
 
     /// Makes the pieces, their proxies (reusing `reuse`'s when given) and their solid fixtures.
     void buildPieces(std::uint32_t slot, std::vector<int>* reuse = nullptr);
