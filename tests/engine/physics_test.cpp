@@ -707,3 +707,22 @@ TEST(PhysicsPlainBodies, SwitchingTypeOrAddingASolidOutlineCarriesOnFromWhereThe
     EXPECT_NEAR(o.transform().position().y, at.y + 3.0f, 1e-3f);
     EXPECT_TRUE(rayCast({at.x, at.y + 10}, Vector2::down(), 10));
 }
+
+TEST(PhysicsPlainBodies, AComponentAddedToAQuietColliderHearsItsNextContacts) {
+    engine::testing::World world;
+    SceneObject& mover = SceneObject::create("mover");
+    auto& rb = mover.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    rb.setVelocity({10, 0});  // 0.2 units per step
+    auto& box = mover.addComponent<BoxCollider2D>();
+    box.setSize({0.5f, 0.5f});
+    box.setIsTrigger(true);
+    makeBox("first", {1, 0}, false, std::nullopt, {0.2f, 0.2f});
+    makeBox("second", {4, 0}, false, std::nullopt, {0.2f, 0.2f});
+
+    world.step(Step, 10);  // x = 2: past the first, which nothing on the mover heard
+    auto& late = mover.addComponent<Contacts>();
+    world.step(Step, 10);  // x = 4: on the second
+    EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
+    EXPECT_GT(late.stays, 0);
+}

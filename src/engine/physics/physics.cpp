@@ -25,7 +25,8 @@ Physics& Physics::get() {
     Runtime* rt = Runtime::instance();
     if (!rt) throw std::logic_error("Physics needs a running runtime");
     // The world is one of the runtime's modules, so it goes when the runtime goes. The hook holds plain
-    // pointers only: the runtime copies a hook each time it runs it, and this way that copy allocates nothing.
+    // pointers only: the runtime copies a hook each time it runs it, and this way that copy allocates
+    // nothing.
     struct Holder : RuntimeModule {
         std::unique_ptr<Physics> physics;
     };

@@ -756,7 +756,8 @@ void Physics::World::queryGrid(const Grid& grid, const Member& a, bool after) {
         if (after && b.slot <= a.slot) return;
         if (!boxesOverlap(a.box, b.box)) return;
         // The layer pair has passed the matrix already.
-        if ((a.body >= 0 && a.body == b.body) || (!a.trigger && !b.trigger) || (!a.moving && !b.moving)) return;
+        if ((a.body >= 0 && a.body == b.body) || (!a.trigger && !b.trigger) || (!a.moving && !b.moving))
+            return;
         // A pair neither of whose colliders moved keeps what it knew.
         if (!a.moved && !b.moved) {
             std::uint32_t* it = pairIndex.find(pairKey(a.slot, b.slot));
@@ -822,7 +823,8 @@ void Physics::World::updatePairs() {
         }
         m.box = r.box;
         byLayer[r.layer].push_back(m);
-        layerExtent[r.layer] += std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
+        layerExtent[r.layer] +=
+            std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -903,7 +905,8 @@ void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<
     Collider& self = *selfRef.get();
     Collider& other = *otherRef.get();
     // Most colliders in a crowd have nothing on them that handles contacts.
-    if (int slot = Physics::slotOf(self); !checked && slot >= 0 && deaf(colliders[slot], static_cast<int>(kind)))
+    if (int slot = Physics::slotOf(self);
+        !checked && slot >= 0 && deaf(colliders[slot], static_cast<int>(kind)))
         return;
     SceneObject* targets[2] = {&self.sceneObject(), nullptr};
     Ref<Rigidbody2D> rbRef;

@@ -78,7 +78,7 @@ struct Physics::World {
 
     struct ColliderRecord {
         Collider* collider = nullptr;
-        Ref<Collider> ref;  // the same, made once
+        Ref<Collider> ref;             // the same, made once
         int body = -1;                 // the rigid body record it moves with; -1: static
         b2Body* staticBody = nullptr;  // a solid static collider's own Box2D body
         b2Transform hostXf;            // where its host (body or own object) is now
@@ -115,7 +115,7 @@ struct Physics::World {
         b2Transform xf;
         float angle = 0;
         b2Vec2 velocity{0, 0};
-        float spin = 0;  // radians per second
+        float spin = 0;                  // radians per second
         Pose2 last;                      // the pose transform and body last agreed on
         std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;

@@ -97,7 +97,9 @@ void Rigidbody2D::addForce(Vector2 force, ForceMode2D mode) {
         b->ApplyForceToCenter({force.x, force.y}, true);
 }
 
-void Rigidbody2D::onEnable() { Physics::get().world_->addBody(*this); }
+void Rigidbody2D::onEnable() {
+    Physics::get().world_->addBody(*this);
+}
 
 void Rigidbody2D::onDisable() {
     if (slot_ < 0) return;
