@@ -105,7 +105,9 @@ struct Combat {
 /// One frame of exactly one fixed step, nothing drawn.
 void WholeFrame(benchmark::State& state) {
     Combat combat;
-    for (int i = 0; i < 5; ++i) combat.rt.step(combat.rt.fixedDeltaTime());
+    // Warm: ten seconds of play, long enough for every pair list and event queue to have reached its
+    // largest size, so that what is counted below is what a frame itself allocates.
+    for (int i = 0; i < 500; ++i) combat.rt.step(combat.rt.fixedDeltaTime());
     std::size_t allocations = 0, frames = 0;
     for (auto _ : state) {
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);

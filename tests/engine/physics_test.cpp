@@ -624,3 +624,105 @@ TEST(PhysicsBroadPhase, TheLayerMatrixDecidesBeforeAnyPairAcrossACrowd) {
     EXPECT_EQ(contactsOf(*a[3]).exits, 1);
     EXPECT_EQ(physics.touchingCount(), 19u);
 }
+
+// Kinematic bodies with trigger outlines only are moved outside Box2D; queries, contacts and the transform
+// must all see where that motion has put them, and a change of type hands the body back to Box2D in place.
+TEST(PhysicsPlainBodies, AKinematicTriggerMovedAsDataIsSeenByRaysAndContactsAtTheEndOfTheStep) {
+    engine::testing::World world;
+    SceneObject& mover = makeBox("mover", {0, 0}, true, RigidbodyType2D::Kinematic, {0.5f, 0.5f});
+    SceneObject& child = SceneObject::create("child", mover.transform());
+    child.transform().setLocalPosition({0, 2, 0});
+    child.addComponent<CircleCollider2D>().setIsTrigger(true);
+    SceneObject& post = makeBox("post", {3, 0}, true, std::nullopt, {0.2f, 0.2f});
+    auto& rb = *mover.getComponent<Rigidbody2D>();
+    rb.setVelocity({10, 0});  // 0.2 units per step
+    rb.setAngularVelocity(0);
+
+    world.step(Step, 5);  // x = 1
+    EXPECT_NEAR(mover.transform().position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(child.transform().position().x, 1.0f, 1e-4f);
+    auto hit = rayCast({1, -5}, Vector2::up(), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->sceneObject(), &mover);
+    auto high = rayCast({1, 5}, Vector2::down(), 2.9f);
+    ASSERT_TRUE(high);
+    EXPECT_EQ(&high->collider->sceneObject(), &child);
+    EXPECT_FALSE(rayCast({0, -5}, Vector2::up(), 10));
+
+    // x = 2.6 after step 13: the box's edge at 2.85 reaches the post (2.9) one step later.
+    world.step(Step, 8);
+    EXPECT_EQ(contactsOf(post).enters, 0);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(post).log, (std::vector<std::string>{"enter mover@14"}));
+    EXPECT_EQ(contactsOf(mover).log, (std::vector<std::string>{"enter post@14"}));
+
+    // Turning as data too.
+    rb.setVelocity({0, 0});
+    rb.setAngularVelocity(90);
+    world.step(Step, 50);
+    EXPECT_NEAR(mover.transform().eulerAngles().z, 90.0f, 1e-2f);
+    EXPECT_NEAR(child.transform().position().x, 2.8f - 2.0f, 1e-3f);
+    auto turned = rayCast({0.8f, 5}, Vector2::down(), 5);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(&turned->collider->sceneObject(), &child);
+}
+
+TEST(PhysicsPlainBodies, SwitchingTypeOrAddingASolidOutlineCarriesOnFromWhereTheBodyIs) {
+    engine::testing::World world;
+    SceneObject& o = makeBox("o", {0, 0}, true, RigidbodyType2D::Kinematic);
+    auto& rb = *o.getComponent<Rigidbody2D>();
+    rb.setVelocity({5, 0});
+    world.step(Step, 10);  // x = 1
+    EXPECT_NEAR(o.transform().position().x, 1.0f, 1e-4f);
+
+    // Dynamic: Box2D moves it on from x = 1 with the same velocity, now under gravity.
+    rb.setGravityScale(1);
+    rb.setBodyType(RigidbodyType2D::Dynamic);
+    EXPECT_EQ(rb.velocity(), Vector2(5, 0));
+    world.step(Step, 10);
+    EXPECT_NEAR(o.transform().position().x, 2.0f, 1e-3f);
+    EXPECT_LT(o.transform().position().y, -0.1f);
+    EXPECT_TRUE(rayCast({2, 5}, Vector2::down(), 10));
+
+    // Static: stays put, velocity gone.
+    rb.setBodyType(RigidbodyType2D::Static);
+    const Vector3 at = o.transform().position();
+    world.step(Step, 5);
+    EXPECT_EQ(o.transform().position(), at);
+    EXPECT_EQ(rb.velocity(), Vector2::zero());
+
+    // Kinematic again, then a solid outline joins: it goes on moving without a jump.
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    rb.setVelocity({0, 5});
+    world.step(Step, 10);
+    EXPECT_NEAR(o.transform().position().y, at.y + 1.0f, 1e-3f);
+    SceneObject& solid = SceneObject::create("solid", o.transform());
+    solid.addComponent<CircleCollider2D>();
+    world.step(Step, 10);
+    EXPECT_NEAR(o.transform().position().x, at.x, 1e-3f);
+    EXPECT_NEAR(o.transform().position().y, at.y + 2.0f, 1e-3f);
+    // And back to data when it goes.
+    Object::destroyImmediate(&solid);
+    world.step(Step, 10);
+    EXPECT_NEAR(o.transform().position().y, at.y + 3.0f, 1e-3f);
+    EXPECT_TRUE(rayCast({at.x, at.y + 10}, Vector2::down(), 10));
+}
+
+TEST(PhysicsPlainBodies, AComponentAddedToAQuietColliderHearsItsNextContacts) {
+    engine::testing::World world;
+    SceneObject& mover = SceneObject::create("mover");
+    auto& rb = mover.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    rb.setVelocity({10, 0});  // 0.2 units per step
+    auto& box = mover.addComponent<BoxCollider2D>();
+    box.setSize({0.5f, 0.5f});
+    box.setIsTrigger(true);
+    makeBox("first", {1, 0}, false, std::nullopt, {0.2f, 0.2f});
+    makeBox("second", {4, 0}, false, std::nullopt, {0.2f, 0.2f});
+
+    world.step(Step, 10);  // x = 2: past the first, which nothing on the mover heard
+    auto& late = mover.addComponent<Contacts>();
+    world.step(Step, 10);  // x = 4: on the second
+    EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
+    EXPECT_GT(late.stays, 0);
+}

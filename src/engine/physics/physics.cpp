@@ -24,8 +24,16 @@ Physics& Physics::get() {
     if (current_) return *current_;
     Runtime* rt = Runtime::instance();
     if (!rt) throw std::logic_error("Physics needs a running runtime");
-    // The world lives in the runtime's own physics hook, so it goes when the runtime goes.
-    std::shared_ptr<Physics> physics(new Physics());
+    // The world is one of the runtime's modules, so it goes when the runtime goes. The hook holds plain
+    // pointers only: the runtime copies a hook each time it runs it, and this way that copy allocates
+    // nothing.
+    struct Holder : RuntimeModule {
+        std::unique_ptr<Physics> physics;
+    };
+    auto holder = std::make_unique<Holder>();
+    holder->physics.reset(new Physics());
+    Physics* physics = holder->physics.get();
+    rt->installModule(std::move(holder));
     rt->addHook(FramePhase::Physics, [physics, rt] {
         if (physics->autoSimulation_) physics->step(rt->fixedDeltaTime());
     });

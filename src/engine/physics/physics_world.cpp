@@ -183,8 +183,16 @@ void Physics::World::addCollider(Collider& c) {
         colliders.emplace_back();
     }
     ColliderRecord& r = colliders[slot];
+    // The partner list keeps the room it had in the slot before: pairs come and go without allocating.
+    std::vector<std::uint32_t> partners = std::move(r.partners);
     r = ColliderRecord{};
+    r.partners = std::move(partners);
+    r.partners.clear();
+    if (r.partners.capacity() < 4) r.partners.reserve(4);
     r.collider = &c;
+    r.ref.reset(&c);
+    r.object = &c.sceneObject();
+    r.xform = &c.transform();
     r.body = body;
     r.layer = c.sceneObject().layer();
     r.trigger = c.isTrigger();
@@ -201,8 +209,8 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     auto slot = static_cast<std::uint32_t>(s);
     std::vector<Ref<Collider>> touching;
     {
-        auto partners = colliders[slot].partners;
-        for (std::uint32_t p : partners) {
+        scratch.assign(colliders[slot].partners.begin(), colliders[slot].partners.end());
+        for (std::uint32_t p : scratch) {
             std::uint32_t* it = pairIndex.find(pairKey(slot, p));
             if (!it) continue;
             if (pairs[*it].entered) touching.emplace_back(colliders[p].collider);
@@ -216,7 +224,10 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
         applyMass(bodies[r.body]);
     }
+    std::vector<std::uint32_t> partners = std::move(r.partners);
     r = ColliderRecord{};
+    r.partners = std::move(partners);
+    r.partners.clear();
     freeColliders.push_back(slot);
     Physics::slotOf(c) = -1;
     --colliderCount;
@@ -268,6 +279,7 @@ void Physics::World::addBody(Rigidbody2D& rb) {
     BodyRecord& b = bodies[slot];
     b = BodyRecord{};
     b.rigidbody = &rb;
+    b.xform = &rb.transform();
     b.body = world.CreateBody(&def);
     b.last = p;
     Physics::slotOf(rb) = static_cast<int>(slot);
@@ -325,7 +337,19 @@ void Physics::World::applyMass(BodyRecord& b) {
     // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
     // kept out of its solver and moved by `integrateIdle`.
     bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
-    if (b.body->IsEnabled() != solve) b.body->SetEnabled(solve);
+    if (b.plain == solve) {
+        if (solve) {
+            // Box2D takes the body back where the plain motion has carried it.
+            b.body->SetTransform(b.xf.p, b.angle);
+            b.body->SetEnabled(true);
+        } else {
+            b.xf = b.body->GetTransform();
+            b.angle = b.body->GetAngle();
+            b.body->SetEnabled(false);
+        }
+        b.plain = !solve;
+    }
+    refreshMotion(b);
     if (b.body->GetType() != b2_dynamicBody) return;
     float mass = b.rigidbody->mass();
     b2MassData total{0, b2Vec2_zero, 0};
@@ -343,19 +367,25 @@ void Physics::World::applyMass(BodyRecord& b) {
     b.body->SetMassData(&md);
 }
 
+void Physics::World::refreshMotion(BodyRecord& b) {
+    b.kinematic = b.body->GetType() == b2_kinematicBody;
+    b.velocity = b.body->GetLinearVelocity();
+    b.spin = b.body->GetAngularVelocity();
+}
+
 void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
     ColliderRecord& r = colliders[slot];
     Collider& c = *r.collider;
     Pose2 own = pose2(c.transform());
     if (r.body >= 0) {
         BodyRecord& b = bodies[r.body];
-        r.hostXf = b.body->GetTransform();
+        r.hostXf = hostXf(b);
         r.relative = Pose2{};
         r.relative.scale = own.scale;
         if (&b.rigidbody->sceneObject() != &c.sceneObject()) {
             b2Vec2 local = b2MulT(r.hostXf, toB2(own.position));
             r.relative.position = {local.x, local.y};
-            r.relative.angle = wrapAngle(own.angle - b.body->GetAngle());
+            r.relative.angle = wrapAngle(own.angle - hostAngle(b));
         }
     } else {
         r.hostXf.Set(toB2(own.position), own.angle);
@@ -459,21 +489,26 @@ void Physics::World::syncIn() {
     // A transform that has not moved since it was last looked at is passed by.
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
-        const Transform& t = b.rigidbody->transform();
+        const Transform& t = *b.xform;
         if (t.changeCount() == b.seenChange) continue;
         b.seenChange = t.changeCount();
         Pose2 p = pose2(t);
         if (!samePlace(b.last, p.position, p.angle)) {
-            b.body->SetTransform(toB2(p.position), p.angle);
+            if (b.plain) {
+                b.xf.Set(toB2(p.position), p.angle);
+                b.angle = p.angle;
+            } else {
+                b.body->SetTransform(toB2(p.position), p.angle);
+            }
             b.last = p;
         }
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
+        r.layer = r.object->layer();
+        if (r.xform->changeCount() == r.seenChange) continue;
         Collider& c = *r.collider;
-        r.layer = c.sceneObject().layer();
-        if (c.transform().changeCount() == r.seenChange) continue;
         r.seenChange = c.transform().changeCount();
         bool rebuild;
         if (r.body < 0) {
@@ -488,10 +523,10 @@ void Physics::World::syncIn() {
             rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
         } else {
             Pose2 own = pose2(c.transform());
-            const b2Transform& xf = b.body->GetTransform();
+            const b2Transform xf = hostXf(b);
             b2Vec2 local = b2MulT(xf, toB2(own.position));
             rebuild = !sameScale(own.scale, r.relative.scale) ||
-                      !samePlace(r.relative, {local.x, local.y}, own.angle - b.body->GetAngle());
+                      !samePlace(r.relative, {local.x, local.y}, own.angle - hostAngle(b));
         }
         if (rebuild) rebuildCollider(c);
     }
@@ -499,21 +534,31 @@ void Physics::World::syncIn() {
 
 void Physics::World::integrateIdle(float dt) {
     for (auto& b : bodies) {
-        if (!b.rigidbody || b.body->IsEnabled() || b.body->GetType() != b2_kinematicBody) continue;
-        const b2Vec2 v = b.body->GetLinearVelocity();
-        const float w = b.body->GetAngularVelocity();
-        if (v.x == 0 && v.y == 0 && w == 0) continue;
-        b.body->SetTransform(b.body->GetPosition() + dt * v, b.body->GetAngle() + dt * w);
+        if (!b.plain || !b.kinematic) continue;
+        if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
+        if (b.spin != 0) {
+            b.angle = wrapAngle(b.angle + dt * b.spin);
+            b.xf.q.Set(b.angle);
+        }
     }
 }
 
 void Physics::World::syncOut() {
     for (auto& b : bodies) {
-        if (!b.rigidbody || b.body->GetType() == b2_staticBody) continue;
-        const b2Vec2 p = b.body->GetPosition();
-        const float angle = wrapAngle(b.body->GetAngle());
+        if (!b.rigidbody) continue;
+        b2Vec2 p;
+        float angle;
+        if (b.plain) {
+            if (!b.kinematic) continue;
+            p = b.xf.p;
+            angle = wrapAngle(b.angle);
+        } else {
+            if (b.body->GetType() == b2_staticBody) continue;
+            p = b.body->GetPosition();
+            angle = wrapAngle(b.body->GetAngle());
+        }
         if (samePlace(b.last, {p.x, p.y}, angle)) continue;
-        Transform& t = b.rigidbody->transform();
+        Transform& t = *b.xform;
         const std::uint32_t before = t.changeCount();
         float turn = wrapAngle(angle - b.last.angle);
         Vector3 current = t.position();
@@ -522,7 +567,7 @@ void Physics::World::syncOut() {
             t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
         // Its own colliders' outlines do not change with a move or a turn in the plane.
         for (std::uint32_t c : b.colliders)
-            if (colliders[c].seenChange == before && &colliders[c].collider->transform() == &t)
+            if (colliders[c].seenChange == before && colliders[c].xform == &t)
                 colliders[c].seenChange = t.changeCount();
         b.last.position = {p.x, p.y};
         b.last.angle = angle;
@@ -530,16 +575,18 @@ void Physics::World::syncOut() {
     }
 }
 
+void Physics::World::moveProxy(ColliderRecord& r) {
+    if (r.body >= 0) r.hostXf = hostXf(bodies[r.body]);
+    if (sameXf(r.hostXf, r.proxyXf)) return;
+    r.proxyXf = r.hostXf;
+    r.treeBehind = true;
+    treeStale = true;
+    r.movedStep = stepCount;
+}
+
 void Physics::World::moveProxies() {
-    for (auto& r : colliders) {
-        if (!r.collider) continue;
-        if (r.body >= 0) r.hostXf = bodies[r.body].body->GetTransform();
-        if (sameXf(r.hostXf, r.proxyXf)) continue;
-        r.proxyXf = r.hostXf;
-        r.treeBehind = true;
-        treeStale = true;
-        r.movedStep = stepCount;
-    }
+    for (auto& r : colliders)
+        if (r.collider) moveProxy(r);
 }
 
 void Physics::World::syncTree() {
@@ -565,11 +612,9 @@ bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) 
 
 namespace {
 
-/// Touching counts as overlapping, as it does for Box2D's general test.
-bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, const b2PolygonShape& poly,
-                           const b2Transform& xfp) {
-    const b2Vec2 c = b2MulT(xfp, b2Mul(xfc, circle.m_p));
-    const float r = circle.m_radius;
+/// Touching counts as overlapping, as it does for Box2D's general test. The circle's centre is in the world.
+bool circleOverlapsPolygon(b2Vec2 centre, float r, const b2PolygonShape& poly, const b2Transform& xfp) {
+    const b2Vec2 c = b2MulT(xfp, centre);
     float deepest = -b2_maxFloat;
     int edge = 0;
     for (int i = 0; i < poly.m_count; ++i) {
@@ -586,6 +631,11 @@ bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, 
     if (b2Dot(c - v1, v2 - v1) <= 0) return b2DistanceSquared(c, v1) <= r * r;
     if (b2Dot(c - v2, v1 - v2) <= 0) return b2DistanceSquared(c, v2) <= r * r;
     return true;  // beside the edge, within `r` of it
+}
+
+bool circleOverlapsPolygon(const b2CircleShape& circle, const b2Transform& xfc, const b2PolygonShape& poly,
+                           const b2Transform& xfp) {
+    return circleOverlapsPolygon(b2Mul(xfc, circle.m_p), circle.m_radius, poly, xfp);
 }
 
 bool piecesOverlap(const Physics::World::Piece& a, const b2Transform& xfa, const Physics::World::Piece& b,
@@ -605,6 +655,18 @@ bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) c
     for (auto& pa : a.pieces)
         for (auto& pb : b.pieces)
             if (piecesOverlap(pa, a.proxyXf, pb, b.proxyXf)) return true;
+    return false;
+}
+
+bool Physics::World::overlapsCircle(const ColliderRecord& a, b2Vec2 centre, float radius) const {
+    for (auto& p : a.pieces) {
+        if (p.circle) {
+            const float r = p.circleShape.m_radius + radius;
+            if (b2DistanceSquared(b2Mul(a.proxyXf, p.circleShape.m_p), centre) <= r * r) return true;
+        } else if (circleOverlapsPolygon(centre, radius, p.polygonShape, a.proxyXf)) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -648,64 +710,67 @@ bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
 }
 }  // namespace
 
-void Physics::World::buildGrid(Grid& grid, const std::vector<std::uint32_t>& members) {
+void Physics::World::buildGrid(Grid& grid, const std::vector<Member>& members, float extent) {
     grid.builtStep = stepCount;
-    // Cells about twice the members' mean size; each member goes in the cell of its lower corner, and a
-    // query reaches back by the widest member. Far wider ones are met by every query instead.
-    float extent = 0;
-    for (std::uint32_t m : members) {
-        const b2AABB& b = colliders[m].box;
-        extent += std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
-    }
+    // Cells about twice the members' mean size (`extent` sums their sizes); each member goes in the cell of
+    // its lower corner, and a query reaches back by the widest member. Far wider ones are met by every
+    // query instead.
     grid.cell = std::max(2 * extent / static_cast<float>(members.size()), 1e-3f);
     const float wideAbove = 2 * grid.cell;
     std::uint32_t buckets = 64;
     while (buckets < 2 * members.size()) buckets *= 2;
     grid.mask = buckets - 1;
-    grid.marks.clear();
+    grid.marks.resize(members.size());
     grid.wide.clear();
     grid.reach = 0;
+    grid.start.assign(buckets + 1, 0);
     const float inv = 1 / grid.cell;
-    for (std::uint32_t m : members) {
-        const b2AABB& b = colliders[m].box;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const b2AABB& b = members[i].box;
         const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
+        Mark& mark = grid.marks[i];
         if (!(size <= wideAbove)) {
-            grid.wide.push_back(m);
+            grid.wide.push_back(members[i]);
+            mark.bucket = ~0u;
             continue;
         }
         grid.reach = std::max(grid.reach, size);
-        const int x = static_cast<int>(std::floor(b.lowerBound.x * inv)),
-                  y = static_cast<int>(std::floor(b.lowerBound.y * inv));
-        grid.marks.emplace_back(bucketOf(x, y, grid.mask), m);
+        mark.x = static_cast<int>(std::floor(b.lowerBound.x * inv));
+        mark.y = static_cast<int>(std::floor(b.lowerBound.y * inv));
+        mark.bucket = bucketOf(mark.x, mark.y, grid.mask);
+        ++grid.start[mark.bucket + 1];
     }
-    // Counting sort of the marks by bucket.
-    grid.start.assign(buckets + 1, 0);
-    for (auto& [bucket, m] : grid.marks) ++grid.start[bucket + 1];
+    // Counting sort by bucket.
     for (std::uint32_t i = 0; i < buckets; ++i) grid.start[i + 1] += grid.start[i];
-    grid.items.resize(grid.marks.size());
-    for (auto& [bucket, m] : grid.marks) grid.items[grid.start[bucket]++] = m;
+    grid.items.resize(members.size() - grid.wide.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const Mark& mark = grid.marks[i];
+        if (mark.bucket != ~0u) grid.items[grid.start[mark.bucket]++] = Cell{members[i], mark.x, mark.y};
+    }
     for (std::uint32_t i = buckets; i > 0; --i) grid.start[i] = grid.start[i - 1];
     grid.start[0] = 0;
 }
 
-void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t>& members,
-                               std::uint32_t slot, bool after) {
-    ColliderRecord& a = colliders[slot];
-    const std::uint32_t stamp = ++queryStamp;
-    auto test = [&](std::uint32_t other) {
-        ColliderRecord& b = colliders[other];
-        if (b.stamp == stamp || (after && other <= slot)) return;
-        b.stamp = stamp;
-        if (!boxesOverlap(a.box, b.box) || !canTouch(a, b)) return;
+void Physics::World::queryGrid(const Grid& grid, const Member& a, bool after) {
+    auto test = [&](const Member& b) {
+        if (after && b.slot <= a.slot) return;
+        if (!boxesOverlap(a.box, b.box)) return;
+        // The layer pair has passed the matrix already.
+        if ((a.body >= 0 && a.body == b.body) || (!a.trigger && !b.trigger) || (!a.moving && !b.moving))
+            return;
         // A pair neither of whose colliders moved keeps what it knew.
-        if (a.movedStep != stepCount && b.movedStep != stepCount) {
-            std::uint32_t* it = pairIndex.find(pairKey(slot, other));
+        if (!a.moved && !b.moved) {
+            std::uint32_t* it = pairIndex.find(pairKey(a.slot, b.slot));
             if (it && pairs[*it].seen + 1 == stepCount) {
                 pairs[*it].seen = stepCount;
                 return;
             }
         }
-        if (overlap(a, b)) pairFound(slot, other);
+        // A lone circle is tested from its member, without a look at its record.
+        const bool met = b.radius > 0   ? overlapsCircle(colliders[a.slot], b.centre, b.radius)
+                         : a.radius > 0 ? overlapsCircle(colliders[b.slot], a.centre, a.radius)
+                                        : overlap(colliders[a.slot], colliders[b.slot]);
+        if (met) pairFound(a.slot, b.slot);
     };
     const float inv = 1 / grid.cell;
     const b2AABB& box = a.box;
@@ -714,16 +779,17 @@ void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t
     const int y0 = static_cast<int>(std::floor((box.lowerBound.y - grid.reach) * inv)),
               y1 = static_cast<int>(std::floor(box.upperBound.y * inv));
     if (!(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
-        for (std::uint32_t m : members) test(m);  // wider than the whole table: every member once
-        return;
+        for (const Cell& c : grid.items) test(c.member);  // wider than the whole table: every member once
+    } else {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint32_t bucket = bucketOf(x, y, grid.mask);
+                // A bucket also holds other cells that hash alike: each member is met in its own cell only.
+                for (std::uint32_t i = grid.start[bucket], end = grid.start[bucket + 1]; i < end; ++i)
+                    if (const Cell& c = grid.items[i]; c.x == x && c.y == y) test(c.member);
+            }
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const std::uint32_t bucket = bucketOf(x, y, grid.mask);
-            for (std::uint32_t i = grid.start[bucket], end = grid.start[bucket + 1]; i < end; ++i)
-                test(grid.items[i]);
-        }
-    for (std::uint32_t m : grid.wide) test(m);
+    for (const Member& m : grid.wide) test(m);
 }
 
 void Physics::World::updatePairs() {
@@ -731,25 +797,34 @@ void Physics::World::updatePairs() {
     for (int l = 0; l < 32; ++l) {
         byLayer[l].clear();
         layerTriggers[l] = layerMovers[l] = 0;
+        layerExtent[l] = 0;
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
-        if (!r.collider || r.pieces.empty()) continue;
-        r.pieces[0].shape().ComputeAABB(&r.box, r.proxyXf, 0);
-        for (std::size_t i = 1; i < r.pieces.size(); ++i) {
-            b2AABB more;
-            r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
-            r.box.Combine(more);
+        if (!r.collider) continue;
+        moveProxy(r);
+        if (r.pieces.empty()) continue;
+        const bool moved = r.movedStep == stepCount;  // moved, rebuilt or its body changed type
+        Member m{r.box, slot, r.body, r.trigger, r.moving, moved, {0, 0}, 0};
+        if (r.pieces.size() == 1 && r.pieces[0].circle) {
+            m.centre = b2Mul(r.proxyXf, r.pieces[0].circleShape.m_p);
+            m.radius = r.pieces[0].circleShape.m_radius;
+            if (moved) {
+                r.box.lowerBound = m.centre - b2Vec2(m.radius, m.radius);
+                r.box.upperBound = m.centre + b2Vec2(m.radius, m.radius);
+            }
+        } else if (moved) {
+            r.pieces[0].shape().ComputeAABB(&r.box, r.proxyXf, 0);
+            for (std::size_t i = 1; i < r.pieces.size(); ++i) {
+                b2AABB more;
+                r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
+                r.box.Combine(more);
+            }
         }
-        byLayer[r.layer].push_back(slot);
-        r.hears = 0;
-        auto listen = [&r](const SceneObject& o) {
-            for (auto& comp : o.components())
-                for (int kind = 0; kind < 3; ++kind) r.hears |= Physics::handles(*comp, kind) << kind;
-        };
-        listen(r.collider->sceneObject());
-        if (r.body >= 0 && &bodies[r.body].rigidbody->sceneObject() != &r.collider->sceneObject())
-            listen(bodies[r.body].rigidbody->sceneObject());
+        m.box = r.box;
+        byLayer[r.layer].push_back(m);
+        layerExtent[r.layer] +=
+            std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
         layerTriggers[r.layer] += r.trigger;
         layerMovers[r.layer] += r.moving;
     }
@@ -762,30 +837,77 @@ void Physics::World::updatePairs() {
             if (!layerMovers[la] && !layerMovers[lb]) continue;
             const int many = byLayer[la].size() >= byLayer[lb].size() ? la : lb, few = many == la ? lb : la;
             Grid& grid = grids[many];
-            if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many]);
-            for (std::uint32_t slot : byLayer[few]) queryGrid(grid, byLayer[many], slot, la == lb);
+            if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many], layerExtent[many]);
+            for (const Member& m : byLayer[few]) queryGrid(grid, m, la == lb);
         }
     }
     events.reserve(pairs.size() + pairs.size() / 4);
+    // Only colliders in a pair need to know who hears them, each once a step.
+    auto hearing = [this](std::uint32_t slot) {
+        ColliderRecord& r = colliders[slot];
+        if (r.heardStep != stepCount) {
+            refreshHearing(r);
+            r.heardStep = stepCount;
+        }
+        return r.hears;
+    };
     for (std::size_t i = pairs.size(); i-- > 0;) {
         Pair& p = pairs[i];
         if (p.seen != stepCount) {
-            if (p.entered) events.push_back({Kind::Exit, colliders[p.a].collider, colliders[p.b].collider});
+            if (p.entered) events.push_back({Kind::Exit, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
             removePair(i);
             continue;
         }
-        if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].collider, colliders[p.b].collider});
+        if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
         // A stay no component of either side handles is not sent at all.
-        if ((colliders[p.a].hears | colliders[p.b].hears) & 2u)
-            events.push_back({Kind::Stay, colliders[p.a].collider, colliders[p.b].collider});
+        if ((hearing(p.a) | hearing(p.b)) & 2u)
+            events.push_back({Kind::Stay, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
         p.fresh = false;
         p.touching = true;
     }
 }
 
-void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
+namespace {
+std::uint32_t componentCount(const SceneObject& o) {
+    return static_cast<std::uint32_t>(o.components().size());
+}
+}  // namespace
+
+void Physics::World::refreshHearing(ColliderRecord& r) {
+    const SceneObject& own = *r.object;
+    const SceneObject* host = r.heardBody == r.body ? r.heardHostObject
+                              : r.body >= 0         ? &bodies[r.body].rigidbody->sceneObject()
+                                                    : nullptr;
+    if (host == &own) host = nullptr;
+    const std::uint32_t ownCount = componentCount(own), hostCount = host ? componentCount(*host) : 0;
+    if (r.hears == 0 && r.heardBody == r.body && r.heardOwn == ownCount && r.heardHost == hostCount) return;
+    r.hears = 0;
+    auto listen = [&r](const SceneObject& o) {
+        for (auto& comp : o.components())
+            for (int kind = 0; kind < 3; ++kind) r.hears |= Physics::handles(*comp, kind) << kind;
+    };
+    listen(own);
+    if (host) listen(*host);
+    r.heardOwn = ownCount;
+    r.heardHost = hostCount;
+    r.heardBody = r.body;
+    r.heardHostObject = host;
+}
+
+bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
+    if (r.heardBody != r.body || (r.hears >> kind) & 1u) return false;
+    return r.heardOwn == componentCount(*r.object) &&
+           r.heardHost == (r.heardHostObject ? componentCount(*r.heardHostObject) : 0);
+}
+
+void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                             bool checked) {
     Collider& self = *selfRef.get();
     Collider& other = *otherRef.get();
+    // Most colliders in a crowd have nothing on them that handles contacts.
+    if (int slot = Physics::slotOf(self);
+        !checked && slot >= 0 && deaf(colliders[slot], static_cast<int>(kind)))
+        return;
     SceneObject* targets[2] = {&self.sceneObject(), nullptr};
     Ref<Rigidbody2D> rbRef;
     Rigidbody2D* rb = nullptr;
@@ -832,7 +954,7 @@ void Physics::World::dispatch() {
     list.swap(events);
     dispatching = true;
     for (auto& e : list) {
-        if (e.kind == Kind::Enter && e.a && e.b && e.a->inWorld() && e.b->inWorld()) {
+        if (e.kind == Kind::Enter && e.a && e.b && inWorldAt(e.a, e.slotA) && inWorldAt(e.b, e.slotB)) {
             auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
                                static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
             if (std::uint32_t* it = pairIndex.find(key)) pairs[*it].entered = true;
@@ -840,9 +962,14 @@ void Physics::World::dispatch() {
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& self = side == 0 ? e.a : e.b;
             const Ref<Collider>& other = side == 0 ? e.b : e.a;
+            const std::uint32_t selfSlot = side == 0 ? e.slotA : e.slotB;
+            const std::uint32_t otherSlot = side == 0 ? e.slotB : e.slotA;
             if (!self || !other) break;
-            if (e.kind != Kind::Exit && (!self->inWorld() || !other->inWorld())) break;
-            deliver(e.kind, self, other);
+            if (e.kind != Kind::Exit && (!inWorldAt(self, selfSlot) || !inWorldAt(other, otherSlot))) break;
+            // Most colliders in a crowd have nothing on them that handles contacts.
+            const bool here = colliders[selfSlot].collider == self.get();
+            if (here && deaf(colliders[selfSlot], static_cast<int>(e.kind))) continue;
+            deliver(e.kind, self, other, here);
         }
     }
     dispatching = false;
@@ -860,14 +987,13 @@ void Physics::World::step(float dt) {
     // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines).
     bool solve = false;
     for (auto& b : bodies)
-        if (b.rigidbody && b.body->IsEnabled() && b.body->GetType() != b2_staticBody) {
+        if (b.rigidbody && !b.plain && b.body->GetType() != b2_staticBody) {
             solve = true;
             break;
         }
     if (solve) world.Step(dt, 8, 3);
     syncOut();
-    moveProxies();
-    updatePairs();
+    updatePairs();  // moves the proxies on its way
     ++stepCount;
     dispatch();
 }

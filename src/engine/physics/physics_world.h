@@ -78,6 +78,7 @@ struct Physics::World {
 
     struct ColliderRecord {
         Collider* collider = nullptr;
+        Ref<Collider> ref;             // the same, made once
         int body = -1;                 // the rigid body record it moves with; -1: static
         b2Body* staticBody = nullptr;  // a solid static collider's own Box2D body
         b2Transform hostXf;            // where its host (body or own object) is now
@@ -86,8 +87,15 @@ struct Physics::World {
         std::vector<Piece> pieces;
         std::vector<std::uint32_t> partners;  // colliders it has a pair with
         b2AABB box;                           // around all its pieces at `proxyXf`, this step
-        std::uint32_t stamp = 0;              // the query that last met it (each candidate tested once)
         std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
+        // The component counts of its object and its body's object when `hears` was last worked out: a
+        // component only ever stops hearing, so a clear bit holds until a component joins.
+        std::uint32_t heardOwn = ~0u, heardHost = ~0u;
+        int heardBody = -2;
+        std::uint64_t heardStep = 0;
+        const SceneObject* heardHostObject = nullptr;  // its body's object when that is another one
+        SceneObject* object = nullptr;                 // the collider's own object and transform
+        Transform* xform = nullptr;
         int layer = 0;
         bool trigger = false;
         bool moving = false;             // on a dynamic or kinematic body
@@ -99,6 +107,15 @@ struct Physics::World {
     struct BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
         b2Body* body = nullptr;
+        Transform* xform = nullptr;  // its object's
+        // A body Box2D does not solve (no solid outline and not dynamic) is moved here as plain data; its
+        // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
+        bool plain = false;
+        bool kinematic = false;
+        b2Transform xf;
+        float angle = 0;
+        b2Vec2 velocity{0, 0};
+        float spin = 0;                  // radians per second
         Pose2 last;                      // the pose transform and body last agreed on
         std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
@@ -116,6 +133,7 @@ struct Physics::World {
     struct Event {
         Kind kind;
         Ref<Collider> a, b;
+        std::uint32_t slotA, slotB;  // where they were when it was made
     };
 
     class Filter : public b2ContactFilter {
@@ -139,15 +157,38 @@ struct Physics::World {
     /// Puts the enabled colliders below `root` that are out of the world back in, where they can be.
     void readmitColliders(SceneObject& root);
     void applyMass(BodyRecord& record);
+    /// Takes the body's type and motion from its Box2D body after a change there.
+    void refreshMotion(BodyRecord& record);
+    static b2Transform hostXf(const BodyRecord& b) { return b.plain ? b.xf : b.body->GetTransform(); }
+    static float hostAngle(const BodyRecord& b) { return b.plain ? b.angle : b.body->GetAngle(); }
 
     // Steps.
     void syncIn();
     void integrateIdle(float dt);
     void syncOut();
     void moveProxies();
+    void moveProxy(ColliderRecord& r);
     /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
     void syncTree();
     void updatePairs();
+    /// What the pair search needs of a collider, packed: where it is this step and who it can touch.
+    struct Member {
+        b2AABB box;
+        std::uint32_t slot;
+        int body;
+        bool trigger, moving, moved;
+        b2Vec2 centre;  // of its outline when that is one circle (radius above 0), in the world
+        float radius;
+    };
+    /// A member filed in a grid cell, with the cell (buckets hold every cell that hashes alike).
+    struct Cell {
+        Member member;
+        int x, y;
+    };
+    struct Mark {
+        int x, y;
+        std::uint32_t bucket;  // ~0: a wide member
+    };
     /// Colliders of one layer hashed into square cells by their boxes' lower corners; rebuilt when a step
     /// first needs it.
     struct Grid {
@@ -155,15 +196,14 @@ struct Physics::World {
         float cell = 1;
         float reach = 0;  // the widest member's size: a query looks that much further down and left
         std::uint32_t mask = 0;
-        std::vector<std::uint32_t> start;                            // per bucket, into `items`
-        std::vector<std::uint32_t> items;                            // collider slots by bucket
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> marks;  // (bucket, slot) while building
-        std::vector<std::uint32_t> wide;                             // too big for cells: met by every query
+        std::vector<std::uint32_t> start;  // per bucket, into `items`
+        std::vector<Cell> items;           // by bucket
+        std::vector<Mark> marks;           // in members' order, while building
+        std::vector<Member> wide;          // too big for cells: met by every query
     };
-    void buildGrid(Grid& grid, const std::vector<std::uint32_t>& members);
-    /// Tests `slot` against the grid's colliders; with `after`, only those of a higher slot.
-    void queryGrid(const Grid& grid, const std::vector<std::uint32_t>& members, std::uint32_t slot,
-                   bool after);
+    void buildGrid(Grid& grid, const std::vector<Member>& members, float extent);
+    /// Tests `a` against the grid's colliders; with `after`, only those of a higher slot.
+    void queryGrid(const Grid& grid, const Member& a, bool after);
     void pairFound(std::uint32_t a, std::uint32_t b);
     void dispatch();
     void step(float dt);
@@ -173,9 +213,18 @@ struct Physics::World {
 
     bool canTouch(const ColliderRecord& a, const ColliderRecord& b) const;
     bool overlap(const ColliderRecord& a, const ColliderRecord& b) const;
+    bool overlapsCircle(const ColliderRecord& a, b2Vec2 centre, float radius) const;
     void removePair(std::size_t index);
+    /// Works out `hears` again unless nothing can have changed it.
+    void refreshHearing(ColliderRecord& r);
+    /// True when `hears` is known to be clear of `kind` (0 enter, 1 stay, 2 exit).
+    bool deaf(const ColliderRecord& r, int kind) const;
     /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
-    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other);
+    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other, bool checked = false);
+    /// Whether the collider is in the world, read from `slot` where it was when that holds.
+    bool inWorldAt(const Ref<Collider>& c, std::uint32_t slot) const {
+        return colliders[slot].collider == c.get() || c->inWorld();
+    }
 
     /// Makes the pieces, their proxies (reusing `reuse`'s when given) and their solid fixtures.
     void buildPieces(std::uint32_t slot, std::vector<int>* reuse = nullptr);
@@ -202,10 +251,10 @@ struct Physics::World {
     Filter filter{*this};
     b2DynamicTree tree;
     bool treeStale = false;
-    std::vector<std::uint32_t> byLayer[32];
+    std::vector<Member> byLayer[32];
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
+    float layerExtent[32] = {};
     Grid grids[32];
-    std::uint32_t queryStamp = 0;
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyRecord> bodies;
@@ -213,6 +262,7 @@ struct Physics::World {
     std::vector<Pair> pairs;
     PairTable pairIndex;
     std::vector<Event> events;
+    std::vector<std::uint32_t> scratch;  // a removed collider's partners, while its pairs go
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
     std::uint64_t leaves = 0;  // colliders taken out of the world so far

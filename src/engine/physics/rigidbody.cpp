@@ -46,7 +46,10 @@ Vector2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::setVelocity(Vector2 velocity) {
     velocity_ = velocity;
-    if (b2Body* b = body()) b->SetLinearVelocity({velocity.x, velocity.y});
+    if (b2Body* b = body()) {
+        b->SetLinearVelocity({velocity.x, velocity.y});
+        Physics::find()->world_->refreshMotion(Physics::find()->world_->bodies[slot_]);
+    }
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -56,7 +59,10 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (b2Body* b = body()) b->SetAngularVelocity(degreesPerSecond * mathf::Deg2Rad);
+    if (b2Body* b = body()) {
+        b->SetAngularVelocity(degreesPerSecond * mathf::Deg2Rad);
+        Physics::find()->world_->refreshMotion(Physics::find()->world_->bodies[slot_]);
+    }
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
@@ -91,7 +97,9 @@ void Rigidbody2D::addForce(Vector2 force, ForceMode2D mode) {
         b->ApplyForceToCenter({force.x, force.y}, true);
 }
 
-void Rigidbody2D::onEnable() { Physics::get().world_->addBody(*this); }
+void Rigidbody2D::onEnable() {
+    Physics::get().world_->addBody(*this);
+}
 
 void Rigidbody2D::onDisable() {
     if (slot_ < 0) return;
