@@ -15,6 +15,7 @@
 #include "engine/object/scene_object.h"
 #include "engine/util/color.h"
 #include "engine/util/vector.h"
+#include "level/orvelline_ulities.h"
 
 namespace VexaEngine::Tools {
 
@@ -133,19 +134,6 @@ class Layers {
 public:
     static bool LayerInLayerMask(int layer, int mask) {
         return (static_cast<unsigned>(mask) >> (static_cast<unsigned>(layer) % 32u)) & 1u;
-    }
-};
-
-class OrvellineUlities {
-public:
-    /// Sets the blackboard's variable `name` when it holds a T, otherwise adds it with `value` (a variable of
-    /// that name and another type takes the value and its type). Nothing happens without a blackboard.
-    template <class T>
-    static void AddVariablesExtension(engine::graph::Blackboard* blackboard, const std::string& name,
-                                      T value) {
-        if (engine::isAbsent(blackboard)) return;
-        if (blackboard->has<T>(name) && blackboard->set(name, std::any(std::move(value)))) return;
-        blackboard->add(name, std::any(std::move(value)));
     }
 };
 

@@ -19,6 +19,7 @@ namespace {
 struct CodecTable {
     std::unordered_map<std::type_index, Codec> codecs;
     std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>> enums;
+    std::unordered_map<std::type_index, std::function<void(ReadContext&, const void*)>> checks;
 };
 
 template <class T>
@@ -345,6 +346,10 @@ void addCodec(std::type_index type, Codec codec) { table().codecs[type] = std::m
 
 bool hasCodec(std::type_index type) { return table().codecs.count(type) != 0; }
 
+void addCheck(std::type_index type, std::function<void(ReadContext&, const void*)> check) {
+    table().checks[type] = std::move(check);
+}
+
 const Codec* findCodec(std::type_index type) {
     // Types that components registered with plain reflection commonly hold.
     static bool common = [] {
@@ -538,6 +543,8 @@ void ReadContext::readFields(const reflect::Type& type, void* instance, const Js
         if (!codec) fail(std::string("the field's C++ type ") + f->type.name() + " cannot be read from content");
         codec->read(*this, it.value(), f->address(self));
     }
+    auto& checks = table().checks;
+    if (auto check = checks.find(type.cppType()); check != checks.end()) check->second(*this, instance);
 }
 
 // ---- files -------------------------------------------------------------------------------------------------

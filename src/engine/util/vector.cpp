@@ -55,6 +55,35 @@ Quaternion Quaternion::fromToRotation(Vector3 from, Vector3 to) {
     return Quaternion{c.x, c.y, c.z, 1 + d}.normalized();
 }
 
+Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
+    Vector3 f = forward.normalized();
+    if (f.sqrMagnitude() == 0) return identity();
+    Vector3 x = Vector3::cross(up, f);
+    if (x.sqrMagnitude() < 1e-12f) return fromToRotation(Vector3::forward(), f);
+    x = x.normalized();
+    Vector3 y = Vector3::cross(f, x);
+    // Columns x, y, f of the rotation matrix to a quaternion.
+    float m00 = x.x, m01 = y.x, m02 = f.x;
+    float m10 = x.y, m11 = y.y, m12 = f.y;
+    float m20 = x.z, m21 = y.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.normalized();
+}
+
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < 1e-12f) return identity();
