@@ -68,27 +68,31 @@ void SplineWalker::finishAtOnce() {
     onComplete.invoke();
 }
 
+void SplineWalker::turnAtEnd() {
+    switch (mode) {
+        case SplineWalkerMode::Loop:
+            progress -= 1;
+            break;
+        case SplineWalkerMode::PingPong:
+            goingForward = false;
+            progress = 2 - progress;
+            break;
+        case SplineWalkerMode::Once:
+            progress = 1;
+            moving = false;
+            break;
+    }
+}
+
 void SplineWalker::update() {
     if (!moving) return;
     if (!advance(engine::Time::deltaTime())) return;
     place();
     onUpdate.apply(progress);
     if (progress > 1) {
-        switch (mode) {
-            case SplineWalkerMode::Loop:
-                onComplete.invoke();
-                progress -= 1;
-                break;
-            case SplineWalkerMode::PingPong:
-                goingForward = false;
-                progress = 2 - progress;
-                break;
-            case SplineWalkerMode::Once:
-                onComplete.invoke();
-                moving = false;
-                progress = 1;
-                break;
-        }
+        // Back and forth has no end of its own to report.
+        if (mode != SplineWalkerMode::PingPong) onComplete.invoke();
+        turnAtEnd();
     }
     if (lookForward)
         TranformExtension::RotationDirect2D(Model(), spline->GetDirection(progress).xy(),
@@ -100,21 +104,9 @@ void SplineWalker::Movement() {
     if (!advance(engine::Time::deltaTime())) return;
     if (progress > 1) {
         onComplete.invoke();
-        switch (mode) {
-            case SplineWalkerMode::Loop:
-                progress -= 1;
-                break;
-            case SplineWalkerMode::PingPong:
-                goingForward = false;
-                progress = 2 - progress;
-                break;
-            case SplineWalkerMode::Once:
-                progress = 1;
-                moving = false;
-                // Further calls would end the same pass again and again.
-                enableMove = false;
-                break;
-        }
+        turnAtEnd();
+        // Further calls would end the same pass again and again.
+        if (mode == SplineWalkerMode::Once) enableMove = false;
     }
     place();
     if (lookForward) {

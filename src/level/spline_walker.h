@@ -65,6 +65,8 @@ private:
     bool advance(float dt);
     void place();
     void finishAtOnce();
+    /// What the end of a forward pass does by mode: loop round, turn back, or stop at the end.
+    void turnAtEnd();
     engine::Ref<engine::SceneObject> cachedModel_;
 };
 
