@@ -9,7 +9,6 @@
 #include <new>
 
 #include "../tests/support/save_sample.h"
-
 #include "support/formatter_read.h"
 
 namespace {
@@ -29,17 +28,23 @@ engine::BinaryFormatter& formatter() {
 
 static void BM_SaveWrite(benchmark::State& state) {
     std::vector<std::uint8_t> out;
+    std::size_t allocations = 0, runs = 0;
     for (auto _ : state) {
         out.clear();
+        std::size_t before = gAllocations.load(std::memory_order_relaxed);
         formatter().serialize(out, record());
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++runs;
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(runs);
 }
 BENCHMARK(BM_SaveWrite)->Unit(benchmark::kMicrosecond);
 
 static void BM_SaveRead(benchmark::State& state) {
-    bench::measureRead<GameDataBaseInstance>(state, formatter(), formatter().serialize(record()), "VexaEngine.");
+    bench::measureRead<GameDataBaseInstance>(state, formatter(), formatter().serialize(record()),
+                                             "VexaEngine.");
 }
 BENCHMARK(BM_SaveRead)->Unit(benchmark::kMicrosecond);
 

@@ -3,8 +3,8 @@
 #include "app/game_manager.h"
 
 #include "core/time_extension.h"
-#include "data/mission_container.h"
 #include "data/extra_package_database.h"
+#include "data/mission_container.h"
 #include "engine/prefs/prefs.h"
 #include "engine/serial/codec.h"
 #include "engine/util/errors.h"
@@ -28,13 +28,14 @@ void removeFile(const std::filesystem::path& path) {
 }
 
 /// A record is usable when it holds at least one support plane.
-bool usable(const std::shared_ptr<GameDataBaseInstance>& record) { return record && !record->spPlanes.empty(); }
+bool usable(const std::shared_ptr<GameDataBaseInstance>& record) {
+    return record && !record->spPlanes.empty();
+}
 
 /// Records first seen before this day set every guide step as done.
 bool beforeGuides(const engine::DateTime& firstOnline) {
     const engine::DateTime guides(2020, 7, 5, 0, 0, 0, engine::DateTimeKind::Local);
-    return TimeExtension::ToUnixTime(firstOnline) <
-           TimeExtension::ToUnixTime(guides);
+    return TimeExtension::ToUnixTime(firstOnline) < TimeExtension::ToUnixTime(guides);
 }
 }  // namespace
 
@@ -64,7 +65,8 @@ void GameManager::onDestroy() {
     PersistentSingleton<GameManager>::onDestroy();
 }
 
-// ---- the record ---------------------------------------------------------------------------------------------
+// ---- the record
+// ---------------------------------------------------------------------------------------------
 
 GameManager::Record* GameManager::Database() {
     if (!_databaseInstanced) {
@@ -87,16 +89,22 @@ std::shared_ptr<GameDataBaseInstance> freshCopy(const std::shared_ptr<GameDataBa
     return made ? made : std::make_shared<GameDataBaseInstance>();
 }
 
-/// The record in `path`; none for a damaged file, another object or a file that cannot be read.
+/// The record in `path`; none for a damaged file, another object or a file that cannot be read. The
+/// record file's failure is logged once; the backup's is dropped without a message.
 std::shared_ptr<GameDataBaseInstance> readRecord(const std::filesystem::path& path, bool logFailure) {
     try {
-        auto record = SerializeGameDataBase::readFile<GameDataBaseInstance>(path);
-        if (!record && logFailure) engine::Log::error("GameManager: '" + path.string() + "' holds no player record");
+        auto record = SerializeGameDataBase::readFile<GameDataBaseInstance>(path, false);
+        if (!record && logFailure) engine::Log::error(path.string() + ": holds no player record");
         return record;
     } catch (const std::exception& e) {
         if (logFailure) engine::Log::error(e.what());
         return nullptr;
     }
+}
+
+/// LoadFile and SaveFile have logged a format error already.
+void logUnlessLogged(const std::exception& e) {
+    if (!dynamic_cast<const engine::FormatError*>(&e)) engine::Log::error(e.what());
 }
 }  // namespace
 
@@ -106,22 +114,23 @@ void GameManager::LoadGame() {
         startNewRecord();
         return;
     }
+    // Whatever the fall-back below writes goes to this path: the bytes read are set aside first, whole.
+    bool setAside = false;
     if (auto record = readRecord(path, true)) {
         _databaseInstanced = record;
         _databaseInstanced->ExtraInfo();
     } else {
-        // Recovered from the backup; the damaged file stays beside the fresh one for inspection.
+        SerializeGameDataBase::keepDamaged(path);
+        setAside = true;
         LoadGameCache();
-        engine::keepDamagedFile(path);
-        removeFile(path);
         writeNow();
     }
     if (!usable(_databaseInstanced)) {
+        if (!setAside && std::filesystem::exists(path))
+            SerializeGameDataBase::keepDamaged(path);
+        else
+            removeFile(path);  // only what the fall-back above wrote
         LoadGameCache();
-        if (std::filesystem::exists(path)) {
-            engine::keepDamagedFile(path);
-            removeFile(path);
-        }
         if (!usable(_databaseInstanced)) {
             _databaseInstanced = freshCopy(_databaseDefault1);
             _databaseInstanced->ExtraInfo();
@@ -163,7 +172,7 @@ void GameManager::SaveGameCache() {
     try {
         SaveFile<GameDataBaseInstance>(BackupFile, _databaseInstanced);
     } catch (const std::exception& e) {
-        engine::Log::error(e.what());
+        logUnlessLogged(e);
     }
 }
 
@@ -192,7 +201,7 @@ void GameManager::write(const char* file) {
     try {
         SaveFile<GameDataBaseInstance>(file, _databaseInstanced);
     } catch (const std::exception& e) {
-        engine::Log::error(e.what());
+        logUnlessLogged(e);
     }
 }
 
@@ -209,11 +218,11 @@ void GameManager::LoadAllLevel() {
     try {
         container = LoadFile<LevelContainer>(LevelFile, true);
     } catch (const std::exception& e) {
-        // A damaged file is kept beside a fresh container rather than lost.
-        engine::Log::error(e.what());
+        // A damaged file is set aside before the fresh container below is written in its place.
+        logUnlessLogged(e);
         container.reset();
         const std::filesystem::path path = dataFile(LevelFile);
-        if (std::filesystem::exists(path)) engine::keepDamagedFile(path);
+        if (std::filesystem::exists(path)) SerializeGameDataBase::keepDamaged(path);
     }
     if (!container) {
         container = std::make_shared<LevelContainer>();
@@ -222,14 +231,15 @@ void GameManager::LoadAllLevel() {
     // Unlocking levels up to the highest unlocked one never raises it, so it is read once.
     const int highest = CurrentLevelUnlock();
     for (std::size_t i = 0; i < container->levels.size(); ++i)
-        if (static_cast<int>(i) < highest) container->getLevelInfo(static_cast<int>(i) + 1, 0)->isLocked = false;
+        if (static_cast<int>(i) < highest)
+            container->getLevelInfo(static_cast<int>(i) + 1, 0)->isLocked = false;
 }
 
 void GameManager::SaveLevel() {
     try {
         SaveFile<LevelContainer>(LevelFile, container);
     } catch (const std::exception& e) {
-        engine::Log::error(e.what());
+        logUnlessLogged(e);
     }
 }
 
@@ -261,7 +271,8 @@ void GameManager::reCalCulateStar() {
     if (star->quantity < completed) star->quantity = completed;
 }
 
-// ---- start-up completion and the frame ----------------------------------------------------------------------
+// ---- start-up completion and the frame
+// ----------------------------------------------------------------------
 
 void GameManager::initGame() {
     if (CurrentLevelUnlock() > 6) startRoutine(checkTimePackage());
@@ -321,7 +332,8 @@ void GameManager::lateUpdate() {
     }
 }
 
-// ---- small operations ----------------------------------------------------------------------------------------
+// ---- small operations
+// ----------------------------------------------------------------------------------------
 
 void GameManager::Wincount(int value) {
     if (_databaseInstanced) {
@@ -358,22 +370,32 @@ std::filesystem::path GameManager::dataFile(const std::string& fileName) {
 
 const char* toString(ResultStatusAds status) {
     switch (status) {
-        case ResultStatusAds::Success: return "Success";
-        case ResultStatusAds::Failed: return "Failed";
-        case ResultStatusAds::TimeOut: return "TimeOut";
+        case ResultStatusAds::Success:
+            return "Success";
+        case ResultStatusAds::Failed:
+            return "Failed";
+        case ResultStatusAds::TimeOut:
+            return "TimeOut";
     }
     return "";
 }
 
 const char* toString(PositionADS position) {
     switch (position) {
-        case PositionADS::Reborn: return "Reborn";
-        case PositionADS::OpenBox: return "OpenBox";
-        case PositionADS::OpenBoxInGame: return "OpenBoxInGame";
-        case PositionADS::Luckywheel: return "Luckywheel";
-        case PositionADS::Shop: return "Shop";
-        case PositionADS::DaiLy: return "DaiLy";
-        case PositionADS::X2Reward: return "X2Reward";
+        case PositionADS::Reborn:
+            return "Reborn";
+        case PositionADS::OpenBox:
+            return "OpenBox";
+        case PositionADS::OpenBoxInGame:
+            return "OpenBoxInGame";
+        case PositionADS::Luckywheel:
+            return "Luckywheel";
+        case PositionADS::Shop:
+            return "Shop";
+        case PositionADS::DaiLy:
+            return "DaiLy";
+        case PositionADS::X2Reward:
+            return "X2Reward";
     }
     return "";
 }

@@ -64,6 +64,24 @@ std::filesystem::path SerializeGameDataBase::dataFile(const std::string& fileNam
     return std::filesystem::path(engine::Application::persistentDataPath() + "/" + fileName);
 }
 
+std::filesystem::path SerializeGameDataBase::keepDamaged(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path aside;
+    std::error_code ec;
+    for (int n = 1; n <= KeptDamaged; ++n) {
+        aside = path;
+        aside += ".damaged." + std::to_string(n);
+        if (!fs::exists(aside, ec) && !ec) break;
+    }
+    fs::rename(path, aside, ec);
+    if (ec) {
+        engine::Log::error(path.string() + ": cannot be set aside as " + aside.string() + ": " +
+                           ec.message());
+        return {};
+    }
+    return aside;
+}
+
 void SerializeGameDataBase::writeBytes(const std::filesystem::path& path,
                                        std::span<const std::uint8_t> bytes) {
     std::string why;

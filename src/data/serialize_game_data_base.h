@@ -136,23 +136,30 @@ public:
         writeBytes(path, bytes);
     }
     /// The T held by `path`; none when there is no such file or it holds a null root. Throws
-    /// engine::FormatError (logged) for a damaged file or one of another root type, and
-    /// engine::ContentError when the file cannot be read.
+    /// engine::FormatError naming the file (logged unless `logFailure` is false) for a damaged file or one of
+    /// another root type, and engine::ContentError when the file cannot be read.
     template <class T>
-    static std::shared_ptr<T> readFile(const std::filesystem::path& path) {
+    static std::shared_ptr<T> readFile(const std::filesystem::path& path, bool logFailure = true) {
         std::optional<std::vector<std::uint8_t>> bytes = readBytes(path);
         if (!bytes) return nullptr;
         Formatter formatter;
         try {
             return VxDeSerializeData<T>(*bytes, formatter, path.string());
         } catch (const engine::FormatError& e) {
-            engine::Log::error(e.what());
+            if (logFailure) engine::Log::error(e.what());
             throw;
         }
     }
 
     /// The persistent data folder + "/" + `fileName`.
     static std::filesystem::path dataFile(const std::string& fileName);
+
+    /// How many damaged copies of one file are kept.
+    static constexpr int KeptDamaged = 3;
+    /// Moves a save that cannot be used aside, before anything is written in its place, to
+    /// "<name>.damaged.1", ".2", ...: the first damages are never replaced, and once every place is taken
+    /// the last one holds the latest damage. Returns the new path; empty (and logged) when it cannot move.
+    static std::filesystem::path keepDamaged(const std::filesystem::path& path);
     static void writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 };

@@ -6,13 +6,15 @@
 #include "app/scene_manager.h"
 #include "engine/l10n/localization.h"
 #include "engine/serial/codec.h"
+#include "presentation/ui/ui_kit_types.h"
 
 namespace VexaEngine::Space {
 
 namespace {
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -57,8 +59,8 @@ void HUDLayer::showDialogNotEnoughMoney(const std::string& pItemNameNotEnough, s
                                         std::function<void()> pAction2, bool showCLose) {
     showDialog(engine::Localization::translate("ui/notice"),
                formatFirst(engine::Localization::translate("text/not_enough_money"), pItemNameNotEnough),
-               ButtonInfo("ui/yes", std::move(pAction1), true), ButtonInfo("ui/no", std::move(pAction2), true),
-               true, showCLose);
+               ButtonInfo("ui/yes", std::move(pAction1), true),
+               ButtonInfo("ui/no", std::move(pAction2), true), true, showCLose);
 }
 
 engine::SceneObject* TopLayer::LoadingAds() {
@@ -84,9 +86,12 @@ void registerScreenLayerTypes() {
     static bool done = [] {
         using engine::serial::define;
         const std::string S = "VexaEngine::Space::";
+        registerUiKitTypes();
         define<BoxDialog>(S + "BoxDialog").base<UIElement>();
         define<HUDLayer>(S + "HUDLayer").field("boxDialog", &HUDLayer::boxDialog);
-        define<TopLayer>(S + "TopLayer").field("boxReward", &TopLayer::boxReward).field("block", &TopLayer::block);
+        define<TopLayer>(S + "TopLayer")
+            .field("boxReward", &TopLayer::boxReward)
+            .field("block", &TopLayer::block);
         define<MidLayer>(S + "MidLayer").field("boxPrepare", &MidLayer::boxPrepare);
         define<ShopManager>(S + "ShopManager").field("tabCategories", &ShopManager::tabCategories);
         return true;

@@ -103,11 +103,6 @@ struct RewardEvent {
     std::shared_ptr<BaseItemGameInstanced> item;
 };
 
-/// Event-bus record: a UI message.
-struct UIMessEvent {
-    std::string Event;
-};
-
 /// Registers the layers with the content reader.
 void registerScreenLayerTypes();
 

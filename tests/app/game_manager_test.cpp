@@ -1,17 +1,30 @@
 // The game manager's hold on the player's record: first start, reload, the fall-back chain over damaged
 // files, the 0.1 s save window, the level file, unlocks, stars and start-up completion, all on real files in
 // a temporary data folder and the authored template of the content pack.
-#include <gtest/gtest.h>
+#include "app/game_manager.h"
 
+#include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
-#include "app/game_manager.h"
-#include "core/time_extension.h"
+#include "app/clean_run.h"
 #include "core/load_assets.h"
+#include "core/time_extension.h"
 #include "data/mission_records.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/services/game_services.h"
+#include "engine/util/log.h"
 #include "support/interop.h"
 #include "support/world.h"
 
@@ -52,7 +65,7 @@ void writeRecord(const fs::path& path, const std::shared_ptr<GameDataBaseInstanc
     SerializeGameDataBase::writeFile(path, r);
 }
 
-void truncate(const fs::path& path) {
+void cutInHalf(const fs::path& path) {
     auto bytes = engine::testing::readBytes(path.string());
     bytes.resize(bytes.size() / 2);
     engine::testing::writeBytes(path.string(), bytes);
@@ -64,6 +77,21 @@ void flipBit(const fs::path& path) {
     bytes.at(17) ^= 0x80;
     engine::testing::writeBytes(path.string(), bytes);
 }
+
+/// Counts the log lines naming a file.
+struct LogLines {
+    std::vector<std::string> lines;
+    LogLines() {
+        engine::Log::setSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    }
+    ~LogLines() { engine::Log::setSink(nullptr); }
+    int naming(const std::string& file) const {
+        int n = 0;
+        for (const std::string& l : lines)
+            if (l.find("/" + file) != std::string::npos) ++n;
+        return n;
+    }
+};
 
 }  // namespace
 
@@ -84,7 +112,8 @@ TEST(GameManagerRecord, AFirstStartSavesACopyOfTheAuthoredRecordAndASecondStartL
 
         world.step();  // start-up completes at the end of the first frame
         EXPECT_FALSE(gm.first);
-        EXPECT_TRUE(fs::exists(data.file("GameInfoCache.dat"))) << "a record with both kinds of plane is backed up";
+        EXPECT_TRUE(fs::exists(data.file("GameInfoCache.dat")))
+            << "a record with both kinds of plane is backed up";
         record->firstTimeGame = 7;
         gm.SaveGame();
         gm.SaveGame();  // inside the window: still written when the run ends at once
@@ -95,18 +124,21 @@ TEST(GameManagerRecord, AFirstStartSavesACopyOfTheAuthoredRecordAndASecondStartL
     EXPECT_EQ(gm.Database()->spPlanes.size(), 1u);
 }
 
-TEST(GameManagerRecord, DamagedSavesFallBackOnTheBackupThenOnTheDefaultRecord) {
+TEST(GameManagerRecord, DamagedSavesFallBackOnTheBackupThenOnTheDefaultRecordAndAreKeptWhole) {
+    enum class Backup { Good, Missing, Damaged };
     struct Case {
         const char* name;
         void (*damage)(const fs::path&);
-        bool backupGood;
+        Backup backup;
         int expectedMark;  // 0: the default record
     };
     const Case cases[] = {
-        {"truncated save, good backup", truncate, true, 2},
-        {"bit-flipped save, good backup", flipBit, true, 2},
-        {"truncated save, truncated backup", truncate, false, 0},
-        {"bit-flipped save, bit-flipped backup", flipBit, false, 0},
+        {"truncated save, good backup", cutInHalf, Backup::Good, 2},
+        {"bit-flipped save, good backup", flipBit, Backup::Good, 2},
+        {"truncated save, no backup", cutInHalf, Backup::Missing, 0},
+        {"bit-flipped save, no backup", flipBit, Backup::Missing, 0},
+        {"truncated save, truncated backup", cutInHalf, Backup::Damaged, 0},
+        {"bit-flipped save, bit-flipped backup", flipBit, Backup::Damaged, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,49 +150,83 @@ TEST(GameManagerRecord, DamagedSavesFallBackOnTheBackupThenOnTheDefaultRecord) {
             writeRecord(data.file("GameInfoCache.dat"), markedRecord(gm, 2));
         }
         c.damage(data.file("GameInfo.dat"));
-        if (!c.backupGood) c.damage(data.file("GameInfoCache.dat"));
+        if (c.backup == Backup::Damaged) c.damage(data.file("GameInfoCache.dat"));
+        if (c.backup == Backup::Missing) fs::remove(data.file("GameInfoCache.dat"));
+        const auto damaged = engine::testing::readBytes(data.file("GameInfo.dat").string());
 
+        LogLines log;
         engine::testing::World world;
         GameManager& gm = startManager();
         ASSERT_NE(gm.Database(), nullptr);
         EXPECT_EQ(gm.Database()->firstTimeGame, c.expectedMark);
         EXPECT_FALSE(gm.Database()->spPlanes.empty());
-        // The save file holds the recovered record again; the damaged one is kept beside it.
+        // The save file holds the recovered record again; the damaged bytes are kept beside it, whole.
         auto saved = readSaved(data.file("GameInfo.dat"));
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->firstTimeGame, c.expectedMark);
-        EXPECT_TRUE(fs::exists(data.file("GameInfo.dat.damaged")));
+        EXPECT_EQ(engine::testing::readBytes(data.file("GameInfo.dat.damaged.1").string()), damaged);
+        EXPECT_FALSE(fs::exists(data.file("GameInfo.dat.damaged.2")));
+        EXPECT_EQ(log.naming("GameInfo.dat"), 1) << "one message for the damaged file";
+        EXPECT_EQ(log.naming("GameInfoCache.dat"), 0) << "a backup that cannot be read is dropped quietly";
     }
 }
 
-TEST(GameManagerRecord, ARecordWithoutSupportPlanesIsUnusable) {
+TEST(GameManagerRecord, ARecordWithoutSupportPlanesIsUnusableAndKeptAsItWasRead) {
+    enum class Backup { Good, Unusable, Missing };
+    struct Case {
+        const char* name;
+        Backup backup;
+        int expectedMark;  // 0: the default record
+    };
+    const Case cases[] = {
+        {"good backup", Backup::Good, 2},
+        {"unusable backup", Backup::Unusable, 0},
+        {"no backup", Backup::Missing, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder data;
+        {
+            engine::testing::World world;
+            GameManager& gm = startManager();
+            auto noPlanes = markedRecord(gm, 1);
+            noPlanes->spPlanes.clear();
+            writeRecord(data.file("GameInfo.dat"), noPlanes);
+            if (c.backup == Backup::Good) writeRecord(data.file("GameInfoCache.dat"), markedRecord(gm, 2));
+            if (c.backup == Backup::Unusable) writeRecord(data.file("GameInfoCache.dat"), noPlanes);
+        }
+        const auto unusable = engine::testing::readBytes(data.file("GameInfo.dat").string());
+        engine::testing::World world;
+        GameManager& gm = startManager();
+        EXPECT_EQ(gm.Database()->firstTimeGame, c.expectedMark);
+        if (c.backup == Backup::Unusable) {
+            EXPECT_EQ(gm.Database()->firstOnline, gm._databaseDefault1->firstOnline)
+                << "the default record keeps its first-online date";
+        }
+        EXPECT_EQ(readSaved(data.file("GameInfo.dat"))->firstTimeGame, c.expectedMark);
+        EXPECT_EQ(engine::testing::readBytes(data.file("GameInfo.dat.damaged.1").string()), unusable);
+        EXPECT_FALSE(fs::exists(data.file("GameInfo.dat.damaged.2")));
+    }
+}
+
+TEST(GameManagerRecord, RepeatedDamageKeepsTheFirstDamagedFilesAndTheLatest) {
     DataFolder data;
-    {
+    std::vector<std::vector<std::uint8_t>> damaged;
+    for (int mark = 1; mark <= 5; ++mark) {
+        {
+            engine::testing::World world;
+            GameManager& gm = startManager();
+            writeRecord(data.file("GameInfo.dat"), markedRecord(gm, mark));
+        }
+        (mark % 2 ? cutInHalf : flipBit)(data.file("GameInfo.dat"));
+        damaged.push_back(engine::testing::readBytes(data.file("GameInfo.dat").string()));
         engine::testing::World world;
-        GameManager& gm = startManager();
-        auto noPlanes = markedRecord(gm, 1);
-        noPlanes->spPlanes.clear();
-        writeRecord(data.file("GameInfo.dat"), noPlanes);
-        writeRecord(data.file("GameInfoCache.dat"), markedRecord(gm, 2));
+        startManager();
     }
-    {
-        engine::testing::World world;
-        EXPECT_EQ(startManager().Database()->firstTimeGame, 2) << "the backup";
-    }
-    // Neither file usable: the default record, keeping the default's first-online date.
-    {
-        engine::testing::World world;
-        GameManager& gm = startManager();
-        auto noPlanes = markedRecord(gm, 3);
-        noPlanes->spPlanes.clear();
-        writeRecord(data.file("GameInfo.dat"), noPlanes);
-        writeRecord(data.file("GameInfoCache.dat"), noPlanes);
-    }
-    engine::testing::World world;
-    GameManager& gm = startManager();
-    EXPECT_EQ(gm.Database()->firstTimeGame, 0);
-    EXPECT_EQ(gm.Database()->firstOnline, gm._databaseDefault1->firstOnline);
-    EXPECT_EQ(readSaved(data.file("GameInfo.dat"))->firstTimeGame, 0);
+    EXPECT_EQ(engine::testing::readBytes(data.file("GameInfo.dat.damaged.1").string()), damaged[0]);
+    EXPECT_EQ(engine::testing::readBytes(data.file("GameInfo.dat.damaged.2").string()), damaged[1]);
+    EXPECT_EQ(engine::testing::readBytes(data.file("GameInfo.dat.damaged.3").string()), damaged[4]);
+    EXPECT_FALSE(fs::exists(data.file("GameInfo.dat.damaged.4")));
 }
 
 TEST(GameManagerRecord, OldRecordsMarkEveryGuideAsSeen) {
@@ -233,16 +299,24 @@ TEST(GameManagerLevels, ADamagedLevelFileIsKeptBesideAFreshContainer) {
         gm.container->getLevelInfo(3, 0)->isLocked = false;
         gm.SaveLevel();
     }
-    truncate(data.file("level_container.dat"));
-    const auto damaged = engine::testing::readBytes(data.file("level_container.dat").string());
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        (n == 1 ? cutInHalf : flipBit)(data.file("level_container.dat"));
+        const auto damaged = engine::testing::readBytes(data.file("level_container.dat").string());
 
-    engine::testing::World world;
-    GameManager& gm = startManager();
-    ASSERT_TRUE(gm.container);
-    EXPECT_TRUE(gm.container->levels.empty());
-    EXPECT_EQ(engine::testing::readBytes(data.file("level_container.dat.damaged").string()), damaged);
-    EXPECT_TRUE(SerializeGameDataBase::readFile<LevelContainer>(data.file("level_container.dat")))
-        << "the fresh container is on disk";
+        LogLines log;
+        engine::testing::World world;
+        GameManager& gm = startManager();
+        ASSERT_TRUE(gm.container);
+        EXPECT_TRUE(gm.container->levels.empty());
+        const std::string kept = "level_container.dat.damaged." + std::to_string(n);
+        EXPECT_EQ(engine::testing::readBytes(data.file(kept).string()), damaged);
+        EXPECT_TRUE(SerializeGameDataBase::readFile<LevelContainer>(data.file("level_container.dat")))
+            << "the fresh container is on disk";
+        EXPECT_EQ(log.naming("level_container.dat"), 1) << "one message for the damaged file";
+        gm.container->getLevelInfo(2, 0);
+        gm.SaveLevel();
+    }
 }
 
 TEST(GameManagerLevels, UnlocksFollowTheHighestUnlockedLevel) {
@@ -352,4 +426,184 @@ TEST(GameManagerRecord, ResetDataLeavesTheBackupAndTheNextStartBeginsAfresh) {
     }
     engine::testing::World world;
     EXPECT_EQ(startManager().Database()->firstTimeGame, 0);
+}
+
+// ---- the save files are replaced whole or not at all
+// -------------------------------------------------------
+
+namespace {
+
+/// Every file under `folder` with its bytes.
+std::map<std::string, std::vector<std::uint8_t>> filesIn(const fs::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), folder).string()] = engine::testing::readBytes(e.path().string());
+    return files;
+}
+
+/// Names and sizes, for a readable failure.
+std::string describe(const std::map<std::string, std::vector<std::uint8_t>>& files) {
+    std::string text;
+    for (auto& [name, bytes] : files) text += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    return text;
+}
+
+/// Runs `save` in a child process that cannot make a file longer than `limit` bytes: with SIGXFSZ ignored,
+/// a write past it fails with EFBIG, as a full disk would fail it. The child exits 0 when `save` says the
+/// failure was reported.
+bool failsReportedUnderFileLimit(rlim_t limit, const std::function<bool()>& save) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        ::_exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Runs `save` in a traced child process and kills it as it enters its first rename, after everything
+/// was written and flushed. False when the child never got there.
+bool killedAtRename(const std::function<void()>& save) {
+#if defined(__x86_64__)
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    for (;;) {
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+        if (::waitpid(pid, &status, 0) < 0 || WIFEXITED(status) || WIFSIGNALED(status)) return false;
+        if (!WIFSTOPPED(status) || WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+        user_regs_struct regs{};
+        ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs);
+        const bool entering = static_cast<long>(regs.rax) == -ENOSYS;
+        const auto call = static_cast<long>(regs.orig_rax);
+        if (entering && (call == SYS_rename || call == SYS_renameat || call == SYS_renameat2)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return true;
+        }
+    }
+#else
+    (void)save;
+    return false;
+#endif
+}
+
+/// A manager with its record, a level file of ten levels and a written cloud copy, as a test of the save
+/// files starts from.
+struct SavedRun {
+    CleanRun run;
+    engine::testing::World world;
+    GameManager& gm = startManager();
+    engine::SavedGame cloud;
+
+    SavedRun() {
+        world.step();
+        for (int level = 1; level <= 10; ++level) gm.container->getLevelInfo(level, 0);
+        gm.SaveLevel();
+        gm.delaySave = 0;
+        engine::GameServices::settings().responseDelay = 0;
+        engine::GameServices::managedInit();
+        world.step(0.1f);
+        engine::GameServices::openWithAutomaticConflictResolution(
+            "My_Saved_Game", [this](const engine::SavedGame& g, const std::string&) { cloud = g; });
+        world.step(0.1f);
+        EXPECT_TRUE(cloud.isOpen);
+        EXPECT_TRUE(saveCloud());
+        world.step(0.1f);
+    }
+    ~SavedRun() { engine::GameServices::settings() = engine::GameServicesSettings{}; }
+
+    /// What the settings screen hands the services: the record and the level progress in one stream.
+    bool saveCloud() {
+        auto copy = std::make_shared<UI::SerizalizeDataGame>();
+        copy->gameinfo = gm._databaseInstanced;
+        copy->levelInfo = gm.container;
+        std::vector<std::uint8_t> bytes;
+        SerializeGameDataBase::Formatter f;
+        SerializeGameDataBase::VxSerializeData(copy, bytes, f);
+        bool failed = false;
+        engine::GameServices::writeSavedGameData(
+            cloud, bytes, {},
+            [&](const engine::SavedGame&, const std::string& error) { failed = !error.empty(); });
+        world.step(0.1f);
+        return !failed;
+    }
+
+    /// The saves of the three files, each changing what it writes first.
+    struct Save {
+        const char* file;
+        std::function<bool(SavedRun&)> run;  // true when a failure was reported
+    };
+    static std::vector<Save> saves() {
+        auto loggedAbout = [](const char* file, const std::function<void()>& save) {
+            bool reported = false;
+            engine::Log::setSink([&](engine::LogLevel level, std::string_view line) {
+                if (level == engine::LogLevel::Error && line.find(file) != std::string_view::npos)
+                    reported = true;
+            });
+            save();
+            engine::Log::setSink(nullptr);
+            return reported;
+        };
+        return {
+            {"GameInfo.dat",
+             [=](SavedRun& r) {
+                 r.gm.Database()->firstTimeGame = 99;
+                 return loggedAbout("/GameInfo.dat", [&] { r.gm.SaveGame(); });
+             }},
+            {"level_container.dat",
+             [=](SavedRun& r) {
+                 r.gm.container->getLevelInfo(11, 0);
+                 return loggedAbout("/level_container.dat", [&] { r.gm.SaveLevel(); });
+             }},
+            {"cloud/My_Saved_Game.json",
+             [](SavedRun& r) {
+                 r.gm.Database()->firstTimeGame = 99;
+                 return !r.saveCloud();
+             }},
+        };
+    }
+};
+
+}  // namespace
+
+TEST(GameManagerSaves, AWriteThatFailsPartwayLeavesEveryPreviousFileAsItWas) {
+    for (const SavedRun::Save& save : SavedRun::saves()) {
+        SCOPED_TRACE(save.file);
+        SavedRun r;
+        const auto before = filesIn(r.run.folder.dir.path());
+        ASSERT_GT(before.at(save.file).size(), 1000u) << "larger than the limit below";
+        EXPECT_TRUE(failsReportedUnderFileLimit(300, [&] { return save.run(r); }))
+            << "the write stops at 300 bytes and says so";
+        const auto after = filesIn(r.run.folder.dir.path());
+        EXPECT_TRUE(after == before) << "the old files whole, and nothing left beside them: before "
+                                     << describe(before) << "; after " << describe(after);
+    }
+}
+
+TEST(GameManagerSaves, ASaveKilledBetweenTheWriteAndTheRenameLeavesTheOldFileWhole) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the test stops the child at its rename through x86-64 registers";
+#endif
+    for (const SavedRun::Save& save : SavedRun::saves()) {
+        SCOPED_TRACE(save.file);
+        SavedRun r;
+        const fs::path file = r.run.folder.dir.path() / save.file;
+        const auto before = engine::testing::readBytes(file.string());
+        EXPECT_TRUE(killedAtRename([&] { save.run(r); })) << "the save goes through a rename";
+        const auto after = engine::testing::readBytes(file.string());
+        EXPECT_TRUE(after == before) << "the old file whole: " << before.size() << " bytes before, "
+                                     << after.size() << " after";
+    }
 }

@@ -129,6 +129,29 @@ TEST(SaveFiles, RecordsRoundTripAndRewriteToTheSameBytes) {
     EXPECT_EQ(SaveSample::dump(*padded), SaveSample::dump(*cloud));
 }
 
+TEST(SaveFiles, AFormatterUsedAgainWritesAndReadsAsAFreshOne) {
+    SaveWorld w;
+    auto record = SaveSample::makeRecord();
+    auto levels = SaveSample::makeLevels(12);
+    auto cloud = SaveSample::makeCloud();
+    // What one formatter kept from a graph (its classes, its member plans) must not leak into the next.
+    SerializeGameDataBase::Formatter f;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Bytes r, l, c;
+        SerializeGameDataBase::VxSerializeData(record, r, f);
+        SerializeGameDataBase::VxSerializeData(levels, l, f);
+        SerializeGameDataBase::VxSerializeData(cloud, c, f);
+        EXPECT_EQ(r, write(record));
+        EXPECT_EQ(l, write(levels));
+        EXPECT_EQ(c, write(cloud));
+        EXPECT_EQ(SaveSample::dump(*SerializeGameDataBase::VxDeSerializeData<UI::SerizalizeDataGame>(c, f)),
+                  SaveSample::dump(*cloud));
+        EXPECT_EQ(SaveSample::dump(*SerializeGameDataBase::VxDeSerializeData<GameDataBaseInstance>(r, f)),
+                  SaveSample::dump(*record));
+    }
+}
+
 TEST(SaveFiles, ClassesCarryTheirSavedMembersInOrderAndNothingElse) {
     SaveWorld w;
     auto cloud = SaveSample::makeCloud();

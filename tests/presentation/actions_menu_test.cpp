@@ -25,18 +25,20 @@ constexpr float ScreenPerVirtual = 0.5f;
 
 bool isButtonBlue(engine::Color32 c) {
     return c.b > c.r + 50;
-}  // also under what is left of the cover
+}
 
-/// The button's drawn width along a row above its label: the run of its colour through its centre.
+// The button's pill spans 508 of its sprite's 520 pixels; its sides are straight through the middle.
+constexpr float BodyPerSprite = 508.0f / 520;
+
+/// The button's drawn width through its middle row, read from both sides inwards past the label.
 int drawnWidth(engine::Graphics& g, const engine::SceneObject& play) {
     engine::Vector3 at = play.transform().localPosition();
     int x = static_cast<int>(g.width() / 2 + at.x * ScreenPerVirtual);
-    int row = static_cast<int>(g.height() / 2 + at.y * ScreenPerVirtual) + 20;
-    if (!isButtonBlue(g.readPixel(x, row))) return 0;
-    int left = x, right = x;
-    while (left > 0 && isButtonBlue(g.readPixel(left - 1, row))) --left;
-    while (right < g.width() - 1 && isButtonBlue(g.readPixel(right + 1, row))) ++right;
-    return right - left + 1;
+    int row = static_cast<int>(g.height() / 2 + at.y * ScreenPerVirtual);
+    int left = 0, right = g.width() - 1;
+    while (left < x && !isButtonBlue(g.readPixel(left, row))) ++left;
+    while (right > x && !isButtonBlue(g.readPixel(right, row))) --right;
+    return left < right ? right - left + 1 : 0;
 }
 }  // namespace
 
@@ -58,7 +60,8 @@ TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
     }
     ASSERT_NE(runner, nullptr) << "the main scene came in with the button's runner";
     const engine::SceneObject& play = runner->sceneObject();
-    const float widthAtScaleOne = play.getComponent<engine::UIWidget>()->width() * ScreenPerVirtual;
+    const float widthAtScaleOne =
+        play.getComponent<engine::UIWidget>()->width() * ScreenPerVirtual * BodyPerSprite;
     ASSERT_EQ(runner->actionCount(), 1u) << "its default group runs";
     auto sequence = std::dynamic_pointer_cast<Sequences>(runner->_listCustom.front()._action);
     ASSERT_NE(sequence, nullptr);

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other) : Component(other), data_(other.data_) {}
+SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
+    : Component(other), color(other.color), data_(other.data_) {}
 
 void SkeletonAnimation::setData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
@@ -46,7 +47,9 @@ void SkeletonAnimation::clearTrack(int track) {
     if (current(track)) tracks_[track].reset();
 }
 
-void SkeletonAnimation::update() { advance(Runtime::get().deltaTime()); }
+void SkeletonAnimation::update() {
+    advance(Runtime::get().deltaTime());
+}
 
 void SkeletonAnimation::advance(float dt) {
     if (!(dt > 0)) return;

@@ -11,6 +11,7 @@
 
 #include "engine/object/event_hook.h"
 #include "engine/object/scene_object.h"
+#include "engine/util/color.h"
 
 namespace engine {
 
@@ -61,6 +62,9 @@ public:
     /// A copy has the same animations and subscribes nobody; nothing plays.
     SkeletonAnimation(const SkeletonAnimation& other);
 
+    /// The tint of the whole skeleton; fades write its alpha.
+    Color color = Color::white();
+
     void setData(std::shared_ptr<const SkeletonData> data);
     const SkeletonData* data() const { return data_.get(); }
 
@@ -71,7 +75,9 @@ public:
     void clearTrack(int track);
 
     /// Subscribes to every event of every track; returns an id for `removeEventListener`.
-    std::uint64_t addEventListener(EventListener listener) { return events_.addListener(std::move(listener)); }
+    std::uint64_t addEventListener(EventListener listener) {
+        return events_.addListener(std::move(listener));
+    }
     void removeEventListener(std::uint64_t id) { events_.removeListener(id); }
 
     /// Moves every track on by `dt` seconds, sending the events passed.
@@ -86,6 +92,12 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::unique_ptr<SkeletonTrackEntry>> tracks_;
     EventHook<SkeletonTrackEntry&, const SkeletonEvent&> events_;
+};
+
+/// The skeleton kind whose animations an animator on its object drives: it carries the skeleton's tint.
+class SkeletonMecanim : public Component {
+public:
+    Color color = Color::white();
 };
 
 }  // namespace engine

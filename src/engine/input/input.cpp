@@ -11,21 +11,23 @@ struct Finger {
     int id;
     Vector2 position;
     Vector2 previous;
-    bool down;       // wanted state
-    bool began;      // went down since the last frame
-    bool ended;      // went up since the last frame
+    bool down;   // wanted state
+    bool began;  // went down since the last frame
+    bool ended;  // went up since the last frame
     bool moved;
 };
 
 struct State {
-    std::vector<Finger> fingers;        // injected / SDL state
-    std::vector<Touch> touches;         // what this frame reports
-    std::array<bool, 3> mouse{};        // wanted
+    std::vector<Finger> fingers;  // injected / SDL state
+    std::vector<Touch> touches;   // what this frame reports
+    std::array<bool, 3> mouse{};  // wanted
     std::array<bool, 3> mouseNow{};
     std::array<bool, 3> mousePrev{};
     Vector2 mousePos;
     bool escape = false;
     bool escapeNow = false;
+    std::string typed, typedNow;
+    std::vector<EditKey> keys, keysNow;
 };
 
 State& state() {
@@ -40,7 +42,9 @@ Finger* finger(int id) {
 }
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(state().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(state().touches.size());
+}
 
 Touch Input::getTouch(int index) {
     auto& t = state().touches;
@@ -48,11 +52,21 @@ Touch Input::getTouch(int index) {
     return t[index];
 }
 
-bool Input::getMouseButton(int b) { return b >= 0 && b < 3 && state().mouseNow[b]; }
-bool Input::getMouseButtonDown(int b) { return b >= 0 && b < 3 && state().mouseNow[b] && !state().mousePrev[b]; }
-bool Input::getMouseButtonUp(int b) { return b >= 0 && b < 3 && !state().mouseNow[b] && state().mousePrev[b]; }
-Vector2 Input::mousePosition() { return state().mousePos; }
-bool Input::escapePressed() { return state().escapeNow; }
+bool Input::getMouseButton(int b) {
+    return b >= 0 && b < 3 && state().mouseNow[b];
+}
+bool Input::getMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && state().mouseNow[b] && !state().mousePrev[b];
+}
+bool Input::getMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && !state().mouseNow[b] && state().mousePrev[b];
+}
+Vector2 Input::mousePosition() {
+    return state().mousePos;
+}
+bool Input::escapePressed() {
+    return state().escapeNow;
+}
 
 void Input::touchDown(int id, Vector2 p) {
     if (Finger* f = finger(id)) {
@@ -81,8 +95,32 @@ void Input::touchUp(int id) {
 void Input::setMouseButton(int b, bool down) {
     if (b >= 0 && b < 3) state().mouse[b] = down;
 }
-void Input::setMousePosition(Vector2 p) { state().mousePos = p; }
-void Input::pressEscape() { state().escape = true; }
+void Input::setMousePosition(Vector2 p) {
+    state().mousePos = p;
+}
+void Input::pressEscape() {
+    state().escape = true;
+}
+void Input::typeText(const std::string& text) {
+    state().typed += text;
+}
+void Input::pressKey(EditKey key) {
+    state().keys.push_back(key);
+}
+const std::string& Input::inputString() {
+    return state().typedNow;
+}
+const std::vector<EditKey>& Input::editKeys() {
+    return state().keysNow;
+}
+
+void Input::setTextInput(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 void Input::handleEvent(const SDL_Event& e, int w, int h) {
     switch (e.type) {
@@ -92,7 +130,9 @@ void Input::handleEvent(const SDL_Event& e, int w, int h) {
         case SDL_FINGERMOTION:
             touchMove(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, (1 - e.tfinger.y) * h});
             break;
-        case SDL_FINGERUP: touchUp(static_cast<int>(e.tfinger.fingerId)); break;
+        case SDL_FINGERUP:
+            touchUp(static_cast<int>(e.tfinger.fingerId));
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             setMousePosition({static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)});
@@ -107,8 +147,38 @@ void Input::handleEvent(const SDL_Event& e, int w, int h) {
         }
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) pressEscape();
+            switch (e.key.keysym.sym) {
+                case SDLK_BACKSPACE:
+                    pressKey(EditKey::Backspace);
+                    break;
+                case SDLK_DELETE:
+                    pressKey(EditKey::Delete);
+                    break;
+                case SDLK_LEFT:
+                    pressKey(EditKey::Left);
+                    break;
+                case SDLK_RIGHT:
+                    pressKey(EditKey::Right);
+                    break;
+                case SDLK_HOME:
+                    pressKey(EditKey::Home);
+                    break;
+                case SDLK_END:
+                    pressKey(EditKey::End);
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    pressKey(EditKey::Return);
+                    break;
+                default:
+                    break;
+            }
             break;
-        default: break;
+        case SDL_TEXTINPUT:
+            typeText(e.text.text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -125,7 +195,8 @@ void Input::beginFrame() {
         else if (!f.down)
             t.phase = TouchPhase::Ended;
         else
-            t.phase = (f.moved && t.deltaPosition.sqrMagnitude() > 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+            t.phase =
+                (f.moved && t.deltaPosition.sqrMagnitude() > 0) ? TouchPhase::Moved : TouchPhase::Stationary;
         s.touches.push_back(t);
         // A finger that went down and up between two frames still reports Began once, then Ended.
         if (f.began && !f.down) {
@@ -143,9 +214,10 @@ void Input::beginFrame() {
     }
     s.fingers.erase(std::remove_if(s.fingers.begin(), s.fingers.end(),
                                    [&](const Finger& f) {
-                                       bool reported = std::any_of(s.touches.begin(), s.touches.end(), [&](auto& t) {
-                                           return t.fingerId == f.id && t.phase == TouchPhase::Ended;
-                                       });
+                                       bool reported =
+                                           std::any_of(s.touches.begin(), s.touches.end(), [&](auto& t) {
+                                               return t.fingerId == f.id && t.phase == TouchPhase::Ended;
+                                           });
                                        return !f.down && reported;
                                    }),
                     s.fingers.end());
@@ -153,8 +225,14 @@ void Input::beginFrame() {
     s.mouseNow = s.mouse;
     s.escapeNow = s.escape;
     s.escape = false;
+    s.typedNow = std::move(s.typed);
+    s.typed.clear();
+    s.keysNow = std::move(s.keys);
+    s.keys.clear();
 }
 
-void Input::reset() { state() = State{}; }
+void Input::reset() {
+    state() = State{};
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Touches and the mouse: read from SDL events in a window, injected by tests when headless.
 // Positions are in screen pixels with the origin at the bottom left, as the game expects.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/util/vector.h"
@@ -8,6 +9,9 @@
 union SDL_Event;
 
 namespace engine {
+
+/// Editing keys an input field reacts to.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Return };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -29,6 +33,11 @@ public:
     static bool getMouseButtonUp(int button);
     static Vector2 mousePosition();
     static bool escapePressed();
+    /// Text typed since the previous frame (UTF-8), and the editing keys pressed, in order.
+    static const std::string& inputString();
+    static const std::vector<EditKey>& editKeys();
+    /// Starts or stops the platform's text entry (an on-screen keyboard where there is one).
+    static void setTextInput(bool on);
 
     // Injection (tests, headless runs). Changes take effect at the start of the next frame.
     static void touchDown(int fingerId, Vector2 position);
@@ -37,6 +46,8 @@ public:
     static void setMouseButton(int button, bool down);
     static void setMousePosition(Vector2 position);
     static void pressEscape();
+    static void typeText(const std::string& text);
+    static void pressKey(EditKey key);
 
     /// Feeds one SDL event (window mode); `screenHeight` flips y to bottom-left origin.
     static void handleEvent(const SDL_Event& event, int screenWidth, int screenHeight);

@@ -159,11 +159,11 @@ std::string BinaryFormatter::streamName(const Type& t) {
 }
 
 const BinaryFormatter::ShapeName& BinaryFormatter::nameOf(const Shape& s) {
-    if (namesLibrary_ != libraryName) {  // generic names spell the library out
-        names_.clear();
+    if (!names_ || namesLibrary_ != libraryName) {  // generic names spell the library out
+        names_ = &sharedNames(libraryName);
         namesLibrary_ = libraryName;
     }
-    if (auto it = names_.find(&s); it != names_.end()) return it->second;
+    if (auto it = names_->find(&s); it != names_->end()) return it->second;
     auto argument = [this](const Shape& a) {
         const ShapeName& n = nameOf(a);
         return "[" + n.qualified + ", " + (n.system ? std::string(NrbfCoreLibrary) : libraryName) + "]";
@@ -202,20 +202,43 @@ const BinaryFormatter::ShapeName& BinaryFormatter::nameOf(const Shape& s) {
             throw FormatError("values of type " + typeLabel(s.type) + " cannot be serialised");
     }
     n.plain = nrbfPlainTypeName(n.qualified);
-    return names_.emplace(&s, std::move(n)).first->second;
+    return names_->emplace(&s, std::move(n)).first->second;
 }
 
-BinaryFormatter::BinaryFormatter() : scratch_(std::make_unique<Scratch>()) {
+BinaryFormatter::ShapeNames& BinaryFormatter::sharedNames(const std::string& library) {
+    static std::unordered_map<std::string, ShapeNames> byLibrary;
+    return byLibrary[library];
+}
+
+namespace {
+// Scratch tables of formatters gone, lent to the next ones: the fresh formatter of each save starts with
+// the memory the last one grew.
+std::vector<std::unique_ptr<BinaryFormatter::Scratch>>& sparePool() {
+    static std::vector<std::unique_ptr<BinaryFormatter::Scratch>> pool;
+    return pool;
+}
+std::unique_ptr<BinaryFormatter::Scratch> spareScratch() {
+    auto& pool = sparePool();
+    if (pool.empty()) return std::make_unique<BinaryFormatter::Scratch>();
+    auto s = std::move(pool.back());
+    pool.pop_back();
+    return s;
+}
+}  // namespace
+
+BinaryFormatter::BinaryFormatter() : scratch_(spareScratch()) {
     registerEngineTypes();
 }
-BinaryFormatter::~BinaryFormatter() = default;
+BinaryFormatter::~BinaryFormatter() {
+    if (scratch_ && sparePool().size() < 4) sparePool().push_back(std::move(scratch_));
+}
 BinaryFormatter::BinaryFormatter(const BinaryFormatter& o)
     : surrogateSelector(o.surrogateSelector),
       libraryName(o.libraryName),
       limits(o.limits),
       zeroUnsavedMembers(o.zeroUnsavedMembers),
       objectsWithoutSurrogateAsNone(o.objectsWithoutSurrogateAsNone),
-      scratch_(std::make_unique<Scratch>()) {}
+      scratch_(spareScratch()) {}
 BinaryFormatter& BinaryFormatter::operator=(const BinaryFormatter& o) {
     surrogateSelector = o.surrogateSelector;
     libraryName = o.libraryName;
@@ -228,8 +251,8 @@ BinaryFormatter::BinaryFormatter(BinaryFormatter&&) noexcept = default;
 BinaryFormatter& BinaryFormatter::operator=(BinaryFormatter&&) noexcept = default;
 
 std::unique_ptr<BinaryFormatter::Scratch> BinaryFormatter::takeScratch() {
-    std::unique_ptr<Scratch> s = scratch_ ? std::move(scratch_) : std::make_unique<Scratch>();
-    s->surrogates.clear();
+    std::unique_ptr<Scratch> s = scratch_ ? std::move(scratch_) : spareScratch();
+    s->surrogates.reset();
     return s;
 }
 void BinaryFormatter::giveBack(std::unique_ptr<Scratch> s) {

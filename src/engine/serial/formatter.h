@@ -231,14 +231,17 @@ public:
 private:
     friend class GraphWriter;
     friend class GraphReader;
-    // Stream names of shapes, built once per formatter.
+    // Stream names of shapes, built once per process and library.
     struct ShapeName {
         std::string plain;      // without library names
         std::string qualified;  // as written
         bool system = false;    // lives in the core library
     };
     const ShapeName& nameOf(const reflect::Shape& s);
-    std::unordered_map<const reflect::Shape*, ShapeName> names_;
+    using ShapeNames = std::unordered_map<const reflect::Shape*, ShapeName>;
+    // The names for one library, shared by every formatter of the process.
+    static ShapeNames& sharedNames(const std::string& library);
+    ShapeNames* names_ = nullptr;
     std::string namesLibrary_;
     SerializationInfo info_;
     // Tables one call fills and the next reuses; a call made while another runs gets fresh ones.

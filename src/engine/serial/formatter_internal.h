@@ -253,12 +253,44 @@ struct Pending {
 struct MemberPlan {
     const Type* type = nullptr;
     std::vector<const Field*> fields;
+    /// The type's other fields, which the stream does not fill.
+    std::vector<const Field*> rest;
 };
 
 // Where a container class keeps its parts, found once per class.
 struct Layout {
     const Shape* checked = nullptr;  // the shape whose name the class was checked against
     int parts[2] = {-1, -1};         // list: _items, _size; dictionary: KeyValuePairs; pair: key, value
+};
+
+// What formatters learn about the registered types, kept for the whole process (main thread only), so that
+// every formatter, the fresh one each save builds included, maps the same classes without building names
+// or matching member names again.
+struct FormatterMemory {
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // How the members of a class, as a stream last listed them, map onto a type's fields.
+    struct KnownPlan {
+        std::vector<std::string> memberNames;
+        const std::vector<const Field*>* fieldsOf = nullptr;
+        std::size_t fieldCount = 0;
+        std::vector<const Field*> fields;
+        std::vector<const Field*> rest;
+    };
+    // Reading: registered types by class name, and member plans by type.
+    std::unordered_map<std::string, const Type*, NameHash, std::equal_to<>> typesByName;
+    std::unordered_map<const Type*, KnownPlan> knownPlans;
+    // Writing: class metadata by (thing, role) with what tells a stale build (see GraphWriter::classFor),
+    // by library, whose name generic names spell out.
+    using BuiltClasses = std::unordered_map<RoleKey, std::pair<std::size_t, NrbfClassInfo>, RoleHash>;
+    std::unordered_map<std::string, BuiltClasses> builtClasses;
+
+    static FormatterMemory& get() {
+        static FormatterMemory memory;
+        return memory;
+    }
 };
 
 }  // namespace engine::serial_detail
@@ -283,7 +315,10 @@ struct BinaryFormatter::Scratch {
     StampedMap<RoleKey, std::uint32_t, RoleHash> classes;
     StampedMap<const void*, std::uint32_t, PointerHash> itemTypes;
     StampedMap<const void*, std::int32_t, PointerHash> comparers;
-    std::vector<std::pair<const Type*, SerializationSurrogate*>> surrogates;
+    // The selector's answers for this call (a selector may change between calls).
+    StampedMap<const void*, SerializationSurrogate*, PointerHash> surrogates;
+    // The classes of the last write, whose storage the next write fills again.
+    std::vector<NrbfClassInfo> spareClasses;
 
     std::vector<SerialObject> handles;
     std::vector<std::uint8_t> made;
@@ -295,10 +330,9 @@ struct BinaryFormatter::Scratch {
     // The selector's surrogate for `t`, remembered for the call.
     SerializationSurrogate* surrogateFor(const SurrogateSelector* selector, const Type& t) {
         if (!selector) return nullptr;
-        for (auto& [type, s] : surrogates)
-            if (type == &t) return s;
+        if (SerializationSurrogate** known = surrogates.find(&t)) return *known;
         SerializationSurrogate* s = selector->getSurrogate(t.cppType());
-        surrogates.emplace_back(&t, s);
+        surrogates.tryEmplace(&t, s);
         return s;
     }
 };

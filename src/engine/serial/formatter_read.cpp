@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 
 #include "engine/serial/formatter_internal.h"
@@ -68,6 +69,9 @@ private:
         if (!lib || nrbfLibrarySimpleName(lib->name) != nrbfLibrarySimpleName(f_.libraryName))
             failAt(&o, "unknown class '" + c.name + "'" +
                            (lib ? " of library '" + lib->name + "'" : std::string()));
+        auto& byName = FormatterMemory::get().typesByName;
+        if (auto known = byName.find(std::string_view(c.name)); known != byName.end())
+            return types_[o.info] = known->second;
         std::string name;
         name.reserve(c.name.size() + 8);
         for (char ch : c.name) {
@@ -78,6 +82,7 @@ private:
         }
         const Type* t = reflect::Registry::find(name);
         if (!t) failAt(&o, "unknown class '" + c.name + "'");
+        byName.emplace(c.name, t);
         types_[o.info] = t;
         return t;
     }
@@ -137,8 +142,7 @@ private:
         h.type = t;
         h.owner = t->makeShared();
         h.address = h.owner.get();
-        if (f_.zeroUnsavedMembers) zeroFields(*t, h.address);
-        fill_.push_back(k);
+        fill_.push_back(k);  // its unsaved members are zeroed as it is filled
         return h;
     }
 
@@ -199,7 +203,7 @@ private:
                 s.enumSet(p, 0);
                 return;
             case ShapeKind::Value:
-                if (const Type* t = reflect::Registry::find(s.type)) zeroFields(*t, p);
+                if (const Type* t = declaredType(s)) zeroFields(*t, p);
                 return;
             case ShapeKind::Shared:
                 s.sharedSet(p, nullptr, nullptr);
@@ -225,6 +229,15 @@ private:
         if (plan.type) fail(doc_.classOf(o).name + ": one class read as two types");
         const NrbfClassInfo& c = doc_.classOf(o);
         const auto& fields = fieldPlan(type);
+        // The members of the type's class as an earlier stream listed them: mostly the same again.
+        FormatterMemory::KnownPlan& known = FormatterMemory::get().knownPlans[&type];
+        if (known.fieldsOf == &fields && known.fieldCount == fields.size() &&
+            known.memberNames == c.memberNames) {
+            plan.fields = known.fields;
+            plan.rest = known.rest;
+            plan.type = &type;
+            return plan;
+        }
         plan.fields.clear();
         for (auto& name : c.memberNames) {
             const Field* found = nullptr;
@@ -238,7 +251,13 @@ private:
                 if (seen == found) fail(c.name + ": member '" + name + "' appears twice");
             plan.fields.push_back(found);
         }
+        plan.rest.clear();
+        for (const Type* t = &type; t; t = t->base())
+            for (const Field& fd : t->ownFields())
+                if (fd.shape && std::find(plan.fields.begin(), plan.fields.end(), &fd) == plan.fields.end())
+                    plan.rest.push_back(&fd);
         plan.type = &type;
+        known = {c.memberNames, &fields, fields.size(), plan.fields, plan.rest};
         return plan;
     }
 
@@ -248,6 +267,11 @@ private:
         if (depth > f_.limits.maxDepth)
             fail("objects nested deeper than " + std::to_string(f_.limits.maxDepth));
         const MemberPlan& plan = planFor(o, type);
+        if (f_.zeroUnsavedMembers)
+            for (const Field* fd : plan.rest) {
+                void* view = fd->declaringType == &type ? address : type.castTo(address, *fd->declaringType);
+                if (view) zeroValue(*fd->shape, fd->address(view));
+            }
         auto values = doc_.valuesOf(o);
         for (std::size_t i = 0; i < values.size(); ++i) {
             const Field* fd = plan.fields[i];
@@ -292,7 +316,9 @@ private:
         Layout& l = layouts_[o.info];
         if (l.checked == &s) return o;
         const NrbfClassInfo& c = doc_.classOf(o);
-        if (c.libraryId != 0 || nrbfPlainTypeName(c.name) != f_.nameOf(s).plain)
+        // Our own streams spell the name as written; others may name other library versions.
+        const auto& name = f_.nameOf(s);
+        if (c.libraryId != 0 || (c.name != name.qualified && nrbfPlainTypeName(c.name) != name.plain))
             fail(std::string(what) + ": a '" + c.name + "' where '" + f_.nameOf(s).plain + "' was expected");
         l.checked = &s;
         return o;
@@ -398,7 +424,10 @@ private:
                 return;
             }
             case ShapeKind::Value: {
-                if (v.isNull()) return;
+                if (v.isNull()) {
+                    if (f_.zeroUnsavedMembers) zeroValue(s, dest);
+                    return;
+                }
                 const NrbfObject& o = classTarget(v, what);
                 const Type* t = typeOf(o);
                 if (t->cppType() != s.type)
@@ -413,7 +442,6 @@ private:
                     sur->SetObjectData(std::move(in), info, f_.surrogateSelector);
                     return;
                 }
-                if (f_.zeroUnsavedMembers) zeroFields(*t, dest);
                 fillClass(*t, dest, o, depth + 1);
                 return;
             }

@@ -20,6 +20,9 @@ public:
 
     void run(const SerialObject& root) {
         if (!root.type || !root.address) throw FormatError("cannot write a null root");
+        built_ = &FormatterMemory::get().builtClasses[f_.libraryName];
+        // The last call's classes lend their strings' storage to this one's (see pushClass).
+        s_.spareClasses.swap(doc_.classes);
         doc_.clear();
         pending_.clear();
         identity_.reset();
@@ -118,19 +121,45 @@ private:
         return t;
     }
 
-    // Class metadata by (thing, role), built once per stream.
+    // Class metadata by (thing, role): once per stream, built once per formatter. `check` tells a cached
+    // build from a stale one (a type's field count).
     template <class Build>
-    std::uint32_t classFor(const void* key, int role, Build&& build) {
+    std::uint32_t classFor(const void* key, int role, Build&& build, std::size_t check = 0) {
         auto [index, added] = classes_.tryEmplace({key, role}, 0);
         if (added) {
             *index = static_cast<std::uint32_t>(doc_.classes.size());
-            doc_.classes.push_back(build());
+            auto [it, fresh] = built_->try_emplace({key, role});
+            if (fresh || it->second.first != check) {
+                it->second = {check, build()};
+                pushClass(it->second.second);
+            } else {
+                pushClass(it->second.second);
+                relink(doc_.classes.back());
+            }
         }
         return *index;
     }
+    // Appends a copy of `c`, into the storage of the class that stood at that place in the last call: a
+    // graph written again copies its names without allocating.
+    void pushClass(const NrbfClassInfo& c) {
+        std::size_t i = doc_.classes.size();
+        if (i < s_.spareClasses.size())
+            doc_.classes.push_back(std::move(s_.spareClasses[i]));
+        else
+            doc_.classes.emplace_back();
+        doc_.classes.back() = c;
+    }
+    // A class built in an earlier stream names that stream's library id; every own class lives in the one
+    // library, which takes its id here as it would have while building.
+    void relink(NrbfClassInfo& c) {
+        if (c.libraryId) c.libraryId = library();
+        for (auto& t : c.memberTypes)
+            if (t.binaryType == NrbfBinaryType::Class) t.libraryId = library();
+    }
     // Whether `c` is the class a surrogate's values are written with.
-    bool sameLayout(const NrbfClassInfo& c, const SerializationInfo& info) const {
-        if (c.name != info.className_ || c.memberNames.size() != info.size_ || c.libraryId != library_)
+    bool sameLayout(const NrbfClassInfo& c, const SerializationInfo& info, bool sameStream = true) const {
+        if (c.name != info.className_ || c.memberNames.size() != info.size_ ||
+            (sameStream && c.libraryId != library_))
             return false;
         for (std::size_t i = 0; i < info.size_; ++i) {
             auto& e = info.entries_[i];
@@ -142,10 +171,10 @@ private:
         }
         return true;
     }
-    std::uint32_t addClass(NrbfClassInfo&& info) {
+    std::uint32_t addClass(const NrbfClassInfo& info) {
         for (std::size_t i = doc_.classes.size(); i-- > 0;)
             if (doc_.classes[i] == info) return static_cast<std::uint32_t>(i);
-        doc_.classes.push_back(std::move(info));
+        pushClass(info);
         return static_cast<std::uint32_t>(doc_.classes.size() - 1);
     }
 
@@ -206,7 +235,8 @@ private:
             }
             case ShapeKind::DateTime: {
                 auto& d = *static_cast<const DateTime*>(p);
-                if (d.ticks() < 0 || d.ticks() > DateTime::MaxTicks) fail("a date outside the years 1 to 9999");
+                if (d.ticks() < 0 || d.ticks() > DateTime::MaxTicks)
+                    fail("a date outside the years 1 to 9999");
                 return NrbfValue::primitive(
                     NrbfPrimitive::DateTime,
                     static_cast<std::uint64_t>(d.ticks()) |
@@ -315,14 +345,27 @@ private:
             // Objects of one type usually give the same members: the class their last one was written
             // with is tried first.
             auto [cached, fresh] = classes_.tryEmplace({&type, 6}, 0);
-            if (fresh)
-                info.className_ = BinaryFormatter::streamName(type);
+            std::uint32_t index = fresh ? 0 : *cached;
+            // The class an earlier stream wrote objects of this type with, tried when this stream has none.
+            auto built = fresh ? built_->find({&type, 6}) : built_->end();
+            const bool known = built != built_->end();
+            if (!fresh)
+                info.className_.assign(doc_.classes[index].name);
+            else if (known)
+                info.className_.assign(built->second.second.name);
             else
-                info.className_.assign(doc_.classes[*cached].name);
+                info.className_ = BinaryFormatter::streamName(type);
             SerialObject obj{&type, const_cast<void*>(address), std::move(owner), object};
             surrogate->GetObjectData(obj, info);
-            if (!fresh && sameLayout(doc_.classes[*cached], info)) {
-                std::uint32_t first = record(id, nested, NrbfObjectKind::Class, *cached, info.size_);
+            if (fresh && known && sameLayout(built->second.second, info, false)) {
+                NrbfClassInfo& c = built->second.second;
+                relink(c);
+                index = addClass(c);
+                *classes_.tryEmplace({&type, 6}, 0).first = index;
+                fresh = false;
+            }
+            if (!fresh && sameLayout(doc_.classes[index], info)) {
+                std::uint32_t first = record(id, nested, NrbfObjectKind::Class, index, info.size_);
                 for (std::size_t i = 0; i < info.size_; ++i) {
                     auto& e = info.entries_[i];
                     doc_.values[first + i] = e.isString ? text(e.text) : e.value;
@@ -344,7 +387,8 @@ private:
                 }
                 c.memberTypes.push_back(std::move(t));
             }
-            std::uint32_t index = addClass(std::move(c));
+            index = addClass(c);
+            (*built_)[{&type, 6}] = {0, std::move(c)};
             // Looked up again: adding the class may have moved the table's slots.
             *classes_.tryEmplace({&type, 6}, 0).first = index;
             std::uint32_t first = record(id, nested, NrbfObjectKind::Class, index, info.size_);
@@ -356,16 +400,19 @@ private:
         }
         if (type.isObject()) fail(type.name() + " is an engine object and has no surrogate");
         const auto& fields = fieldPlan(type);
-        std::uint32_t info = classFor(&type, 0, [&] {
-            NrbfClassInfo c;
-            c.name = BinaryFormatter::streamName(type);
-            c.libraryId = library();
-            for (const Field* fd : fields) {
-                c.memberNames.push_back(fd->name);
-                c.memberTypes.push_back(typeInfo(*fd->shape));
-            }
-            return c;
-        });
+        std::uint32_t info = classFor(
+            &type, 0,
+            [&] {
+                NrbfClassInfo c;
+                c.name = BinaryFormatter::streamName(type);
+                c.libraryId = library();
+                for (const Field* fd : fields) {
+                    c.memberNames.push_back(fd->name);
+                    c.memberTypes.push_back(typeInfo(*fd->shape));
+                }
+                return c;
+            },
+            fields.size());
         std::uint32_t first = record(id, nested, NrbfObjectKind::Class, info, fields.size());
         void* self = const_cast<void*>(address);
         for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -512,6 +559,7 @@ private:
 
     BinaryFormatter& f_;
     BinaryFormatter::Scratch& s_;
+    FormatterMemory::BuiltClasses* built_ = nullptr;
     NrbfDocument& doc_;
     std::int32_t counter_ = 0;
     std::int32_t library_ = 0;

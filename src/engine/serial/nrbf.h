@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/util/errors.h"
@@ -238,6 +239,8 @@ private:
     std::vector<std::int32_t> readMetaIds_;
     std::vector<NrbfClassInfo> spareClasses_;
     std::vector<NrbfBinaryType> readKinds_;
+    std::vector<std::uint32_t> readKindFirst_;
+    std::vector<std::pair<NrbfBinaryType, NrbfPrimitive>> readMemberKinds_;
 };
 
 /// Reads one message; stops at its MessageEnd (bytes after it are ignored). `source` names the input

@@ -51,12 +51,17 @@ public:
           metaDense_(doc.readMetaDense_),
           metaIds_(doc.readMetaIds_),
           spare_(doc.spareClasses_),
-          kinds_(doc.readKinds_) {}
+          kinds_(doc.readKinds_),
+          kindFirst_(doc.readKindFirst_),
+          memberKinds_(doc.readMemberKinds_) {}
 
     void run() {
-        // Class metadata of the last read keeps its strings' memory for this one.
-        for (auto& c : doc_.classes)
-            if (spare_.size() < 4096) spare_.push_back(std::move(c));
+        // Class metadata of the last read keeps its strings' memory for this one, first class on top: a
+        // stream of the same classes finds each one's storage the right size.
+        for (auto c = doc_.classes.rbegin(); c != doc_.classes.rend(); ++c)
+            if (spare_.size() < 4096) spare_.push_back(std::move(*c));
+        kindFirst_.clear();
+        memberKinds_.clear();
         for (std::int32_t id : metaIds_) metaDense_[static_cast<std::size_t>(id)] = NoMeta;
         metaIds_.clear();
         references_.clear();
@@ -382,6 +387,8 @@ private:
                 checkLibrary(info.libraryId, libAt);
             }
             o.info = static_cast<std::uint32_t>(doc_.classes.size());
+            kindFirst_.push_back(static_cast<std::uint32_t>(memberKinds_.size()));
+            for (auto& t : info.memberTypes) memberKinds_.push_back({t.binaryType, t.primitive});
             doc_.classes.push_back(std::move(info));
             addMetadata(o.id, o.info);
         }
@@ -389,10 +396,11 @@ private:
         o.first = allocateValues(n, at);
         o.count = static_cast<std::uint32_t>(n);
         addObject(o, at);
+        // The member kinds in one flat table: the class metadata with its strings stays out of the loop.
+        const std::uint32_t kinds = kindFirst_[o.info];
         for (std::size_t i = 0; i < n; ++i) {
-            const NrbfTypeInfo& t = doc_.classes[o.info].memberTypes[i];
-            NrbfBinaryType bt = t.binaryType;
-            NrbfPrimitive p = t.primitive;
+            NrbfBinaryType bt = memberKinds_[kinds + i].first;
+            NrbfPrimitive p = memberKinds_[kinds + i].second;
             if (bt == NrbfBinaryType::Primitive) {
                 doc_.values[o.first + i] = NrbfValue::primitive(p, primitiveBits(p));
                 continue;
@@ -563,6 +571,8 @@ private:
     std::unordered_map<std::int32_t, std::uint32_t> metaSparse_;
     std::vector<NrbfClassInfo>& spare_;
     std::vector<NrbfBinaryType>& kinds_;
+    std::vector<std::uint32_t>& kindFirst_;
+    std::vector<std::pair<NrbfBinaryType, NrbfPrimitive>>& memberKinds_;
 };
 
 NrbfDocument readNrbf(std::span<const std::uint8_t> bytes, std::string_view source,

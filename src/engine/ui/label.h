@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/texture.h"
 #include "engine/ui/widget.h"
@@ -29,6 +30,19 @@ public:
     /// Null for empty text. Throws ContentError when the font cannot be read.
     static std::shared_ptr<Texture> render(const std::string& path, int pixelSize, const std::string& text,
                                            int wrapWidth, Align align);
+    /// As `render`, with the colour markup "[RRGGBB]" … "[-]" drawn run by run (nested runs return to the
+    /// outer colour at "[-]"; text outside runs is white). Lines break at "\n" and at `wrapWidth` (words).
+    static std::shared_ptr<Texture> renderMarkup(const std::string& path, int pixelSize,
+                                                 const std::string& text, int wrapWidth, Align align);
+    /// Whether the text holds colour markup.
+    static bool hasMarkup(const std::string& text);
+};
+
+/// A font asset: a TrueType face and a size, named by labels and switched between (a label's `font`).
+class UIFont : public Object {
+public:
+    std::string fontPath = Font::DefaultPath;
+    int fontSize = 24;
 };
 
 class UILabel : public UIWidget {
@@ -47,6 +61,12 @@ public:
     Overflow overflow = Overflow::ResizeFreely;
     /// Automatic aligns by the pivot: left for the left pivots, right for the right ones, else centred.
     Alignment alignment = Alignment::Automatic;
+    /// Draws colour markup "[RRGGBB]…[-]" in its colours instead of as text.
+    bool supportEncoding = true;
+
+    /// The font asset the label draws with; setting one takes its face and size.
+    const std::shared_ptr<UIFont>& font() const { return font_; }
+    void setFont(std::shared_ptr<UIFont> font);
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
@@ -64,9 +84,11 @@ private:
     Font::Align resolvedAlign() const;
 
     std::string text_;
+    std::shared_ptr<UIFont> font_;
     std::shared_ptr<Texture> texture_;
     std::string keyText_, keyFont_;
     int keySize_ = -1, keyWrap_ = -1;
+    bool keyEncoding_ = true;
     Font::Align keyAlign_ = Font::Align::Left;
     float scale_ = 1;
     Vector2 printed_;

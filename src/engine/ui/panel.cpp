@@ -72,7 +72,34 @@ Vector2 UIPanel::windowSize() const {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
+Vector4 UIPanel::finalClipRegion() const {
+    return {baseClipRegion.x + clipOffset.x, baseClipRegion.y + clipOffset.y, baseClipRegion.z,
+            baseClipRegion.w};
+}
+
+Vector2 UIPanel::viewSize() const {
+    if (hasClipping()) return {baseClipRegion.z, baseClipRegion.w};
+    return windowSize();
+}
+
+std::array<Vector3, 4> UIPanel::localCorners() const {
+    if (!hasClipping()) {
+        Vector2 half = windowSize() * 0.5f;
+        Vector3 o = transform().localPosition();  // the screen's corners, seen from the panel's own place
+        return {Vector3{-half.x - o.x, -half.y - o.y, 0}, Vector3{-half.x - o.x, half.y - o.y, 0},
+                Vector3{half.x - o.x, half.y - o.y, 0}, Vector3{half.x - o.x, -half.y - o.y, 0}};
+    }
+    Vector4 r = finalClipRegion();
+    float x0 = r.x - r.z / 2, x1 = r.x + r.z / 2, y0 = r.y - r.w / 2, y1 = r.y + r.w / 2;
+    return {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
+}
+
 std::array<Vector3, 4> UIPanel::worldCorners() const {
+    if (hasClipping()) {
+        auto c = localCorners();
+        for (auto& p : c) p = transform().transformPoint(p);
+        return c;
+    }
     Vector2 half = windowSize() * 0.5f;
     const Transform* space = nullptr;
     if (UIRoot* r = root()) space = &r->transform();

@@ -48,6 +48,16 @@ protected:
 
 class UIPanel : public UIRect {
 public:
+    /// SoftClip keeps the panel's widgets inside its clip rectangle; nested clips intersect.
+    enum class Clipping { None, SoftClip };
+    Clipping clipping = Clipping::None;
+    /// Centre x, y and size width, height of the clip in the panel's local space (virtual pixels).
+    Vector4 baseClipRegion{0, 0, 300, 200};
+    /// Added to the clip's centre; scroll views move the panel and shift this back, so the clip stays put.
+    Vector2 clipOffset;
+    /// Fade margin kept for content; drawing cuts hard at the clip's edge.
+    Vector2 clipSoftness{4, 4};
+
     float alpha() const override { return alpha_; }
     void setAlpha(float alpha) override { alpha_ = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
     int depth() const { return depth_; }
@@ -57,9 +67,15 @@ public:
     UIRoot* root() const { return UIRoot::find(transform()); }
     /// The screen's size in virtual pixels.
     Vector2 windowSize() const;
-    /// The size of what the panel shows: its window, as panels do not clip yet.
-    Vector2 viewSize() const { return windowSize(); }
-    /// A panel spans the screen: its corners are the screen's.
+    bool hasClipping() const { return clipping != Clipping::None; }
+    /// The clip in local space: centre (with the offset) and size.
+    Vector4 finalClipRegion() const;
+    /// The size of what the panel shows: the clip's size, else its window.
+    Vector2 viewSize() const;
+    /// Corners in the panel's local space (bottom left, top left, top right, bottom right): the clip's, else
+    /// the screen's.
+    std::array<Vector3, 4> localCorners() const;
+    /// A clipping panel's corners are its clip's; any other panel spans the screen.
     std::array<Vector3, 4> worldCorners() const override;
 
     /// The nearest enabled panel at or above `transform`, or null.

@@ -19,14 +19,31 @@ struct WidgetEntry {
     int panel;
     int depth;
     int order;
+    std::optional<Rect> clip;
 };
+
+// The screen rectangle around a clipping panel's clip, cut by the clip it already lies in.
+std::optional<Rect> clipOf(const UIPanel& p, const UIAffine& m, const std::optional<Rect>& outer) {
+    auto corners = p.localCorners();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto& c : corners) {
+        Vector2 s = m.apply({c.x, c.y});
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    if (outer) {
+        x0 = std::max(x0, outer->xMin()), y0 = std::max(y0, outer->yMin());
+        x1 = std::min(x1, outer->xMax()), y1 = std::min(y1, outer->yMax());
+    }
+    return Rect::minMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
 
 struct Walk {
     std::vector<PanelEntry> panels;
     std::vector<WidgetEntry> widgets;
     int order = 0;
 
-    void visit(SceneObject& o, const UIAffine& parent, float alpha, int panel, bool isRoot) {
+    void visit(SceneObject& o, const UIAffine& parent, float alpha, int panel, bool isRoot,
+               std::optional<Rect> clip = std::nullopt) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components())
             if (auto* r = dynamic_cast<UIRect*>(c.get());
@@ -38,13 +55,14 @@ struct Walk {
                 panel = static_cast<int>(panels.size());
                 panels.push_back({p->depth(), order++});
                 alpha *= p->alpha();
+                if (p->hasClipping()) clip = clipOf(*p, m, clip);
             }
         for (auto& c : o.components())
             if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->isActiveAndEnabled()) {
                 alpha *= w->alpha();
-                widgets.push_back({w, m, alpha, panel, w->depth(), order++});
+                widgets.push_back({w, m, alpha, panel, w->depth(), order++, clip});
             }
-        for (auto& child : o.children()) visit(*child, m, alpha, panel, false);
+        for (auto& child : o.children()) visit(*child, m, alpha, panel, false, clip);
     }
 };
 }  // namespace
@@ -115,7 +133,7 @@ std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight) 
     out.reserve(order.size());
     for (std::size_t i : order) {
         const WidgetEntry& e = walk.widgets[i];
-        out.push_back({e.widget, e.matrix, e.alpha, scales[i]});
+        out.push_back({e.widget, e.matrix, e.alpha, scales[i], e.clip});
     }
     return out;
 }
@@ -124,16 +142,21 @@ void UISystem::draw(Graphics& graphics) {
     drawOrder_.clear();
     UIGeometry geometry;
     std::vector<DrawVertex> screen;
-    for (auto& e : placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()))) {
+    std::optional<Rect> clipped;
+    for (auto& e :
+         placeWidgets(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()))) {
         if (!e.widget->alive()) continue;
         geometry.clear();
         e.widget->fill(geometry, {e.alpha, e.pixelScale});
         drawOrder_.emplace_back(e.widget);
         if (geometry.vertices.empty() || e.alpha <= 0) continue;
+        if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
         screen = geometry.vertices;
         for (auto& v : screen) v.position = e.toScreen.apply(v.position);
+        if (e.clip != clipped) graphics.setClip(clipped = e.clip);
         graphics.drawTriangles(geometry.texture, screen, geometry.indices);
     }
+    if (clipped) graphics.setClip(std::nullopt);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The UI's drawing pass: after the cameras, the panels of every enabled root are drawn together in depth
-// order (among equal depths, the earlier root's first), each panel's widgets in their depth order. Anchors that follow their targets every frame are brought up to date on the way.
+// order (among equal depths, the earlier root's first), each panel's widgets in their depth order. Anchors
+// that follow their targets every frame are brought up to date on the way.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/render/graphics.h"
@@ -29,6 +31,8 @@ struct UIPlacedWidget {
     UIAffine toScreen;
     float alpha = 1;
     float pixelScale = 1;
+    /// Screen rectangle its clipping panels leave it (their intersection), or none.
+    std::optional<Rect> clip;
 };
 
 /// Every active widget of the enabled roots in drawing order, the last on top, on a screen of that size.

@@ -4,13 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/skeleton.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/texture.h"
+#include "engine/render/types.h"
 #include "engine/resources/resources.h"
+#include "engine/serial/any_value.h"
 #include "engine/serial/codec.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/quad_renderer.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/sprite_2d.h"
 #include "engine/util/errors.h"
 
 namespace engine {
@@ -39,26 +48,108 @@ void readAtlas(serial::ReadContext& c, const serial::Json& j, void* out) {
         atlas.reset();
         return;
     }
-    if (!j.is_string()) c.fail("expected an atlas path such as \"Atlases/Common\", got " + serial::detail::kindOf(j));
-    std::filesystem::path file = Resources::fileFor(j.get<std::string>());
-    if (file.empty() || file.extension() != ".json") c.fail("no atlas at '" + j.get<std::string>() + "'");
-    static std::map<std::string, std::shared_ptr<SpriteAtlas>> loaded;
-    auto& slot = loaded[file.string()];
-    if (!slot) {
-        try {
-            slot = SpriteAtlas::load(file);
-        } catch (const ContentError& e) {
-            c.fail(e.what());
+    if (!j.is_string())
+        c.fail("expected an atlas path such as \"Atlases/Common\", got " + serial::detail::kindOf(j));
+    try {
+        atlas = loadUiAtlas(j.get<std::string>());
+    } catch (const ContentError& e) {
+        c.fail(e.what());
+    }
+    if (!atlas) c.fail("no atlas at '" + j.get<std::string>() + "'");
+}
+
+// Sprites are named as "Atlases/Common#name" or by the path of a picture.
+void readSprite(serial::ReadContext& c, const serial::Json& j, void* out) {
+    auto& sprite = *static_cast<std::shared_ptr<Sprite>*>(out);
+    if (j.is_null()) {
+        sprite.reset();
+        return;
+    }
+    if (!j.is_string())
+        c.fail("expected a sprite such as \"Atlases/Common#white\", got " + serial::detail::kindOf(j));
+    try {
+        sprite = loadUiSprite(j.get<std::string>());
+    } catch (const ContentError& e) {
+        c.fail(e.what());
+    }
+    if (!sprite) c.fail("no sprite at '" + j.get<std::string>() + "'");
+}
+// A delegate: {"target": {"$ref": id}, "method": "show", "arguments": [2]}; the target is an object or a
+// component of the same file.
+void readDelegate(serial::ReadContext& c, const serial::Json& j, void* out) {
+    auto* d = static_cast<EventDelegate*>(out);
+    if (!j.is_object() || !j.contains("method") || !j["method"].is_string())
+        c.fail("expected {\"target\": {\"$ref\": id}, \"method\": name}, got " + serial::detail::kindOf(j));
+    const serial::Json& target = j.contains("target") ? j["target"] : serial::Json();
+    if (!target.is_object() || !target.contains("$ref") || !target["$ref"].is_string())
+        c.fail("a delegate's target must be {\"$ref\": id}");
+    std::vector<std::any> args;
+    if (j.contains("arguments")) {
+        if (!j["arguments"].is_array()) c.fail("a delegate's arguments must be a list");
+        for (auto& a : j["arguments"]) {
+            if (a.is_boolean())
+                args.emplace_back(a.get<bool>());
+            else if (a.is_number_integer())
+                args.emplace_back(a.get<int>());
+            else if (a.is_number())
+                args.emplace_back(a.get<float>());
+            else if (a.is_string())
+                args.emplace_back(a.get<std::string>());
+            else
+                c.fail("a delegate's argument must be a number, a text or a flag");
         }
     }
-    atlas = slot;
+    std::string method = j["method"].get<std::string>();
+    c.deferLocal(target["$ref"].get<std::string>(), [d, method, args](Object* o) {
+        if (!o) return;
+        std::vector<EventDelegate> one;
+        EventDelegate::add(one, *o, method, args);
+        *d = one.front();
+    });
+}
+void readVector4(serial::ReadContext& c, const serial::Json& j, void* out) {
+    if (!j.is_array() || j.size() != 4) c.fail("expected [x, y, z, w], got " + serial::detail::kindOf(j));
+    for (auto& v : j)
+        if (!v.is_number()) c.fail("expected [x, y, z, w] of numbers");
+    *static_cast<Vector4*>(out) = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+                                   j[3].get<float>()};
 }
 }  // namespace
+
+std::shared_ptr<SpriteAtlas> loadUiAtlas(const std::string& path) {
+    std::filesystem::path file = Resources::fileFor(path);
+    if (file.empty() || file.extension() != ".json") return nullptr;
+    static std::map<std::string, std::shared_ptr<SpriteAtlas>> loaded;
+    auto& slot = loaded[file.string()];
+    if (!slot) slot = SpriteAtlas::load(file);
+    return slot;
+}
+
+std::shared_ptr<Sprite> loadUiSprite(const std::string& reference) {
+    if (auto hash = reference.find('#'); hash != std::string::npos) {
+        auto atlas = loadUiAtlas(reference.substr(0, hash));
+        return atlas ? atlas->sprite(reference.substr(hash + 1)) : nullptr;
+    }
+    // Pictures are read by the widget toolkit itself: the store keeps no loader for them.
+    if (reference.empty() || reference.find("..") != std::string::npos || reference.front() == '/')
+        return nullptr;
+    std::filesystem::path file = Resources::root() / (reference + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    static std::map<std::string, std::shared_ptr<Sprite>> loaded;
+    auto& slot = loaded[file.string()];
+    if (!slot) {
+        slot = Sprite::create(Texture::load(file));
+        slot->setName(reference);
+    }
+    return slot;
+}
 
 void registerUiTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    registerRenderTypes();
     using reflect::define;
 
     auto root = define<UIRoot>("engine::UIRoot").field("manualHeight", &UIRoot::manualHeight);
@@ -67,7 +158,13 @@ void registerUiTypes() {
     auto rect = define<UIRect>("engine::UIRect").property("alpha", &UIRect::alpha, &UIRect::setAlpha);
     enumProperty(rect, "anchorUpdate", &UIRect::anchorUpdate, {"OnEnable", "OnUpdate", "OnStart"});
 
-    define<UIPanel>("engine::UIPanel").base<UIRect>().property("depth", &UIPanel::depth, &UIPanel::setDepth);
+    auto panel = define<UIPanel>("engine::UIPanel")
+                     .base<UIRect>()
+                     .property("depth", &UIPanel::depth, &UIPanel::setDepth)
+                     .field("baseClipRegion", &UIPanel::baseClipRegion)
+                     .field("clipOffset", &UIPanel::clipOffset)
+                     .field("clipSoftness", &UIPanel::clipSoftness);
+    enumProperty(panel, "clipping", &UIPanel::clipping, {"None", "SoftClip"});
 
     auto widget = define<UIWidget>("engine::UIWidget")
                       .base<UIRect>()
@@ -80,7 +177,18 @@ void registerUiTypes() {
         widget, "pivot", &UIWidget::pivot,
         {"TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight"});
 
-    serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>), serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
+    serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>),
+                     serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
+    serial::addCodec(typeid(std::shared_ptr<Sprite>), serial::Codec{"engine::Sprite", readSprite, {}});
+    if (!serial::hasCodec(typeid(Vector4)))
+        serial::addCodec(typeid(Vector4), serial::Codec{"engine::Vector4", readVector4,
+                                                        [] { return serial::AnyValue(Vector4{}); }});
+    serial::addCodec(typeid(EventDelegate), serial::Codec{"engine::EventDelegate", readDelegate, {}});
+    serial::define<UIButton>("engine::UIButton").field("onClickList", &UIButton::onClickList);
+    reflect::define<UIButton>("engine::UIButton")
+        .refsWithin("onClickList", [](void* p, const std::function<void(RefBase&)>& fn) {
+            for (auto& d : *static_cast<std::vector<EventDelegate>*>(p)) d.visitRefs(fn);
+        });
     auto sprite = define<UISprite>("engine::UISprite")
                       .base<UIWidget>()
                       .field("atlas", &UISprite::atlas)
@@ -98,9 +206,60 @@ void registerUiTypes() {
     enumProperty(label, "overflow", &UILabel::overflow, {"ResizeFreely", "ClampContent"});
     define<UIButton>("engine::UIButton")
         .property("isEnabled", &UIButton::isEnabled, &UIButton::setIsEnabled)
+        .field("defaultColor", &UIButton::defaultColor)
+        .field("normalSprite", &UIButton::normalSprite)
+        .field("normalSprite2D", &UIButton::normalSprite2D)
         .method("click", &UIButton::click);
 
     enumProperty(label, "alignment", &UILabel::alignment, {"Automatic", "Left", "Center", "Right"});
+    label.field("supportEncoding", &UILabel::supportEncoding)
+        .property("font", &UILabel::font, &UILabel::setFont);
+    define<UIFont>("engine::UIFont")
+        .field("fontPath", &UIFont::fontPath)
+        .field("fontSize", &UIFont::fontSize);
+    define<UITouchArea>("engine::UITouchArea");
+    define<UI2DSprite>("engine::UI2DSprite").base<UIWidget>().field("sprite2D", &UI2DSprite::sprite2D);
+
+    define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
+    auto grid = define<UIGrid>("engine::UIGrid")
+                    .base<UILayout>()
+                    .field("cellWidth", &UIGrid::cellWidth)
+                    .field("cellHeight", &UIGrid::cellHeight)
+                    .field("maxPerLine", &UIGrid::maxPerLine)
+                    .field("sortAlphabetically", &UIGrid::sortAlphabetically);
+    enumProperty(grid, "arrangement", &UIGrid::arrangement, {"Horizontal", "Vertical"});
+    define<UITable>("engine::UITable")
+        .base<UILayout>()
+        .field("columns", &UITable::columns)
+        .field("padding", &UITable::padding);
+    define<UIWrapContent>("engine::UIWrapContent")
+        .field("itemSize", &UIWrapContent::itemSize)
+        .field("horizontal", &UIWrapContent::horizontal)
+        .method("SortAlphabetically", &UIWrapContent::SortAlphabetically);
+
+    auto scroll = define<UIScrollView>("engine::UIScrollView")
+                      .field("restrictWithinPanel", &UIScrollView::restrictWithinPanel);
+    enumProperty(scroll, "movement", &UIScrollView::movement, {"Horizontal", "Vertical", "Unrestricted"});
+    define<UIDragScrollView>("engine::UIDragScrollView")
+        .field("scrollView", &UIDragScrollView::scrollView)
+        .method("OnPress", &UIDragScrollView::OnPress)
+        .method("OnDrag", &UIDragScrollView::OnDrag);
+    define<UICenterOnChild>("engine::UICenterOnChild")
+        .field("springStrength", &UICenterOnChild::springStrength)
+        .method("recenter", &UICenterOnChild::recenter);
+    define<SpringPanel>("engine::SpringPanel").field("strength", &SpringPanel::strength);
+
+    define<UIInput>("engine::UIInput")
+        .field("label", &UIInput::label)
+        .field("defaultText", &UIInput::defaultText)
+        .field("activeTextColor", &UIInput::activeTextColor)
+        .field("defaultColor", &UIInput::defaultColor)
+        .field("characterLimit", &UIInput::characterLimit)
+        .property("value", &UIInput::value, &UIInput::setValue)
+        .method("OnPress", &UIInput::OnPress);
+
+    define<QuadRenderer>("engine::QuadRenderer").base<Renderer>();
+    define<SkeletonMecanim>("engine::SkeletonMecanim").field("color", &SkeletonMecanim::color);
 }
 
 }  // namespace engine

@@ -1,0 +1,136 @@
+#include "presentation/ui/ui_kit_types.h"
+
+#include "engine/serial/codec.h"
+#include "presentation/ui/edit_box.h"
+#include "presentation/ui/pager.h"
+#include "presentation/ui/progress.h"
+#include "presentation/ui/tabs.h"
+#include "presentation/ui/text_widgets.h"
+#include "presentation/ui/ui_element.h"
+
+namespace VexaEngine::Space {
+
+void registerUiKitTypes() {
+    static bool done = [] {
+        using engine::serial::define;
+        const std::string S = "VexaEngine::Space::";
+        define<UITriggerBehavior>(S + "UITriggerBehavior")
+            .field("trigger", &UITriggerBehavior::trigger)
+            .field("delayToTween", &UITriggerBehavior::delayToTween)
+            .field("tweenID", &UITriggerBehavior::tweenID)
+            .field("lockID", &UITriggerBehavior::lockID);
+        define<UIElement>(S + "UIElement")
+            .field("listenTriggerUI", &UIElement::listenTriggerUI)
+            .field("listeners", &UIElement::listeners)
+            .field("cateGory", &UIElement::cateGory)
+            .method("show", &UIElement::show)
+            .method("close", &UIElement::close)
+            .method("change", &UIElement::change);
+        define<UIElementManager>(S + "UIElementManager").field("root", &UIElementManager::root);
+        define<UIEditBox>(S + "UIEditBox").base<UIElement>().field("_input", &UIEditBox::_input);
+
+        define<VexaStringXml>(S + "VexaStringXml")
+            .field("_tag", &VexaStringXml::_tag)
+            .field("_stringDefault", &VexaStringXml::_stringDefault)
+            .property(
+                "xml", [](VexaStringXml& s) { return s.Xml(); }, [](VexaStringXml& s, bool v) { s.Xml(v); });
+        define<CharacterColor>(S + "CharacterColor")
+            .field("startIndex", &CharacterColor::startIndex)
+            .field("numberCharecter", &CharacterColor::numberCharecter)
+            .field("color", &CharacterColor::color);
+        define<UIVexaText>(S + "UIVexaText")
+            .field("_listCharacter", &UIVexaText::_listCharacter)
+            .field("_string", &UIVexaText::_string)
+            .field("_cacheString", &UIVexaText::_cacheString)
+            .field("_label", &UIVexaText::_label)
+            .field("_parameterFormat", &UIVexaText::_parameterFormat)
+            .field("_colorDefault", &UIVexaText::_colorDefault)
+            .field("isBreakLineReplace", &UIVexaText::isBreakLineReplace)
+            .method("refresh", &UIVexaText::refresh)
+            .method("setStringCacheIndex", &UIVexaText::setStringCacheIndex);
+        define<FontSelector>(S + "FontSelector")
+            .field("fonts", &FontSelector::fonts)
+            .field("_label", &FontSelector::_label)
+            .method("setFontIndex", &FontSelector::setFontIndex);
+        define<VexaLoadingText>(S + "VexaLoadingText")
+            .field("text", &VexaLoadingText::text)
+            .field("countDot", &VexaLoadingText::countDot)
+            .field("duration", &VexaLoadingText::duration);
+
+        define<VexaFrameCache>(S + "VexaFrameCache")
+            .field("_frameCache", &VexaFrameCache::_frameCache)
+            .method("setFrameIndex", &VexaFrameCache::setFrameIndex);
+        define<VexaTabUi>(S + "VexaTabUi")
+            .field("target", &VexaTabUi::target)
+            .field("ignoreColor", &VexaTabUi::ignoreColor)
+            .field("colorNormal", &VexaTabUi::colorNormal)
+            .field("colorPressed", &VexaTabUi::colorPressed)
+            .field("normalSprite2D", &VexaTabUi::normalSprite2D)
+            .field("pressedSprite2D", &VexaTabUi::pressedSprite2D)
+            .field("includeChild", &VexaTabUi::includeChild)
+            .field("normalSprite", &VexaTabUi::normalSprite)
+            .field("pressedSprite", &VexaTabUi::pressedSprite);
+        define<VexaGroupTabUi>(S + "VexaGroupTabUi")
+            .field("groupTab", &VexaGroupTabUi::groupTab)
+            .field("groupLayer", &VexaGroupTabUi::groupLayer)
+            .field("currentTab", &VexaGroupTabUi::currentTab)
+            .field("isLockOnEnable", &VexaGroupTabUi::isLockOnEnable)
+            .field("isReload", &VexaGroupTabUi::isReload)
+            .field("delayOnStart", &VexaGroupTabUi::delayOnStart)
+            .field("autoInit", &VexaGroupTabUi::autoInit)
+            .method("changeTab", &VexaGroupTabUi::changeTab)
+            .method("UnChooseAll", &VexaGroupTabUi::UnChooseAll);
+        define<ToogleSlider>(S + "ToogleSlider")
+            .field("backGround", &ToogleSlider::backGround)
+            .field("slide", &ToogleSlider::slide)
+            .field("icon", &ToogleSlider::icon)
+            .field("posTrue", &ToogleSlider::posTrue)
+            .field("posFalse", &ToogleSlider::posFalse)
+            .field("value", &ToogleSlider::value)
+            .method("turnValue", &ToogleSlider::turnValue);
+
+        define<ProgressBarInt>(S + "ProgressBarInt")
+            .field("elements", &ProgressBarInt::elements)
+            .method("setProcessInt", &ProgressBarInt::setProcessInt);
+        define<ProgressChild>(S + "ProgressChild");
+        define<ProgressController>(S + "ProgressController")
+            .field("_Sprite", &ProgressController::_Sprite)
+            .field("_childProgress", &ProgressController::_childProgress)
+            .field("_percentage", &ProgressController::_percentage)
+            .field("_midPoint", &ProgressController::_midPoint)
+            .field("_anchorPoint", &ProgressController::_anchorPoint)
+            .field("_side", &ProgressController::_side);
+
+        define<PageElement>(S + "PageElement").method("choosed", &PageElement::choosed);
+        define<PageController>(S + "PageController")
+            .field("distance", &PageController::distance)
+            .field("_btnNext", &PageController::_btnNext)
+            .field("_btnPrevious", &PageController::_btnPrevious)
+            .field("_btnFirst", &PageController::_btnFirst)
+            .field("_btnLast", &PageController::_btnLast)
+            .field("pages", &PageController::pages)
+            .field("offsetNext", &PageController::offsetNext)
+            .method("chooseIndexPage", &PageController::chooseIndexPage)
+            .method("nextPage", &PageController::nextPage)
+            .method("previousPage", &PageController::previousPage)
+            .method("firstPage", &PageController::firstPage)
+            .method("lastPage", &PageController::lastPage)
+            .method("setTotalPage", &PageController::setTotalPage);
+        define<CustomCenterChild>(S + "CustomCenterChild")
+            .field("intialPage", &CustomCenterChild::intialPage)
+            .field("loadSave", &CustomCenterChild::loadSave)
+            .field("saveString", &CustomCenterChild::saveString)
+            .method("nextPage", &CustomCenterChild::nextPage)
+            .method("previousPage", &CustomCenterChild::previousPage)
+            .method("setCurrentPage", &CustomCenterChild::setCurrentPage);
+        define<CustomDragPage>(S + "CustomDragPage")
+            .field("threshHoldRelativeWithPanel", &CustomDragPage::threshHoldRelativeWithPanel)
+            .field("scrollView", &CustomDragPage::scrollView)
+            .method("OnPress", &CustomDragPage::OnPress)
+            .method("OnDrag", &CustomDragPage::OnDrag);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace VexaEngine::Space
