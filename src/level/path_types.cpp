@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/render/sprite.h"
 #include "engine/serial/codec.h"
-#include "engine/ui/types.h"
 #include "level/bezier_enviroment.h"
 #include "level/bezier_spline.h"
 #include "level/bezier_spline_raw.h"
@@ -37,27 +35,6 @@ void checkPath(engine::serial::ReadContext& c, const void* instance) {
                std::to_string(path.modes.size()));
 }
 
-/// A scenery sprite by its atlas and name, {"atlas": "Atlases/Props", "name": "PropDrifter"}; the atlas is
-/// read as widgets read theirs.
-void readSprite(engine::serial::ReadContext& c, const engine::serial::Json& j, void* out) {
-    auto& sprite = *static_cast<std::shared_ptr<engine::Sprite>*>(out);
-    if (j.is_null()) {
-        sprite.reset();
-        return;
-    }
-    if (!j.is_object() || !j.contains("atlas") || !j.contains("name") || !j["name"].is_string())
-        c.fail("expected {\"atlas\": path, \"name\": sprite name}, got " + engine::serial::detail::kindOf(j));
-    std::shared_ptr<engine::SpriteAtlas> atlas;
-    {
-        engine::serial::ReadContext::Scope s(c, "atlas");
-        c.readValue(typeid(std::shared_ptr<engine::SpriteAtlas>), j["atlas"], &atlas);
-    }
-    std::string name = j["name"].get<std::string>();
-    sprite = atlas ? atlas->sprite(name) : nullptr;
-    engine::serial::ReadContext::Scope s(c, "name");
-    if (!sprite) c.fail("the atlas has no sprite '" + name + "'");
-}
-
 }  // namespace
 
 void registerPathTypes() {
@@ -65,9 +42,6 @@ void registerPathTypes() {
         using namespace engine::serial;
         const std::string S = "VexaEngine::Space::";
         VexaCustomAction::registerActionTypes();  // the animation curve
-        engine::registerUiTypes();                // atlases
-        if (!hasCodec(typeid(std::shared_ptr<engine::Sprite>)))
-            addCodec(typeid(std::shared_ptr<engine::Sprite>), {"engine::Sprite", readSprite, nullptr});
 
         enumeration<BezierControlPointMode>({{"Free", BezierControlPointMode::Free},
                                              {"Aligned", BezierControlPointMode::Aligned},

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/serial/codec.h"
 #include "engine/serial/json_reader.h"
 #include "engine/util/errors.h"
+#include "level/bezier_enviroment.h"
 #include "level/bezier_spline.h"
 #include "level/bezier_spline_raw.h"
 #include "level/path_types.h"
@@ -279,4 +281,19 @@ TEST(BezierPaths, ContentPathsThatEvaluationCannotReadAreContentErrors) {
         "Paths/Good.json",
         R"({"$template": {"name": "P", "components": [{"$type": "VexaEngine::Space::BezierSpline", "modes": ["Free", "Free", "Free"], "points": [[0, 0], [0, 1], [0, 2], [0, 3], [0, 4], [0, 5], [0, 6]]}]}})");
     EXPECT_NO_THROW(engine::serial::readContentFile(root.path() / "Paths/Good.json", "Paths/Good"));
+}
+
+TEST(BezierPaths, EditorBackdropTakesTheMainCameraSizeOnce) {
+    engine::testing::World world;
+    auto& cameraObject = engine::SceneObject::create("Main Camera");
+    cameraObject.setTag("MainCamera");
+    auto& camera = cameraObject.addComponent<engine::Camera>();
+    camera.orthographicSize = 6;
+    auto& backdrop = world.add<BezierEnviroment>("Backdrop");
+    EXPECT_TRUE(backdrop.isFirstTime);
+    EXPECT_EQ(backdrop.rect.size(), engine::Vector2(6, 6));
+
+    camera.orthographicSize = 9;
+    auto& again = engine::instantiate(backdrop);  // already set up: keeps its size
+    EXPECT_EQ(again.rect.size(), engine::Vector2(6, 6));
 }
