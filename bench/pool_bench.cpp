@@ -48,7 +48,7 @@ void GetAndReturn(benchmark::State& state) {
     if (pool.pooler->countPooled() != Pooled) state.SkipWithError("the pool grew");
     state.counters["pooled"] = Pooled;
 }
-BENCHMARK(GetAndReturn)->ArgNames({"inUse", "drawn"})->ArgsProduct({{0, 16, 64, 1000}, {0, 1}});
+BENCHMARK(GetAndReturn)->ArgNames({"inUse", "drawn"})->ArgsProduct({{0, 16, 64, 1000, 5000}, {0, 1}});
 
 /// The hand-out alone, with nothing in use.
 void HandOut(benchmark::State& state) {

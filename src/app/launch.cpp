@@ -2,13 +2,17 @@
 
 #include <charconv>
 #include <filesystem>
+#include <memory>
 
+#include "app/game_manager.h"
+#include "app/scene_manager.h"
 #include "core/load_assets.h"
 #include "core/server_config.h"
 #include "engine/host/host.h"
 #include "engine/serial/json_reader.h"
 #include "engine/util/errors.h"
 #include "engine/util/log.h"
+#include "level/proving_ground.h"
 
 namespace VexaEngine::App {
 
@@ -35,6 +39,16 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
                 return std::nullopt;
             }
             (a == "--frames" ? o.frames : o.screenshotFrame) = n;
+        } else if (a == "--level") {
+            const std::string* v = value("a level number");
+            if (!v) return std::nullopt;
+            int n = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || p != v->data() + v->size() || n <= 0) {
+                error = "--level needs a positive whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.level = n;
         } else if (a == "--data") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -58,7 +72,8 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             o.screenshot = *v;
         } else {
             error = "unknown argument '" + a +
-                    "' (try --headless, --frames N, --data DIR, --server URL, --probe URL, --screenshot F.png, --screenshot-frame N)";
+                    "' (try --headless, --frames N, --level N, --data DIR, --server URL, --probe URL, "
+                    "--screenshot F.png, --screenshot-frame N)";
             return std::nullopt;
         }
     }
@@ -96,7 +111,24 @@ int runGame(const LaunchOptions& options) {
     // Every scene is a file under content/; the start scene holds the scene loader, which takes it from
     // there.
     VexaEngine::Tools::registerContentTypes();
+    // The proving ground stands in for "Zone1" while the content has no such scene (content is asked first).
+    scenes.addProvider([](const std::string& name, engine::Scene& scene) {
+        if (name != "Zone1") return false;
+        VexaEngine::Space::buildProvingGround(scene);
+        return true;
+    });
     engine::serial::addSceneProvider(scenes);
+    if (options.level > 0) {
+        auto started = std::make_shared<bool>(false);
+        h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, level = options.level] {
+            if (*started) return;
+            auto* scenes = VexaEngine::Space::SceneManager::InstanceRaw();
+            GameManager* game = GameManager::InstanceRaw();
+            if (!scenes || !game || scenes->currentScene.find("Main") == std::string::npos) return;
+            *started = true;
+            game->LoadLevel(level);
+        });
+    }
     engine::Resources::attach(h.runtime());
     if (!scenes.load("Home")) throw engine::ContentError("Home", "the start scene cannot be loaded");
     // Start-up switches the engine's log off for the run; whoever called us gets it back as it was.

@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::string screenshot;
     /// When above 0, the screenshot shows the screen after this frame instead of the last.
     long screenshotFrame = 0;
+    /// When above 0, this level is loaded through the game manager once start-up reaches the main scene.
+    int level = 0;
 };
 
 /// Parses the arguments after the program name. On a bad argument gives none and sets `error`.

@@ -1,5 +1,7 @@
 #include "core/animator_relays.h"
 
+#include "combat/character.h"
+
 #include "engine/reflect/reflect.h"
 
 namespace VexaEngine::Tools {

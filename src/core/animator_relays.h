@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "combat/character.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/object/event_hook.h"
 #include "engine/object/scene_object.h"
+
+namespace VexaEngine::Space {
+class Character;
+}
 
 namespace VexaEngine::Tools {
 

@@ -43,6 +43,68 @@ void clearTrails(SceneObject& o) {
 
 }  // namespace
 
+// ---- PoolerContainer -------------------------------------------------------------------------------------
+
+PoolerContainer::~PoolerContainer() {
+    for (std::size_t i = 0; i < watched_ && i < poolObjects.size(); ++i)
+        if (SceneObject* o = poolObjects[i].get(); o && o->activationWatcher() == this)
+            o->setActivationWatcher(nullptr);
+}
+
+void PoolerContainer::setFree(std::size_t index, bool free) {
+    const std::size_t word = index / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+    if (free)
+        free_[word] |= bit;
+    else
+        free_[word] &= ~bit;
+    const std::uint64_t sbit = std::uint64_t{1} << (word % 64);
+    if (free_[word])
+        summary_[word / 64] |= sbit;
+    else
+        summary_[word / 64] &= ~sbit;
+}
+
+void PoolerContainer::watchNew() {
+    if (watched_ == poolObjects.size()) return;
+    free_.resize((poolObjects.size() + 63) / 64);
+    summary_.resize((free_.size() + 63) / 64);
+    for (; watched_ < poolObjects.size(); ++watched_) {
+        SceneObject* o = poolObjects[watched_].get();
+        if (!o) continue;
+        o->setActivationWatcher(this, static_cast<std::uint32_t>(watched_));
+        setFree(watched_, !o->activeInHierarchy());
+    }
+}
+
+void PoolerContainer::activationChanged(SceneObject& object, std::uint32_t key) {
+    if (key >= watched_) return;
+    if (poolObjects[key].get() != &object) {  // destroyed, or the slot holds another object now
+        if (!poolObjects[key].alive()) setFree(key, false);
+        return;
+    }
+    setFree(key, !object.activeInHierarchy());
+}
+
+SceneObject* PoolerContainer::firstFree() {
+    watchNew();
+    for (std::size_t s = 0; s < summary_.size(); ++s) {
+        for (std::uint64_t words = summary_[s]; words; words &= words - 1) {
+            const std::size_t w = s * 64 + static_cast<std::size_t>(__builtin_ctzll(words));
+            for (std::uint64_t bits = free_[w]; bits; bits &= bits - 1) {
+                const std::size_t i = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+                SceneObject* o = poolObjects[i].get();
+                if (!o || o->activeInHierarchy()) {
+                    setFree(i, false);  // told otherwise by no one (a second watcher took it): set right now
+                    continue;
+                }
+                if (!ObjectPooler::isBlocked(o->name())) return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // ---- PoolerMap -------------------------------------------------------------------------------------------
 
 PoolerContainer* PoolerMap::find(const SceneObject* pTemplate) const {
@@ -116,6 +178,7 @@ PoolerContainer* SimpleObjectPooler::bindContainer() {
     if (!c) return nullptr;
     if (dontDestroyOnload && c->parrent) engine::Object::dontDestroyOnLoad(c->parrent.get());
     _pooledSceneObjects = std::shared_ptr<std::vector<engine::Ref<SceneObject>>>(c, &c->poolObjects);
+    container_ = c.get();
     return c.get();
 }
 
@@ -141,10 +204,8 @@ void SimpleObjectPooler::FillObjectPool() {
 }
 
 SceneObject* SimpleObjectPooler::GetPooledSceneObject() {
-    if (_pooledSceneObjects) {
-        for (auto& ref : *_pooledSceneObjects) {
-            SceneObject* o = ref.get();
-            if (!o || o->activeInHierarchy() || isBlocked(o->name())) continue;
+    if (_pooledSceneObjects && container_) {
+        if (SceneObject* o = container_->firstFree()) {
             clearTrails(*o);
             return o;
         }

@@ -20,14 +20,33 @@
 #include "engine/object/scene_object.h"
 #include "engine/runtime/routine.h"
 
-/// The instances of one template (or bullet group) and the object they are parked under.
-class PoolerContainer {
+/// The instances of one template (or bullet group) and the object they are parked under. It watches its
+/// instances' activation and keeps the inactive ones in a set in list order, so the first free one is found
+/// without walking those in use.
+class PoolerContainer final : public engine::ActivationWatcher {
 public:
+    PoolerContainer() = default;
+    PoolerContainer(const PoolerContainer&) = delete;
+    PoolerContainer& operator=(const PoolerContainer&) = delete;
+    ~PoolerContainer();
+
     /// The parent survives scene loads.
     bool dontDestroyOnload = false;
     engine::Ref<engine::SceneObject> parrent;
-    /// Every instance, in creation order.
+    /// Every instance, in creation order. Instances appended here are watched from the next hand-out on.
     std::vector<engine::Ref<engine::SceneObject>> poolObjects;
+
+    /// The first instance in list order that is alive, inactive in the hierarchy and not reserved, or null.
+    engine::SceneObject* firstFree();
+    void activationChanged(engine::SceneObject& object, std::uint32_t key) override;
+
+private:
+    void watchNew();
+    void setFree(std::size_t index, bool free);
+
+    std::vector<std::uint64_t> free_;     // bit i: instance i is inactive
+    std::vector<std::uint64_t> summary_;  // bit w: word w of `free_` has a bit set
+    std::size_t watched_ = 0;
 };
 
 /// A template and its container; the template is kept so a destroyed one is told from a live one.
@@ -152,6 +171,9 @@ private:
     /// Finds the container, marks it to survive loads when asked and binds its list.
     PoolerContainer* bindContainer();
     engine::SceneObject* makeInstance(bool outsideMatch, bool isActive);
+
+    /// The container `_pooledSceneObjects` is part of (kept alive by it).
+    PoolerContainer* container_ = nullptr;
 };
 
 /// One template of a `MultipleObjectPooler`.

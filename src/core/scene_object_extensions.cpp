@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/reflect/reflect.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/util/random.h"
 

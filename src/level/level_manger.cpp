@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/sound_manager.h"
+#include "combat/character.h"
 #include "core/event_manager.h"
 #include "core/object_pooler.h"
 #include "engine/physics/physics.h"
@@ -23,6 +24,32 @@ void LevelManger::IsMatching(bool value) {
         states.emplace_back("Matching");
     else if (!value && it != states.end())
         states.erase(it);
+}
+
+Character* LevelManger::CurrentPlayer() const {
+    if (currentPlayerIndex < 0 || currentPlayerIndex >= static_cast<int>(players.size())) return nullptr;
+    return players[static_cast<std::size_t>(currentPlayerIndex)].get();
+}
+
+void LevelManger::addIgnoreObjectWithLayer(engine::SceneObject* pObject, int layer) {
+    ConnectLayerTrigger* record = checkAssignedObject(pObject);
+    if (!record) {
+        ignoreRecords.push_back({0, engine::Ref<engine::SceneObject>(pObject)});
+        record = &ignoreRecords.back();
+    }
+    record->layer |= static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u));
+}
+
+void LevelManger::removeIgnoreObject(engine::SceneObject* pObject) {
+    std::erase_if(ignoreRecords,
+                  [pObject](const ConnectLayerTrigger& r) { return r.ignoreObject.get() == pObject; });
+}
+
+ConnectLayerTrigger* LevelManger::checkAssignedObject(const engine::SceneObject* pObject) {
+    if (ignoreRecords.empty() || !pObject) return nullptr;
+    for (auto it = ignoreRecords.rbegin(); it != ignoreRecords.rend(); ++it)
+        if (it->ignoreObject.get() == pObject) return &*it;
+    return nullptr;
 }
 
 void LevelManger::StartGame() {

@@ -1,13 +1,25 @@
 // The level scene's manager. Only the match flags that the core toolkit and the sound components read, the
-// match-start record, the start countdown and the end of the level's pool containers live here so far.
+// match-start record, the start countdown, the end of the level's pool containers, and what the ships read
+// (the play camera, the enabled characters, the planes, the match history, the ignore-collision records)
+// live here so far.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "core/singleton.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/routine.h"
 #include "level/match_info.h"
 
 namespace VexaEngine::Space {
+
+class Character;
+
+/// The layers an object must not be damaged by.
+struct ConnectLayerTrigger {
+    int layer = 0;
+    engine::Ref<engine::SceneObject> ignoreObject;
+};
 
 class LevelManger : public Tools::Singleton<LevelManger> {
 public:
@@ -27,6 +39,26 @@ public:
 
     /// The match-start record, filled while the level is prepared; its `matchID` names the match in reports.
     StartGameInfo startMatchInfo;
+
+    /// The level's play camera; its play field decides inside and outside.
+    engine::Ref<engine::Camera> mainPlayCamera;
+    /// The enabled characters of the running level.
+    std::vector<engine::Ref<Character>> _charList;
+    /// One life record per life of the main plane, the last being the current one.
+    HistoryMatchInfo historyMatch;
+    /// The level's main planes, the selected one first, then the hidden companions.
+    std::vector<engine::Ref<Character>> players;
+    int currentPlayerIndex = 0;
+    std::vector<ConnectLayerTrigger> ignoreRecords;
+
+    const std::vector<engine::Ref<Character>>& Players() const { return players; }
+    /// Entry `currentPlayerIndex` of the planes, or null past their end.
+    Character* CurrentPlayer() const;
+    /// Adds bit 1 << `layer` to the object's record, made on first use.
+    void addIgnoreObjectWithLayer(engine::SceneObject* pObject, int layer);
+    void removeIgnoreObject(engine::SceneObject* pObject);
+    /// The newest record of the object, or null.
+    ConnectLayerTrigger* checkAssignedObject(const engine::SceneObject* pObject);
 
     bool IsMatching() const { return isMatching; }
     /// Stores the flag and keeps the sound manager's condition state "Matching" in step with it.

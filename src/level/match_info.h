@@ -1,6 +1,7 @@
 // The two records a match reports to the game server: the match start ("StartGame") and the match history
 // ("EndGame"), each sent as JSON text with its members in declared order.
 #pragma once
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -27,8 +28,14 @@ struct StartGameInfo {
     bool IsFreePlay = false;
 };
 
-/// One life of the main plane in the match history; its members join with the level's match history.
-struct HistoryDetailLifeInfo {};
+class InstigatorInfo;
+
+/// One life of the main plane in the match history; its other members join with the level's match history.
+struct HistoryDetailLifeInfo {
+    /// The damage records of the life, shared with the plane's health, so later sums show through.
+    std::vector<std::shared_ptr<InstigatorInfo>> instigatorInfos;
+    bool IsDeath = false;
+};
 
 /// The match history the result screen reports.
 struct HistoryMatchInfo {

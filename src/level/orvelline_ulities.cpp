@@ -115,8 +115,9 @@ std::vector<std::vector<engine::SceneObject*>> OrvellineUlities::changeFormatArr
 }
 
 engine::Rect OrvellineUlities::Rect(const engine::Camera* camera, float scale) {
+    if (!camera) return {};
     engine::Vector2 size{10.8f * scale, 19.2f * scale};
-    engine::Vector2 centre = camera ? camera->transform().position().xy() : engine::Vector2::zero();
+    engine::Vector2 centre = camera->transform().position().xy();
     return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
 }
 

@@ -27,8 +27,8 @@ public:
     /// position becomes its point.
     static std::vector<std::vector<engine::SceneObject*>> changeFormatArray(
         const std::vector<engine::SceneObject*>& objects, const PointRows& rows, bool ismanual);
-    /// The play field: 10.8 by 19.2 world units times `scale`, centred on the camera (the origin without
-    /// one). It holds its minimum edges, not its maximum ones.
+    /// The play field: 10.8 by 19.2 world units times `scale`, centred on the camera's x and y; an empty
+    /// rectangle at the origin without a camera. It holds its minimum edges, not its maximum ones.
     static engine::Rect Rect(const engine::Camera* camera, float scale);
     /// Gives the clone every variable of the source it lacks, with the source's value, in order.
     static void PassVariables(const engine::graph::Blackboard& source, engine::graph::Blackboard& clone);

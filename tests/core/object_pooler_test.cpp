@@ -158,6 +158,44 @@ TEST_F(Pools, HandOutSkipsUsedAndBlockedInstancesAndReusesReturnedOnes) {
     EXPECT_FALSE(grown->activeSelf());
 }
 
+TEST_F(Pools, HandOutFollowsListOrderWhateverOrderStatesChangeIn) {
+    engine::testing::World world;
+    auto laser = makeTemplate("Laser");
+    auto& gun = addPooler("Gun", *laser, 200);
+    gun.PoolCanExpand = false;
+    auto& list = *gun._pooledSceneObjects;
+    for (auto& o : list) o->setActive(true);
+    EXPECT_EQ(gun.GetPooledSceneObject(), nullptr);
+    // Given back out of order: the earliest in the list comes first each time.
+    for (int i : {150, 70, 130, 3, 64, 65}) list[i]->setActive(false);
+    for (int want : {3, 64, 65, 70, 130, 150}) {
+        SceneObject* got = gun.GetPooledSceneObject();
+        ASSERT_EQ(got, list[want].get()) << want;
+        got->setActive(true);
+    }
+    EXPECT_EQ(gun.GetPooledSceneObject(), nullptr);
+
+    // A child taken out through its parent, a destroyed instance, and the container's parent switched off.
+    list[10]->setActive(false);
+    SceneObject* gone = list[5].get();
+    gone->setActive(false);
+    engine::Object::destroyImmediate(gone);
+    EXPECT_EQ(gun.GetPooledSceneObject(), list[10].get()) << "the destroyed one is never handed out";
+    SceneObject* parent = list[0]->parentObject();
+    ASSERT_NE(parent, nullptr);
+    parent->setActive(false);
+    EXPECT_EQ(gun.GetPooledSceneObject(), list[0].get()) << "inactive in the hierarchy counts as free";
+    parent->setActive(true);
+    EXPECT_EQ(gun.GetPooledSceneObject(), list[10].get());
+
+    // An instance put in the list by hand is seen from the next hand-out on.
+    auto& extra = SceneObject::create("Extra", parent->transform());
+    extra.setActive(false);
+    list[10]->setActive(true);
+    list.emplace_back(&extra);
+    EXPECT_EQ(gun.GetPooledSceneObject(), &extra);
+}
+
 TEST_F(Pools, HandOutClearsTheTrailsLeftLastTime) {
     engine::testing::World world;
     auto laser = makeTemplate("Laser");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "combat/character.h"
 #include "core/activation.h"
 #include "core/animator_relays.h"
 #include "core/event_hooks.h"

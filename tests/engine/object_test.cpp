@@ -123,6 +123,43 @@ TEST(Objects, TransformsComposeWithTheirParents) {
     EXPECT_EQ(child.transform().parent(), nullptr);
 }
 
+TEST(Objects, TheKeptWorldPoseFollowsParentsMovesAndReparenting) {
+    engine::testing::World world;
+    auto expectAt = [](const Transform& t, Vector3 want, const char* what) {
+        Vector3 p = t.position();
+        EXPECT_NEAR(p.x, want.x, 1e-5) << what;
+        EXPECT_NEAR(p.y, want.y, 1e-5) << what;
+        EXPECT_NEAR(p.z, want.z, 1e-5) << what;
+    };
+    auto& a = SceneObject::create("a");
+    auto& b = SceneObject::create("b", a.transform());
+    auto& c = SceneObject::create("c", b.transform());
+    auto& leaf = SceneObject::create("leaf", c.transform());
+    b.transform().setLocalPosition({1, 0, 0});
+    c.transform().setLocalPosition({0, 1, 0});
+    leaf.transform().setLocalPosition({1, 1, 0});
+    expectAt(leaf.transform(), {2, 2, 0}, "read once, kept");
+    a.transform().setPosition({10, 0, 0});
+    expectAt(leaf.transform(), {12, 2, 0}, "the top parent moved");
+    b.transform().setLocalRotation(Quaternion::euler(0, 0, 90));
+    expectAt(c.transform(), {10, 0, 0}, "a middle parent turned");
+    expectAt(leaf.transform(), {9, 1, 0}, "a middle parent turned");
+    a.transform().setLocalScale({2, 2, 2});
+    EXPECT_NEAR(leaf.transform().lossyScale().x, 2, 1e-5);
+    expectAt(leaf.transform(), {8, 2, 0}, "a parent grew");
+
+    auto& other = SceneObject::create("other");
+    other.transform().setPosition({-5, 0, 0});
+    c.transform().setParent(&other.transform(), false);
+    expectAt(c.transform(), {-5, 1, 0}, "reparented, local kept");
+    expectAt(leaf.transform(), {-4, 2, 0}, "reparented, local kept");
+    leaf.transform().setParent(&b.transform(), true);
+    expectAt(leaf.transform(), {-4, 2, 0}, "reparented, world kept");
+    a.transform().setPosition({0, 0, 0});
+    expectAt(leaf.transform(), {-14, 2, 0}, "moves with its new parent");
+    EXPECT_TRUE(leaf.transform().hasChanged());
+}
+
 TEST(Objects, SurvivorsOfASceneLoadLiveInThePersistentScene) {
     engine::testing::World world;
     auto& scenes = world.runtime().scenes();
@@ -177,7 +214,8 @@ TEST(Objects, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
     auto* g = copy.getComponent<Gun>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->shots, 3);
-    EXPECT_EQ(g->muzzle.get(), copy.transform().find("muzzle") ? &copy.transform().find("muzzle")->sceneObject() : nullptr);
+    EXPECT_EQ(g->muzzle.get(),
+              copy.transform().find("muzzle") ? &copy.transform().find("muzzle")->sceneObject() : nullptr);
     EXPECT_NE(g->muzzle.get(), &muzzle);
     ASSERT_EQ(g->barrels.size(), 2u);
     EXPECT_EQ(g->barrels[0].get(), g->muzzle.get()) << "lists of references are re-pointed too";

@@ -52,7 +52,9 @@ SceneObject& makeBox(const std::string& name, Vector2 at, bool trigger, std::opt
     return o;
 }
 
-Contacts& contactsOf(SceneObject& o) { return *o.getComponent<Contacts>(); }
+Contacts& contactsOf(SceneObject& o) {
+    return *o.getComponent<Contacts>();
+}
 
 }  // namespace
 
@@ -127,10 +129,11 @@ TEST(PhysicsTriggers, LeavingTheWorldEndsTheContact) {
         bool leaverHearsExit;  // its own components, when they are still there to hear it
     };
     const Case cases[] = {
-        {"collider disabled", [](SceneObject& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); }, true, true},
-        {"object deactivated", [](SceneObject& o) { o.setActive(false); }, true, false},
-        {"body no longer simulated", [](SceneObject& o) { o.getComponent<Rigidbody2D>()->setSimulated(false); },
+        {"collider disabled", [](SceneObject& o) { o.getComponent<BoxCollider2D>()->setEnabled(false); },
          true, true},
+        {"object deactivated", [](SceneObject& o) { o.setActive(false); }, true, false},
+        {"body no longer simulated",
+         [](SceneObject& o) { o.getComponent<Rigidbody2D>()->setSimulated(false); }, true, true},
         {"object destroyed", [](SceneObject& o) { Object::destroy(&o); }, false, false},
     };
     for (const Case& c : cases) {
@@ -225,11 +228,13 @@ TEST(PhysicsTriggers, InstantiatedCopiesTakePartOnTheirOwn) {
     EXPECT_EQ(Physics::get().bodyCount(), 4u);
     EXPECT_EQ(Physics::get().colliderCount(), 9u);
     world.step(Step);
-    EXPECT_EQ(contactsOf(*copies[0]).enters, 2);  // its box, and its child's circle (heard by the body's object)
+    EXPECT_EQ(contactsOf(*copies[0]).enters,
+              2);  // its box, and its child's circle (heard by the body's object)
     EXPECT_EQ(contactsOf(*copies[1]).enters, 0);
     EXPECT_EQ(contactsOf(bullet).enters, 0);
-    EXPECT_EQ(copies[0]->transform().child(0)->sceneObject().getComponent<CircleCollider2D>()->attachedRigidbody(),
-              copies[0]->getComponent<Rigidbody2D>());
+    EXPECT_EQ(
+        copies[0]->transform().child(0)->sceneObject().getComponent<CircleCollider2D>()->attachedRigidbody(),
+        copies[0]->getComponent<Rigidbody2D>());
 }
 
 TEST(PhysicsTriggers, LayerMatrixFiltersContacts) {
@@ -412,14 +417,15 @@ TEST(PhysicsQueries, RayCastHonoursTheLayerMask) {
         auto first = rayCast({0, 0}, {1, 0}, 100, c.mask);
         EXPECT_EQ(first ? first->collider->sceneObject().name() : std::string(), c.first ? c.first : "");
         std::vector<std::string> all;
-        for (auto& h : rayCastAll({0, 0}, {1, 0}, 100, c.mask)) all.push_back(h.collider->sceneObject().name());
+        for (auto& h : rayCastAll({0, 0}, {1, 0}, 100, c.mask))
+            all.push_back(h.collider->sceneObject().name());
         EXPECT_EQ(all, c.all);
     }
-    EXPECT_FALSE(rayCast({0, 0}, {1, 0}, 1.4f));      // too short
-    EXPECT_FALSE(rayCast({0, 0}, {-1, 0}, 100));      // the other way
-    EXPECT_FALSE(rayCast({0, 0}, {0, 0}, 100));       // no direction
-    EXPECT_FALSE(rayCast({0, 0}, {1, 0}, -5));        // negative length
-    EXPECT_TRUE(rayCast({0, 0}, {1, 0}));             // endless by default
+    EXPECT_FALSE(rayCast({0, 0}, {1, 0}, 1.4f));  // too short
+    EXPECT_FALSE(rayCast({0, 0}, {-1, 0}, 100));  // the other way
+    EXPECT_FALSE(rayCast({0, 0}, {0, 0}, 100));   // no direction
+    EXPECT_FALSE(rayCast({0, 0}, {1, 0}, -5));    // negative length
+    EXPECT_TRUE(rayCast({0, 0}, {1, 0}));         // endless by default
 }
 
 TEST(PhysicsQueries, StartingInsideAndPointTests) {
@@ -519,4 +525,102 @@ TEST(PhysicsLayers, NamesAndMasks) {
     EXPECT_TRUE(LayerMask::everything().contains(31));
     LayerMask::setLayerName(8, "");
     LayerMask::setLayerName(9, "");
+}
+
+// ---- The broad phase at crowd scale --------------------------------------------------------------------
+
+namespace {
+/// A row of `count` small static trigger boxes (0.2 wide, 0.5 apart from x = 0) on `layer`; they make the
+/// grid's cells small.
+std::vector<SceneObject*> crowd(int count, int layer, float y = 0) {
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = makeBox("b" + std::to_string(i), {0.5f * static_cast<float>(i), y}, true,
+                                 std::nullopt, {0.2f, 0.2f});
+        o.setLayer(layer);
+        out.push_back(&o);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(PhysicsBroadPhase, AMoverCrossingACrowdMeetsEachInTurnAndOneThatJumpsStillMeetsWhereItLands) {
+    engine::testing::World world;
+    auto row = crowd(40, 8);
+    // 0.1 wide, 5 units/s: 0.1 per step, from just left of the first box.
+    SceneObject& mover = makeBox("mover", {-0.22f, 0}, true, RigidbodyType2D::Kinematic, {0.1f, 0.1f});
+    mover.getComponent<Rigidbody2D>()->setVelocity({5, 0});
+    world.step(Step, 20);  // x = 1.78
+    EXPECT_EQ(contactsOf(mover).log,
+              (std::vector<std::string>{"enter b0@1", "exit b0@4", "enter b1@6", "exit b1@9", "enter b2@11",
+                                        "exit b2@14", "enter b3@16", "exit b3@19"}));
+    EXPECT_EQ(contactsOf(*row[2]).stays, 3);
+
+    // 300 units/s: 6 units in one step, far past many cells, landing on box 20 (x = 10).
+    mover.getComponent<Rigidbody2D>()->setVelocity({0, 0});
+    mover.transform().setPosition({4.0f, 0});
+    world.step(Step);
+    contactsOf(mover).log.clear();
+    mover.getComponent<Rigidbody2D>()->setVelocity({300, 0});
+    world.step(Step);
+    EXPECT_EQ(contactsOf(mover).log, (std::vector<std::string>{"enter b20@22", "exit b8@22"}));
+    EXPECT_EQ(contactsOf(*row[20]).enters, 1);
+}
+
+TEST(PhysicsBroadPhase, OneOfManyPairsDisabledOrDestroyedMidContactEndsAloneAndAtOnce) {
+    engine::testing::World world;
+    auto row = crowd(30, 8);
+    std::vector<SceneObject*> movers;
+    for (int i = 0; i < 30; ++i) {
+        SceneObject& m = makeBox("m" + std::to_string(i), {0.5f * static_cast<float>(i), 0.05f}, true,
+                                 RigidbodyType2D::Kinematic, {0.1f, 0.1f});
+        m.setLayer(9);
+        movers.push_back(&m);
+    }
+    world.step(Step, 2);
+    EXPECT_EQ(Physics::get().touchingCount(), 30u);
+    movers[7]->getComponent<BoxCollider2D>()->setEnabled(false);
+    EXPECT_EQ(contactsOf(*row[7]).exits, 1) << "at once";
+    Object::destroy(movers[12]);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(*row[12]).exits, 1);
+    EXPECT_EQ(Physics::get().touchingCount(), 28u);
+    world.step(Step, 2);
+    for (int i = 0; i < 30; ++i) {
+        const bool gone = i == 7 || i == 12;
+        EXPECT_EQ(contactsOf(*row[i]).enters, 1) << i;
+        EXPECT_EQ(contactsOf(*row[i]).exits, gone ? 1 : 0) << i;
+        EXPECT_EQ(contactsOf(*row[i]).stays, i == 7 ? 2 : i == 12 ? 3 : 5) << i;
+    }
+    movers[7]->getComponent<BoxCollider2D>()->setEnabled(true);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(*row[7]).enters, 2) << "back in: a fresh contact";
+}
+
+TEST(PhysicsBroadPhase, TheLayerMatrixDecidesBeforeAnyPairAcrossACrowd) {
+    engine::testing::World world;
+    Physics& physics = Physics::get();
+    physics.ignoreLayerCollision(8, 8);
+    // Two overlapping rows of the same layer, all on kinematic bodies: they ignore each other.
+    std::vector<SceneObject*> a, b;
+    for (int i = 0; i < 20; ++i) {
+        for (auto* list : {&a, &b}) {
+            SceneObject& o =
+                makeBox("k" + std::to_string(i), {0.5f * static_cast<float>(i), list == &a ? 0 : 0.05f}, true,
+                        RigidbodyType2D::Kinematic, {0.2f, 0.2f});
+            o.setLayer(8);
+            list->push_back(&o);
+        }
+    }
+    world.step(Step, 2);
+    EXPECT_EQ(physics.touchingCount(), 0u);
+    physics.ignoreLayerCollision(8, 8, false);
+    world.step(Step);
+    EXPECT_EQ(physics.touchingCount(), 20u);
+    EXPECT_EQ(contactsOf(*a[3]).enters, 1);
+    b[3]->setLayer(9);
+    physics.ignoreLayerCollision(8, 9);
+    world.step(Step);
+    EXPECT_EQ(contactsOf(*a[3]).exits, 1);
+    EXPECT_EQ(physics.touchingCount(), 19u);
 }

@@ -59,6 +59,62 @@ TEST(Render, SpriteShowsItsColourAtItsPlaceOverTheBackground) {
     EXPECT_EQ(g.framesDrawn(), 1);
 }
 
+TEST(Render, WithoutEveryFrameOnlyAskedOrReadFramesAreDrawn) {
+    engine::testing::World world;
+    auto& g = Graphics::offscreen(world.runtime(), 200, 200);
+    g.setDrawEveryFrame(false);
+    addCamera(Color::blue());
+    auto& ship = addSprite("Ship", Red, {0, 0, 0});
+    world.step(1.0f / 60, 10);
+    EXPECT_EQ(g.framesDrawn(), 0);
+    g.requestFrame();
+    world.step();
+    EXPECT_EQ(g.framesDrawn(), 1);
+    ship.transform().setPosition({0.5f, 0, 0});
+    world.step();
+    EXPECT_EQ(g.framesDrawn(), 1);
+    EXPECT_EQ(g.readPixel(150, 100), Red) << "a read draws the frame it needs first";
+    EXPECT_EQ(g.readPixel(100, 100), Blue);
+    EXPECT_EQ(g.framesDrawn(), 2);
+}
+
+TEST(Render, BatchedSpritesKeepTheDrawOrderAndEqualKeysKeepTheirEnableOrder) {
+    engine::testing::World world;
+    auto& g = Graphics::offscreen(world.runtime(), 200, 200);
+    addCamera();
+    auto atlas = std::make_shared<Texture>(2, 1);
+    atlas->setPixel(0, 0, Red);
+    atlas->setPixel(1, 0, Green);
+    auto red = std::make_shared<Sprite>(atlas, Rect{0, 0, 1, 1}, Vector2{0.5f, 0.5f}, 5.0f);
+    auto green = std::make_shared<Sprite>(atlas, Rect{1, 0, 1, 1}, Vector2{0.5f, 0.5f}, 5.0f);
+    // Three overlapping 20-pixel squares of one atlas, all keys equal: the later enabled on top, one call.
+    std::vector<SpriteRenderer*> s;
+    for (int i = 0; i < 3; ++i) {
+        auto& o = SceneObject::create("S" + std::to_string(i));
+        o.transform().setPosition({0.05f * static_cast<float>(i), 0, 0});
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.sprite = i == 1 ? green : red;
+        s.push_back(&r);
+    }
+    world.step();
+    EXPECT_EQ(g.readPixel(97, 100), Green);  // S1 over S0
+    EXPECT_EQ(g.readPixel(112, 100), Red);   // S2 over S1
+    EXPECT_EQ(g.drawCalls(), 1);
+    s[1]->setEnabled(false);
+    s[1]->setEnabled(true);  // enabled last now: on top of both
+    world.step();
+    EXPECT_EQ(g.readPixel(112, 100), Green);
+    // A sprite of another texture between them in the order splits the batch.
+    s[1]->sortingOrder = 1;
+    s[2]->sortingOrder = 2;
+    auto& other = addSprite("Other", Blue, {0.05f, 0, 0});
+    other.sortingOrder = 1;
+    world.step();
+    EXPECT_EQ(g.readPixel(97, 100), Blue) << "same order, enabled after S1";
+    EXPECT_EQ(g.readPixel(112, 100), Red);
+    EXPECT_EQ(g.drawCalls(), 3);
+}
+
 TEST(Render, ColourTintMaterialScaleAndRotationApply) {
     engine::testing::World world;
     auto& g = Graphics::offscreen(world.runtime(), 200, 200);

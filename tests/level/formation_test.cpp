@@ -127,6 +127,7 @@ TEST(Formations, PlayFieldRectangleRowCountsDistancesAndBlackboards) {
     EXPECT_NEAR(field.yMax(), 14.6f, 1e-5f);
     EXPECT_TRUE(field.contains(field.min()));
     EXPECT_FALSE(field.contains(field.max()));
+    EXPECT_EQ(OrvellineUlities::Rect(nullptr, 1), engine::Rect());
 
     const std::pair<int, int> triangles[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {5, 2}, {6, 3}, {10, 4}};
     for (auto [n, rows] : triangles) EXPECT_EQ(OrvellineUlities::getRowCountTriangle(n), rows) << n;

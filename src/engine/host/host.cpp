@@ -23,12 +23,14 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     if (options_.headless) {
         AudioDevice::setForceSilent(true);
         graphics_ = &Graphics::offscreen(runtime_, options_.width, options_.height);
+        // No one sees a headless frame but the one a screenshot keeps.
+        graphics_->setDrawEveryFrame(false);
         return;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::string err = SDL_GetError();
         SDL_Quit();
@@ -60,7 +62,8 @@ bool Host::pumpEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.sendFocus(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.sendFocus(false);
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::setSize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Screen::setSize(e.window.data1, e.window.data2);
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return false;
         Input::handleEvent(e, Screen::width(), Screen::height());
@@ -74,6 +77,9 @@ int Host::run() {
     bool shot = options_.screenshot.empty();
     for (long frame = 0; !quit_ && (options_.frames == 0 || frame < options_.frames); ++frame) {
         if (options_.headless) {
+            const bool last = options_.frames > 0 && frame + 1 == options_.frames;
+            if (!shot && (options_.screenshotFrame == frame + 1 || (last && options_.screenshotFrame <= 0)))
+                graphics_->requestFrame();
             runtime_.step(options_.fixedFrameTime);
         } else {
             if (!pumpEvents()) break;

@@ -7,36 +7,51 @@
 
 namespace engine {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 std::vector<SceneObject*> Scene::rootObjects() const {
     std::vector<SceneObject*> out;
-    out.reserve(roots_.size());
+    out.reserve(roots_.size() - holes_);
     for (auto& r : roots_)
-        if (r->alive()) out.push_back(r.get());
+        if (r && r->alive()) out.push_back(r.get());
     return out;
 }
 
 void Scene::adopt(std::unique_ptr<SceneObject> root) {
     root->setSceneRecursive(this);
+    if (holes_ > 32 && holes_ * 2 > roots_.size()) {
+        std::size_t w = 0;
+        for (auto& r : roots_)
+            if (r) {
+                r->rootSlot_ = static_cast<int>(w);
+                roots_[w++] = std::move(r);
+            }
+        roots_.resize(w);
+        holes_ = 0;
+    }
+    root->rootSlot_ = static_cast<int>(roots_.size());
     roots_.push_back(std::move(root));
 }
 
 std::unique_ptr<SceneObject> Scene::release(SceneObject& root) {
-    for (auto it = roots_.begin(); it != roots_.end(); ++it)
-        if (it->get() == &root) {
-            auto self = std::move(*it);
-            roots_.erase(it);
-            return self;
-        }
-    return nullptr;
+    const int slot = root.rootSlot_;
+    if (slot < 0 || slot >= static_cast<int>(roots_.size()) || roots_[slot].get() != &root) return nullptr;
+    root.rootSlot_ = -1;
+    ++holes_;
+    return std::move(roots_[slot]);
 }
 
 Scenes::Scenes() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-Scenes::~Scenes() { clear(); }
+Scenes::~Scenes() {
+    clear();
+}
 
-void Scenes::addProvider(Provider provider) { providers_.push_back(std::move(provider)); }
+void Scenes::addProvider(Provider provider) {
+    providers_.push_back(std::move(provider));
+}
 
 void Scenes::registerScene(std::string name, std::function<void(Scene&)> build) {
     addProvider([name = std::move(name), build = std::move(build)](const std::string& n, Scene& s) {
@@ -74,7 +89,8 @@ Scene* Scenes::load(const std::string& name, LoadSceneMode mode) {
     if (!ok) {
         Log::error("Scene '" + name + "' is unknown");
         unload(s);
-        bool previousLoaded = std::any_of(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == previous; });
+        bool previousLoaded =
+            std::any_of(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == previous; });
         active_ = previousLoaded ? previous : (scenes_.empty() ? nullptr : scenes_.front().get());
         return nullptr;
     }
@@ -143,7 +159,9 @@ void Scenes::moveToPersistent(SceneObject& root) {
     if (owned) persistent_->adopt(std::move(owned));
 }
 
-void Scenes::collectGarbage() { graveyard_.clear(); }
+void Scenes::collectGarbage() {
+    graveyard_.clear();
+}
 
 void Scenes::clear() {
     pending_.clear();
@@ -151,6 +169,7 @@ void Scenes::clear() {
     if (persistent_) {
         for (SceneObject* r : persistent_->rootObjects()) r->destroyTree();
         persistent_->roots_.clear();
+        persistent_->holes_ = 0;
     }
     graveyard_.clear();
     active_ = nullptr;

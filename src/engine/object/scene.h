@@ -20,7 +20,7 @@ public:
     const std::string& name() const { return name_; }
     bool isLoaded() const { return loaded_; }
     std::vector<SceneObject*> rootObjects() const;
-    std::size_t rootCount() const { return roots_.size(); }
+    std::size_t rootCount() const { return roots_.size() - holes_; }
 
 private:
     friend class SceneObject;
@@ -32,7 +32,10 @@ private:
     std::unique_ptr<SceneObject> release(SceneObject& root);
 
     std::string name_;
+    /// Roots in the order they joined; one that leaves leaves a hole (closed up when they pile up), so
+    /// joining and leaving take constant time.
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::size_t holes_ = 0;
     bool loaded_ = true;
 };
 

@@ -15,7 +15,24 @@ namespace engine {
 
 void Transform::markChanged() {
     hasChanged_ = true;
+    poseDirty_ = true;
+    ++changeCount_;
     for (auto& ch : owner_.children_) ch->transform_.markChanged();
+}
+
+void Transform::refreshPose() const {
+    if (parent_) {
+        const Transform& p = *parent_;
+        if (p.poseDirty_) p.refreshPose();
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::scale(p.worldScale_, localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Vector3::scale(p.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    poseDirty_ = false;
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -33,16 +50,12 @@ void Transform::setLocalScale(Vector3 s) {
     markChanged();
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+void Transform::setPosition(Vector3 p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
-void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
-
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void Transform::setRotation(Quaternion q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+void Transform::setRotation(Quaternion q) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -62,7 +75,9 @@ Transform& Transform::root() {
     return *t;
 }
 
-std::size_t Transform::childCount() const { return owner_.children_.size(); }
+std::size_t Transform::childCount() const {
+    return owner_.children_.size();
+}
 
 Transform* Transform::child(std::size_t index) const {
     return index < owner_.children_.size() ? &owner_.children_[index]->transform_ : nullptr;
@@ -109,8 +124,12 @@ void Transform::setSiblingIndex(int index) {
     list->insert(list->begin() + to, std::move(moving));
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void Transform::setAsFirstSibling() { setSiblingIndex(0); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
+void Transform::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 bool Transform::isChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -171,7 +190,8 @@ std::vector<std::unique_ptr<SceneObject>>* siblingsOf(SceneObject& o) {
 }
 }  // namespace
 
-void SceneObject::registerCloneFn(const std::type_info& type, std::unique_ptr<Component> (*fn)(const Component&)) {
+void SceneObject::registerCloneFn(const std::type_info& type,
+                                  std::unique_ptr<Component> (*fn)(const Component&)) {
     cloneTable()[type] = fn;
 }
 
@@ -179,6 +199,8 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     markDestroyed();
+    notifyWatcher();
+    watcher_ = nullptr;
     children_.clear();
     components_.clear();
 }
@@ -237,7 +259,9 @@ SceneObject* SceneObject::findWithTag(std::string_view tag) {
     return findLoaded([tag](SceneObject& o) { return o.tag() == tag; });
 }
 
-Scene* SceneObject::scene() const { return scene_; }
+Scene* SceneObject::scene() const {
+    return scene_;
+}
 
 SceneObject* SceneObject::parentObject() const {
     return transform_.parent_ ? &transform_.parent_->owner_ : nullptr;
@@ -246,7 +270,8 @@ SceneObject* SceneObject::parentObject() const {
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    bool parentActive = transform_.parent_ ? transform_.parent_->owner_.activeInHierarchy_ : scene_ != nullptr;
+    bool parentActive =
+        transform_.parent_ ? transform_.parent_->owner_.activeInHierarchy_ : scene_ != nullptr;
     updateActiveInHierarchy(parentActive);
 }
 
@@ -254,6 +279,7 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_ && scene_ && alive();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    notifyWatcher();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->alive()) continue;
@@ -266,12 +292,19 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
         c->refreshEnabledState();
         if (activeInHierarchy_ != now) return;
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->updateActiveInHierarchy(activeInHierarchy_);
+}
+
+std::uint32_t detail::componentTypeIndex(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::uint32_t> indices;
+    return indices.try_emplace(type, static_cast<std::uint32_t>(indices.size())).first->second;
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.typeIndex_ = detail::componentTypeIndex(typeid(c));
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
         c.runAwake();
@@ -358,6 +391,8 @@ void SceneObject::destroyTree() {
     for (SceneObject* o : all) {
         for (auto& c : o->components_) c->markDestroyed();
         o->markDestroyed();
+        o->notifyWatcher();
+        o->watcher_ = nullptr;
     }
 }
 
@@ -423,12 +458,23 @@ SlabAllocator& slabs() {
 }
 }  // namespace
 
-void* Component::operator new(std::size_t size) { return slabs().allocate(size); }
-void Component::operator delete(void* p, std::size_t size) { slabs().release(p, size); }
+void* Component::operator new(std::size_t size) {
+    return slabs().allocate(size);
+}
+void Component::operator delete(void* p, std::size_t size) {
+    slabs().release(p, size);
+}
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() {
+    for (RoutineEntry* e = routines_; e;) {
+        RoutineEntry* next = e->nextOfOwner;
+        e->stopped = true;
+        e->ownerComponent = nullptr;
+        e->prevOfOwner = e->nextOfOwner = nullptr;
+        e = next;
+    }
     if (Runtime* rt = Runtime::instance()) {
         if (updateSlot_ >= 0 || lateUpdateSlot_ >= 0 || fixedUpdateSlot_ >= 0) rt->removeFromLoops(*this);
     }
@@ -487,7 +533,8 @@ void Component::destroyNow() {
 std::uint64_t Component::startRoutine(Routine routine) {
     Runtime* rt = Runtime::instance();
     if (!rt || !owner_ || !owner_->activeInHierarchy_ || !alive()) {
-        Log::warning("a routine cannot start on inactive object '" + (owner_ ? owner_->name() : name()) + "'");
+        Log::warning("a routine cannot start on inactive object '" + (owner_ ? owner_->name() : name()) +
+                     "'");
         return 0;
     }
     return rt->startRoutine(this, std::move(routine));
@@ -525,7 +572,8 @@ bool Component::isInvoking(std::string_view method) const {
 // ---- instantiate -----------------------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<SceneObject> cloneTree(const SceneObject& src, std::unordered_map<const Object*, Object*>& map,
+std::unique_ptr<SceneObject> cloneTree(const SceneObject& src,
+                                       std::unordered_map<const Object*, Object*>& map,
                                        std::vector<Component*>& made) {
     auto copy = std::make_unique<SceneObject>(src.name());
     map[&src] = copy.get();
@@ -599,6 +647,7 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent, bool wo
     ref.setSceneRecursive(scene);
     if (parent) {
         ref.transform_.parent_ = parent;
+        ref.transform_.markChanged();
         parent->sceneObject().children_.push_back(std::move(root));
         if (worldPositionStays) {
             ref.transform_.setPosition(wp);

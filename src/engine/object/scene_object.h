@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object/object.h"
@@ -20,6 +22,10 @@ class Collider;
 struct Collision;
 class RoutineEntry;
 class Routine;
+namespace detail {
+template <class T>
+struct ComponentKind;
+}
 
 /// Position, rotation and scale relative to the parent; the parent/child tree of scene objects.
 class Transform {
@@ -29,7 +35,8 @@ public:
 
     SceneObject& sceneObject() const { return owner_; }
     Transform* parent() const { return parent_; }
-    /// Moves the object under `parent` (null: the scene's root). With `worldPositionStays` the world pose is kept.
+    /// Moves the object under `parent` (null: the scene's root). With `worldPositionStays` the world pose is
+    /// kept.
     void setParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
 
@@ -52,15 +59,24 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::euler(deg)); }
 
-    /// World position.
-    Vector3 position() const;
+    /// World position (kept until this transform or a parent moves).
+    Vector3 position() const {
+        if (poseDirty_) refreshPose();
+        return worldPosition_;
+    }
     void setPosition(Vector3 p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (poseDirty_) refreshPose();
+        return worldRotation_;
+    }
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg)); }
     /// World scale, ignoring rotation of the parents.
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (poseDirty_) refreshPose();
+        return worldScale_;
+    }
 
     Vector3 transformPoint(Vector3 local) const;
     Vector3 inverseTransformPoint(Vector3 world) const;
@@ -72,6 +88,8 @@ public:
     /// Turns about the view axis by `deg` degrees.
     void rotateZ(float deg) { setLocalRotation(localRotation_ * Quaternion::euler(0, 0, deg)); }
 
+    /// Counts the moves of this transform and its parents: unchanged means not moved since last read.
+    std::uint32_t changeCount() const { return changeCount_; }
     /// Set whenever this transform or a parent moves; cleared by whoever reads it.
     bool hasChanged() const { return hasChanged_; }
     void setHasChanged(bool v) { hasChanged_ = v; }
@@ -80,6 +98,7 @@ private:
     friend class SceneObject;
     friend SceneObject& instantiate(const SceneObject&, Transform*, bool);
     void markChanged();
+    void refreshPose() const;
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -87,9 +106,26 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool hasChanged_ = true;
+    std::uint32_t changeCount_ = 0;
+    // The world pose as last worked out; a dirty transform has dirty children all the way down.
+    mutable bool poseDirty_ = true;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_ = Vector3::one();
 };
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
+/// Learns when a watched object becomes active or inactive in the hierarchy, or is destroyed, so that a
+/// holder of many objects (a pool) knows their states without walking them.
+class ActivationWatcher {
+public:
+    /// `key` is the one given with `SceneObject::setActivationWatcher`.
+    virtual void activationChanged(SceneObject& object, std::uint32_t key) = 0;
+
+protected:
+    ~ActivationWatcher() = default;
+};
 
 /// A node of a scene: owns its children and its components.
 class SceneObject final : public Object {
@@ -114,6 +150,12 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    /// One watcher per object (null: none); it hears every change of `activeInHierarchy` and the destruction.
+    void setActivationWatcher(ActivationWatcher* watcher, std::uint32_t key = 0) {
+        watcher_ = watcher;
+        watchKey_ = key;
+    }
+    ActivationWatcher* activationWatcher() const { return watcher_; }
 
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer & 31; }
@@ -162,7 +204,8 @@ public:
     /// Records how components of `T` are copied when a tree is instantiated.
     template <class T>
     static void registerClone();
-    static void registerCloneFn(const std::type_info& type, std::unique_ptr<Component> (*fn)(const Component&));
+    static void registerCloneFn(const std::type_info& type,
+                                std::unique_ptr<Component> (*fn)(const Component&));
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     SceneObject* parentObject() const;
 
@@ -194,11 +237,17 @@ private:
     std::unique_ptr<SceneObject> detachFromOwner();
     void setSceneRecursive(Scene* scene);
     void destroyTree();
+    void notifyWatcher() {
+        if (watcher_) watcher_->activationChanged(*this, watchKey_);
+    }
 
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     Scene* scene_ = nullptr;
+    ActivationWatcher* watcher_ = nullptr;
+    std::uint32_t watchKey_ = 0;
+    int rootSlot_ = -1;  // place among its scene's roots
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -225,9 +274,13 @@ public:
     bool isActiveAndEnabled() const { return enabledState_; }
 
     template <class T>
-    T* getComponent() const { return owner_->getComponent<T>(); }
+    T* getComponent() const {
+        return owner_->getComponent<T>();
+    }
     template <class T>
-    std::vector<T*> getComponents() const { return owner_->getComponents<T>(); }
+    std::vector<T*> getComponents() const {
+        return owner_->getComponents<T>();
+    }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
         return owner_->getComponentInChildren<T>(includeInactive);
@@ -237,7 +290,9 @@ public:
         return owner_->getComponentsInChildren<T>(includeInactive);
     }
     template <class T>
-    T* getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+    T* getComponentInParent() const {
+        return owner_->getComponentInParent<T>();
+    }
 
     /// Runs `routine` on this component until it ends, is stopped, or the object is deactivated or destroyed.
     /// Returns 0 (and runs nothing) when the object is inactive.
@@ -271,9 +326,11 @@ protected:
     virtual void fixedUpdate() { noteUnused(noFixedUpdate_); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
+    // The base ones note that the type ignores the contact, so that later contacts pass it by (an override
+    // does not call them).
+    virtual void onTriggerEnter(Collider&) { ignoredContacts_ |= 1u; }
+    virtual void onTriggerStay(Collider&) { ignoredContacts_ |= 2u; }
+    virtual void onTriggerExit(Collider&) { ignoredContacts_ |= 4u; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
     virtual void onApplicationFocus(bool) {}
@@ -300,13 +357,20 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     bool noFixedUpdate_ = false;
+    std::uint8_t ignoredContacts_ = 0;  // bits: trigger enter, stay, exit
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;
+    RoutineEntry* routines_ = nullptr;  // its running routines, linked through the entries
+    std::uint32_t typeIndex_ = 0;       // of its most derived type, set when attached
+
+    template <class T>
+    friend struct detail::ComponentKind;
 };
 
 /// Copies a scene-object tree with its components under `parent` (null: a root of the active scene).
-SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+SceneObject& instantiate(const SceneObject& original, Transform* parent = nullptr,
+                         bool worldPositionStays = false);
 /// Copies the tree of `component`'s object and gives the copy's matching component.
 template <class T>
 T& instantiate(const T& component, Transform* parent = nullptr) {
@@ -320,10 +384,34 @@ T& instantiate(const T& component, Transform* parent = nullptr) {
     return *static_cast<T*>(copy.components()[index].get());
 }
 
+namespace detail {
+/// A small number for every component type attached so far (its most derived type).
+std::uint32_t componentTypeIndex(const std::type_info& type);
+
+/// For the type asked for, whether each component type (by its index) is one: unknown until first asked,
+/// then kept, so a lookup costs a table read per component instead of a cast.
+template <class T>
+struct ComponentKind {
+    static inline std::vector<std::int8_t> known;  // -1 unknown, 0 no, 1 yes
+
+    static T* as(Component* c) {
+        const std::uint32_t type = c->typeIndex_;
+        if (type >= known.size()) known.resize(type + 1, -1);
+        std::int8_t& k = known[type];
+        if (k < 0) k = dynamic_cast<T*>(c) ? 1 : 0;
+        if (!k) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+};
+}  // namespace detail
+
 template <class T>
 T* SceneObject::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        if (auto* t = detail::ComponentKind<T>::as(c.get()); t && c->alive()) return t;
     return nullptr;
 }
 
@@ -331,7 +419,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        if (auto* t = detail::ComponentKind<T>::as(c.get()); t && c->alive()) out.push_back(t);
     return out;
 }
 
@@ -339,7 +427,7 @@ template <class T>
 void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        if (auto* t = detail::ComponentKind<T>::as(c.get()); t && c->alive()) out.push_back(t);
     for (auto& ch : children_) ch->template collectInChildren<T>(out, includeInactive);
 }
 

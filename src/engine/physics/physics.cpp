@@ -11,7 +11,9 @@ namespace engine {
 
 Physics* Physics::current_ = nullptr;
 
-Physics::Physics() : world_(std::make_unique<World>()) { current_ = this; }
+Physics::Physics() : world_(std::make_unique<World>()) {
+    current_ = this;
+}
 
 Physics::~Physics() {
     world_.reset();
@@ -30,14 +32,18 @@ Physics& Physics::get() {
     return *physics;
 }
 
-Physics* Physics::find() { return current_; }
+Physics* Physics::find() {
+    return current_;
+}
 
 Vector2 Physics::gravity() const {
     b2Vec2 g = world_->world.GetGravity();
     return {g.x, g.y};
 }
 
-void Physics::setGravity(Vector2 gravity) { world_->world.SetGravity({gravity.x, gravity.y}); }
+void Physics::setGravity(Vector2 gravity) {
+    world_->world.SetGravity({gravity.x, gravity.y});
+}
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -49,9 +55,6 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
     }
-    // Pairs refused before must be looked for again.
-    for (auto& r : world_->colliders)
-        for (auto& p : r.pieces) world_->broad.TouchProxy(p.proxy);
 }
 
 bool Physics::getIgnoreLayerCollision(int a, int b) const {
@@ -74,10 +77,16 @@ void Physics::syncTransforms() {
     world_->moveProxies();
 }
 
-void Physics::step(float dt) { world_->step(dt); }
+void Physics::step(float dt) {
+    world_->step(dt);
+}
 
-std::size_t Physics::colliderCount() const { return world_->colliderCount; }
-std::size_t Physics::bodyCount() const { return world_->bodyCount; }
+std::size_t Physics::colliderCount() const {
+    return world_->colliderCount;
+}
+std::size_t Physics::bodyCount() const {
+    return world_->bodyCount;
+}
 
 std::size_t Physics::touchingCount() const {
     std::size_t n = 0;
@@ -106,14 +115,15 @@ struct Caster {
     void record(Collider* c, float fraction, b2Vec2 normal, b2Vec2 at, float length) {
         for (auto& h : hits)
             if (h.collider == c) {
-                if (fraction < h.fraction) h = RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction};
+                if (fraction < h.fraction)
+                    h = RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction};
                 return;
             }
         hits.push_back(RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction});
     }
 
     const Physics::World::Piece* piece(int32 proxy, Physics::World::ColliderRecord*& rec) {
-        void* data = world.broad.GetUserData(proxy);
+        void* data = world.tree.GetUserData(proxy);
         rec = &world.colliders[Physics::World::slotOfProxy(data)];
         if (!mask.contains(rec->collider->sceneObject().layer())) return nullptr;
         return &rec->pieces[Physics::World::pieceOfProxy(data)];
@@ -136,15 +146,17 @@ struct Caster {
         const Physics::World::Piece* p = piece(proxy, rec);
         b2RayCastOutput out;
         if (!p || !p->shape().RayCast(&out, input, rec->proxyXf, 0)) return input.maxFraction;
-        record(rec->collider, out.fraction, out.normal, input.p1 + out.fraction * (input.p2 - input.p1), length);
+        record(rec->collider, out.fraction, out.normal, input.p1 + out.fraction * (input.p2 - input.p1),
+               length);
         return firstOnly ? out.fraction : input.maxFraction;
     }
 };
 
-std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance, LayerMask mask,
-                         bool firstOnly) {
+std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance,
+                         LayerMask mask, bool firstOnly) {
     Vector2 d = direction.normalized();
-    if (!(distance > 0) || d == Vector2::zero() || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    if (!(distance > 0) || d == Vector2::zero() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return {};
     float length = std::min(distance, LongestRay);
     Caster c(world, mask, origin, firstOnly);
     c.inward = {d.x, d.y};
@@ -153,13 +165,14 @@ std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 directio
     b2AABB box;
     box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
     box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
-    world.broad.Query(&c, box);
+    world.syncTree();
+    world.tree.Query(&c, box);
     if (firstOnly && !c.hits.empty()) return c.hits;
     b2RayCastInput input;
     input.p1 = c.point;
     input.p2 = c.point + length * b2Vec2(d.x, d.y);
     input.maxFraction = 1;
-    world.broad.RayCast(&c, input);
+    world.tree.RayCast(&c, input);
     std::stable_sort(c.hits.begin(), c.hits.end(),
                      [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
     return std::move(c.hits);
@@ -183,7 +196,8 @@ Collider* Physics::overlapPoint(Vector2 point, LayerMask mask) {
     b2AABB box;
     box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
     box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
-    world_->broad.Query(&c, box);
+    world_->syncTree();
+    world_->tree.Query(&c, box);
     return c.hits.empty() ? nullptr : c.hits.front().collider;
 }
 

@@ -99,6 +99,10 @@ private:
     static int slotOf(const Rigidbody2D& b) { return b.slot_; }
     static bool dying(const Rigidbody2D& b) { return b.dying_; }
     static void outlineOf(const Collider& c, std::vector<ColliderShape>& out) { c.outline(out); }
+    /// False once the receiver's type has shown it ignores that contact (0 enter, 1 stay, 2 exit).
+    static bool handles(const Component& receiver, int kind) {
+        return !((receiver.ignoredContacts_ >> kind) & 1u);
+    }
     static void sendEnter(Component& receiver, Collider& other) { receiver.onTriggerEnter(other); }
     static void sendStay(Component& receiver, Collider& other) { receiver.onTriggerStay(other); }
     static void sendExit(Component& receiver, Collider& other) { receiver.onTriggerExit(other); }

@@ -14,7 +14,9 @@ namespace {
 constexpr float PositionTolerance = 1e-5f;
 constexpr float AngleTolerance = 1e-5f;
 
-b2Vec2 toB2(Vector2 v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vector2 v) {
+    return {v.x, v.y};
+}
 
 float wrapAngle(float a) {
     if (a >= -mathf::Pi && a <= mathf::Pi) return a;
@@ -29,7 +31,9 @@ bool samePlace(const Pose2& a, Vector2 position, float angle) {
            std::fabs(wrapAngle(a.angle - angle)) <= AngleTolerance;
 }
 
-bool sameScale(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f; }
+bool sameScale(Vector2 a, Vector2 b) {
+    return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f;
+}
 
 bool sameXf(const b2Transform& a, const b2Transform& b) {
     return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
@@ -37,9 +41,12 @@ bool sameXf(const b2Transform& a, const b2Transform& b) {
 
 b2BodyType toB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: break;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            break;
     }
     return b2_staticBody;
 }
@@ -69,6 +76,38 @@ bool weldPolygon(std::vector<b2Vec2>& points) {
 
 }  // namespace
 
+void PairTable::grow() {
+    std::vector<std::uint64_t> keys = std::move(keys_);
+    std::vector<std::uint32_t> values = std::move(values_);
+    const std::size_t size = keys.empty() ? 64 : keys.size() * 2;
+    keys_.assign(size, 0);
+    values_.assign(size, 0);
+    mask_ = size - 1;
+    count_ = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i]) tryEmplace(keys[i], values[i]);
+}
+
+void PairTable::erase(std::uint64_t key) {
+    if (keys_.empty()) return;
+    std::size_t i = hash(key) & mask_;
+    while (keys_[i] != key) {
+        if (keys_[i] == 0) return;
+        i = (i + 1) & mask_;
+    }
+    // Shifts back the entries after it that would no longer be found past the hole.
+    for (std::size_t j = (i + 1) & mask_; keys_[j] != 0; j = (j + 1) & mask_) {
+        const std::size_t home = hash(keys_[j]) & mask_;
+        if (((j - home) & mask_) >= ((j - i) & mask_)) {
+            keys_[i] = keys_[j];
+            values_[i] = values_[j];
+            i = j;
+        }
+    }
+    keys_[i] = 0;
+    --count_;
+}
+
 Pose2 pose2(const Transform& t) {
     Pose2 p;
     Vector3 pos = t.position();
@@ -79,7 +118,8 @@ Pose2 pose2(const Transform& t) {
         p.angle = q.z == 0 ? 0.0f : 2 * std::atan2(q.z, q.w);
         p.scale = {s.x, s.y};
     } else {
-        // Turned about x or y as well (a sprite flipped by a half turn about y): keep what shows in the plane.
+        // Turned about x or y as well (a sprite flipped by a half turn about y): keep what shows in the
+        // plane.
         Vector3 r = q * Vector3::right();
         Vector3 u = q * Vector3::up();
         p.angle = std::atan2(r.y, r.x);
@@ -163,10 +203,10 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     {
         auto partners = colliders[slot].partners;
         for (std::uint32_t p : partners) {
-            auto it = pairIndex.find(pairKey(slot, p));
-            if (it == pairIndex.end()) continue;
-            if (pairs[it->second].entered) touching.emplace_back(colliders[p].collider);
-            removePair(it->second);
+            std::uint32_t* it = pairIndex.find(pairKey(slot, p));
+            if (!it) continue;
+            if (pairs[*it].entered) touching.emplace_back(colliders[p].collider);
+            removePair(*it);
         }
     }
     ColliderRecord& r = colliders[slot];
@@ -196,10 +236,9 @@ void Physics::World::rebuildCollider(Collider& c) {
     int slot = Physics::slotOf(c);
     if (slot < 0) return;
     ColliderRecord& r = colliders[slot];
-    // The proxies stay (Box2D's broad phase drops one by a walk of its move buffer, slow when many
-    // colliders are set up in one frame), and are looked at again for pairs refused before.
+    // The tree entries stay and move to the new outline.
     std::vector<int> proxies;
-    for (auto& p : r.pieces) proxies.push_back(std::exchange(p.proxy, b2BroadPhase::e_nullProxy));
+    for (auto& p : r.pieces) proxies.push_back(std::exchange(p.proxy, b2_nullNode));
     destroyPieces(r);
     r.trigger = c.isTrigger();
     buildPieces(static_cast<std::uint32_t>(slot), &proxies);
@@ -269,7 +308,8 @@ void Physics::World::readmitColliders(SceneObject& root) {
             destroyPieces(r);
             if (r.body >= 0) {
                 auto& list = bodies[r.body].colliders;
-                list.erase(std::remove(list.begin(), list.end(), static_cast<std::uint32_t>(slot)), list.end());
+                list.erase(std::remove(list.begin(), list.end(), static_cast<std::uint32_t>(slot)),
+                           list.end());
                 applyMass(bodies[r.body]);
             }
             r.body = wantSlot;
@@ -370,10 +410,9 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
         piece.shape().ComputeAABB(&box, r.proxyXf, 0);
         if (reuse && i < reuse->size()) {
             piece.proxy = (*reuse)[i];
-            broad.MoveProxy(piece.proxy, box, b2Vec2_zero);
-            broad.TouchProxy(piece.proxy);
+            tree.MoveProxy(piece.proxy, box, b2Vec2_zero);
         } else {
-            piece.proxy = broad.CreateProxy(box, proxyData(slot, i));
+            piece.proxy = tree.CreateProxy(box, proxyData(slot, i));
         }
         if (host) {
             b2FixtureDef fd;
@@ -392,21 +431,21 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
         }
     }
     if (reuse)
-        for (std::size_t i = r.pieces.size(); i < reuse->size(); ++i) broad.DestroyProxy((*reuse)[i]);
+        for (std::size_t i = r.pieces.size(); i < reuse->size(); ++i) tree.DestroyProxy((*reuse)[i]);
+    r.treeBehind = false;
     r.movedStep = stepCount;
 }
 
 void Physics::World::touchBody(BodyRecord& b) {
     for (std::uint32_t c : b.colliders) {
         colliders[c].moving = b.body->GetType() != b2_staticBody;
-        for (auto& p : colliders[c].pieces) broad.TouchProxy(p.proxy);
         colliders[c].movedStep = stepCount;
     }
 }
 
 void Physics::World::destroyPieces(ColliderRecord& r) {
     for (auto& p : r.pieces) {
-        if (p.proxy != b2BroadPhase::e_nullProxy) broad.DestroyProxy(p.proxy);
+        if (p.proxy != b2_nullNode) tree.DestroyProxy(p.proxy);
         if (p.fixture) p.fixture->GetBody()->DestroyFixture(p.fixture);
     }
     r.pieces.clear();
@@ -417,9 +456,13 @@ void Physics::World::destroyPieces(ColliderRecord& r) {
 // ---- Steps ---------------------------------------------------------------------------------------------
 
 void Physics::World::syncIn() {
+    // A transform that has not moved since it was last looked at is passed by.
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
-        Pose2 p = pose2(b.rigidbody->transform());
+        const Transform& t = b.rigidbody->transform();
+        if (t.changeCount() == b.seenChange) continue;
+        b.seenChange = t.changeCount();
+        Pose2 p = pose2(t);
         if (!samePlace(b.last, p.position, p.angle)) {
             b.body->SetTransform(toB2(p.position), p.angle);
             b.last = p;
@@ -429,17 +472,15 @@ void Physics::World::syncIn() {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
         Collider& c = *r.collider;
-        if (int layer = c.sceneObject().layer(); layer != r.layer) {
-            // Pairs refused under the old layer must be looked for again.
-            r.layer = layer;
-            for (auto& p : r.pieces) broad.TouchProxy(p.proxy);
-        }
+        r.layer = c.sceneObject().layer();
+        if (c.transform().changeCount() == r.seenChange) continue;
+        r.seenChange = c.transform().changeCount();
         bool rebuild;
         if (r.body < 0) {
             Pose2 own = pose2(c.transform());
             rebuild = !sameScale(own.scale, r.relative.scale);
-            if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()}, own.position,
-                                       own.angle)) {
+            if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()},
+                                       own.position, own.angle)) {
                 r.hostXf.Set(toB2(own.position), own.angle);
                 if (r.staticBody) r.staticBody->SetTransform(r.hostXf.p, own.angle);
             }
@@ -473,13 +514,19 @@ void Physics::World::syncOut() {
         const float angle = wrapAngle(b.body->GetAngle());
         if (samePlace(b.last, {p.x, p.y}, angle)) continue;
         Transform& t = b.rigidbody->transform();
+        const std::uint32_t before = t.changeCount();
         float turn = wrapAngle(angle - b.last.angle);
         Vector3 current = t.position();
         t.setPosition({p.x, p.y, current.z});
         if (std::fabs(turn) > AngleTolerance)
             t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
+        // Its own colliders' outlines do not change with a move or a turn in the plane.
+        for (std::uint32_t c : b.colliders)
+            if (colliders[c].seenChange == before && &colliders[c].collider->transform() == &t)
+                colliders[c].seenChange = t.changeCount();
         b.last.position = {p.x, p.y};
         b.last.angle = angle;
+        b.seenChange = t.changeCount();
     }
 }
 
@@ -488,15 +535,25 @@ void Physics::World::moveProxies() {
         if (!r.collider) continue;
         if (r.body >= 0) r.hostXf = bodies[r.body].body->GetTransform();
         if (sameXf(r.hostXf, r.proxyXf)) continue;
-        const b2Vec2 displacement = r.hostXf.p - r.proxyXf.p;
         r.proxyXf = r.hostXf;
+        r.treeBehind = true;
+        treeStale = true;
+        r.movedStep = stepCount;
+    }
+}
+
+void Physics::World::syncTree() {
+    if (!treeStale) return;
+    for (auto& r : colliders) {
+        if (!r.collider || !r.treeBehind) continue;
         for (auto& p : r.pieces) {
             b2AABB box;
             p.shape().ComputeAABB(&box, r.proxyXf, 0);
-            broad.MoveProxy(p.proxy, box, displacement);
+            tree.MoveProxy(p.proxy, box, b2Vec2_zero);
         }
-        r.movedStep = stepCount;
+        r.treeBehind = false;
     }
+    treeStale = false;
 }
 
 bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) const {
@@ -504,13 +561,6 @@ bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) 
     if (!a.trigger && !b.trigger) return false;
     if (!a.moving && !b.moving) return false;
     return (layerMasks[a.layer] >> b.layer) & 1u;
-}
-
-bool Physics::World::fatOverlap(const ColliderRecord& a, const ColliderRecord& b) const {
-    for (auto& pa : a.pieces)
-        for (auto& pb : b.pieces)
-            if (broad.TestOverlap(pa.proxy, pb.proxy)) return true;
-    return false;
 }
 
 namespace {
@@ -558,14 +608,14 @@ bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) c
     return false;
 }
 
-void Physics::World::AddPair(void* da, void* db) {
-    std::uint32_t a = slotOfProxy(da), b = slotOfProxy(db);
-    if (a == b || !canTouch(colliders[a], colliders[b])) return;
-    auto [it, added] = pairIndex.try_emplace(pairKey(a, b), static_cast<std::uint32_t>(pairs.size()));
-    if (!added) return;
-    pairs.push_back(Pair{std::min(a, b), std::max(a, b)});
-    colliders[a].partners.push_back(b);
-    colliders[b].partners.push_back(a);
+void Physics::World::pairFound(std::uint32_t a, std::uint32_t b) {
+    auto [it, added] = pairIndex.tryEmplace(pairKey(a, b), static_cast<std::uint32_t>(pairs.size()));
+    if (added) {
+        pairs.push_back(Pair{std::min(a, b), std::max(a, b)});
+        colliders[a].partners.push_back(b);
+        colliders[b].partners.push_back(a);
+    }
+    pairs[*it].seen = stepCount;
 }
 
 void Physics::World::removePair(std::size_t index) {
@@ -581,34 +631,155 @@ void Physics::World::removePair(std::size_t index) {
     drop(colliders[p.b].partners, p.a);
     if (index + 1 != pairs.size()) {
         pairs[index] = pairs.back();
-        pairIndex[pairKey(pairs[index].a, pairs[index].b)] = static_cast<std::uint32_t>(index);
+        *pairIndex.find(pairKey(pairs[index].a, pairs[index].b)) = static_cast<std::uint32_t>(index);
     }
     pairs.pop_back();
 }
 
+namespace {
+std::uint32_t bucketOf(int x, int y, std::uint32_t mask) {
+    const auto h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    return h & mask;
+}
+
+bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+}
+}  // namespace
+
+void Physics::World::buildGrid(Grid& grid, const std::vector<std::uint32_t>& members) {
+    grid.builtStep = stepCount;
+    // Cells about twice the members' mean size; each member goes in the cell of its lower corner, and a
+    // query reaches back by the widest member. Far wider ones are met by every query instead.
+    float extent = 0;
+    for (std::uint32_t m : members) {
+        const b2AABB& b = colliders[m].box;
+        extent += std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
+    }
+    grid.cell = std::max(2 * extent / static_cast<float>(members.size()), 1e-3f);
+    const float wideAbove = 2 * grid.cell;
+    std::uint32_t buckets = 64;
+    while (buckets < 2 * members.size()) buckets *= 2;
+    grid.mask = buckets - 1;
+    grid.marks.clear();
+    grid.wide.clear();
+    grid.reach = 0;
+    const float inv = 1 / grid.cell;
+    for (std::uint32_t m : members) {
+        const b2AABB& b = colliders[m].box;
+        const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
+        if (!(size <= wideAbove)) {
+            grid.wide.push_back(m);
+            continue;
+        }
+        grid.reach = std::max(grid.reach, size);
+        const int x = static_cast<int>(std::floor(b.lowerBound.x * inv)),
+                  y = static_cast<int>(std::floor(b.lowerBound.y * inv));
+        grid.marks.emplace_back(bucketOf(x, y, grid.mask), m);
+    }
+    // Counting sort of the marks by bucket.
+    grid.start.assign(buckets + 1, 0);
+    for (auto& [bucket, m] : grid.marks) ++grid.start[bucket + 1];
+    for (std::uint32_t i = 0; i < buckets; ++i) grid.start[i + 1] += grid.start[i];
+    grid.items.resize(grid.marks.size());
+    for (auto& [bucket, m] : grid.marks) grid.items[grid.start[bucket]++] = m;
+    for (std::uint32_t i = buckets; i > 0; --i) grid.start[i] = grid.start[i - 1];
+    grid.start[0] = 0;
+}
+
+void Physics::World::queryGrid(const Grid& grid, const std::vector<std::uint32_t>& members,
+                               std::uint32_t slot, bool after) {
+    ColliderRecord& a = colliders[slot];
+    const std::uint32_t stamp = ++queryStamp;
+    auto test = [&](std::uint32_t other) {
+        ColliderRecord& b = colliders[other];
+        if (b.stamp == stamp || (after && other <= slot)) return;
+        b.stamp = stamp;
+        if (!boxesOverlap(a.box, b.box) || !canTouch(a, b)) return;
+        // A pair neither of whose colliders moved keeps what it knew.
+        if (a.movedStep != stepCount && b.movedStep != stepCount) {
+            std::uint32_t* it = pairIndex.find(pairKey(slot, other));
+            if (it && pairs[*it].seen + 1 == stepCount) {
+                pairs[*it].seen = stepCount;
+                return;
+            }
+        }
+        if (overlap(a, b)) pairFound(slot, other);
+    };
+    const float inv = 1 / grid.cell;
+    const b2AABB& box = a.box;
+    const int x0 = static_cast<int>(std::floor((box.lowerBound.x - grid.reach) * inv)),
+              x1 = static_cast<int>(std::floor(box.upperBound.x * inv));
+    const int y0 = static_cast<int>(std::floor((box.lowerBound.y - grid.reach) * inv)),
+              y1 = static_cast<int>(std::floor(box.upperBound.y * inv));
+    if (!(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
+        for (std::uint32_t m : members) test(m);  // wider than the whole table: every member once
+        return;
+    }
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const std::uint32_t bucket = bucketOf(x, y, grid.mask);
+            for (std::uint32_t i = grid.start[bucket], end = grid.start[bucket + 1]; i < end; ++i)
+                test(grid.items[i]);
+        }
+    for (std::uint32_t m : grid.wide) test(m);
+}
+
 void Physics::World::updatePairs() {
-    broad.UpdatePairs(this);
+    // Where every collider in the world is at the end of the step, by layer.
+    for (int l = 0; l < 32; ++l) {
+        byLayer[l].clear();
+        layerTriggers[l] = layerMovers[l] = 0;
+    }
+    for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
+        ColliderRecord& r = colliders[slot];
+        if (!r.collider || r.pieces.empty()) continue;
+        r.pieces[0].shape().ComputeAABB(&r.box, r.proxyXf, 0);
+        for (std::size_t i = 1; i < r.pieces.size(); ++i) {
+            b2AABB more;
+            r.pieces[i].shape().ComputeAABB(&more, r.proxyXf, 0);
+            r.box.Combine(more);
+        }
+        byLayer[r.layer].push_back(slot);
+        r.hears = 0;
+        auto listen = [&r](const SceneObject& o) {
+            for (auto& comp : o.components())
+                for (int kind = 0; kind < 3; ++kind) r.hears |= Physics::handles(*comp, kind) << kind;
+        };
+        listen(r.collider->sceneObject());
+        if (r.body >= 0 && &bodies[r.body].rigidbody->sceneObject() != &r.collider->sceneObject())
+            listen(bodies[r.body].rigidbody->sceneObject());
+        layerTriggers[r.layer] += r.trigger;
+        layerMovers[r.layer] += r.moving;
+    }
+    // The matrix first: only layer pairs that collide, with a trigger and a mover among them, are searched.
+    for (int la = 0; la < 32; ++la) {
+        if (byLayer[la].empty()) continue;
+        for (int lb = la; lb < 32; ++lb) {
+            if (byLayer[lb].empty() || !((layerMasks[la] >> lb) & 1u)) continue;
+            if (!layerTriggers[la] && !layerTriggers[lb]) continue;
+            if (!layerMovers[la] && !layerMovers[lb]) continue;
+            const int many = byLayer[la].size() >= byLayer[lb].size() ? la : lb, few = many == la ? lb : la;
+            Grid& grid = grids[many];
+            if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many]);
+            for (std::uint32_t slot : byLayer[few]) queryGrid(grid, byLayer[many], slot, la == lb);
+        }
+    }
     events.reserve(pairs.size() + pairs.size() / 4);
     for (std::size_t i = pairs.size(); i-- > 0;) {
         Pair& p = pairs[i];
-        ColliderRecord& a = colliders[p.a];
-        ColliderRecord& b = colliders[p.b];
-        const bool moved = p.fresh || a.movedStep == stepCount || b.movedStep == stepCount;
-        if (!canTouch(a, b) || (moved && !fatOverlap(a, b))) {
-            if (p.entered) events.push_back({Kind::Exit, a.collider, b.collider});
+        if (p.seen != stepCount) {
+            if (p.entered) events.push_back({Kind::Exit, colliders[p.a].collider, colliders[p.b].collider});
             removePair(i);
             continue;
         }
-        const bool touching = moved ? overlap(a, b) : p.touching;
+        if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].collider, colliders[p.b].collider});
+        // A stay no component of either side handles is not sent at all.
+        if ((colliders[p.a].hears | colliders[p.b].hears) & 2u)
+            events.push_back({Kind::Stay, colliders[p.a].collider, colliders[p.b].collider});
         p.fresh = false;
-        if (touching) {
-            if (!p.touching) events.push_back({Kind::Enter, a.collider, b.collider});
-            events.push_back({Kind::Stay, a.collider, b.collider});
-        } else if (p.entered) {
-            events.push_back({Kind::Exit, a.collider, b.collider});
-            p.entered = false;
-        }
-        p.touching = touching;
+        p.touching = true;
     }
 }
 
@@ -634,12 +805,18 @@ void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<
         if (!obj || (obj == targets[1] && !rbRef) || !obj->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
-            if (!comp->alive()) continue;
+            if (!comp->alive() || !Physics::handles(*comp, static_cast<int>(kind))) continue;
             const std::uint64_t before = leaves;
             switch (kind) {
-                case Kind::Enter: Physics::sendEnter(*comp, other); break;
-                case Kind::Stay: Physics::sendStay(*comp, other); break;
-                case Kind::Exit: Physics::sendExit(*comp, other); break;
+                case Kind::Enter:
+                    Physics::sendEnter(*comp, other);
+                    break;
+                case Kind::Stay:
+                    Physics::sendStay(*comp, other);
+                    break;
+                case Kind::Exit:
+                    Physics::sendExit(*comp, other);
+                    break;
             }
             if (kind != Kind::Exit && leaves == before) continue;
             if (!selfRef || !otherRef) return;
@@ -658,7 +835,7 @@ void Physics::World::dispatch() {
         if (e.kind == Kind::Enter && e.a && e.b && e.a->inWorld() && e.b->inWorld()) {
             auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
                                static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
-            if (auto it = pairIndex.find(key); it != pairIndex.end()) pairs[it->second].entered = true;
+            if (std::uint32_t* it = pairIndex.find(key)) pairs[*it].entered = true;
         }
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& self = side == 0 ? e.a : e.b;
@@ -680,7 +857,14 @@ void Physics::World::step(float dt) {
     }
     syncIn();
     integrateIdle(dt);
-    world.Step(dt, 8, 3);
+    // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines).
+    bool solve = false;
+    for (auto& b : bodies)
+        if (b.rigidbody && b.body->IsEnabled() && b.body->GetType() != b2_staticBody) {
+            solve = true;
+            break;
+        }
+    if (solve) world.Step(dt, 8, 3);
     syncOut();
     moveProxies();
     updatePairs();

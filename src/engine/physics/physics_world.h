@@ -1,7 +1,10 @@
 // Inside of the physics module (not for game code): the Box2D world that simulates the bodies and their
-// solid contacts, and our own broad phase over every collider piece for trigger contacts and queries.
+// solid contacts, our own broad phase for trigger contacts and a tree of every collider piece for queries.
 // Box2D creates contacts only when a dynamic body takes part; triggers here also work between kinematic
-// bodies and with static colliders, so their pairs are tracked by us.
+// bodies and with static colliders, so their pairs are tracked by us. Each step the pairs are found anew
+// per pair of layers that collide in the matrix: the smaller layer's colliders are tested against a grid of
+// the larger one's, where all of them are at the end of the step, and a pair lives while its outlines
+// truly overlap.
 #pragma once
 #include <box2d/box2d.h>
 
@@ -21,15 +24,55 @@ struct Pose2 {
     Vector2 scale{1, 1};
 };
 
+/// Pair index by pair key, open addressing in one flat table: pairs come and go every step without an
+/// allocation once the table has grown. Key 0 marks an empty place (no pair has it: its slots differ).
+class PairTable {
+public:
+    /// The index kept under `key`, or null.
+    std::uint32_t* find(std::uint64_t key) {
+        if (keys_.empty()) return nullptr;
+        for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return &values_[i];
+            if (keys_[i] == 0) return nullptr;
+        }
+    }
+    /// The index under `key`, put in as `value` when missing; true when it was put in.
+    std::pair<std::uint32_t*, bool> tryEmplace(std::uint64_t key, std::uint32_t value) {
+        if ((count_ + 1) * 2 > keys_.size()) grow();
+        std::size_t i = hash(key) & mask_;
+        for (; keys_[i] != 0; i = (i + 1) & mask_)
+            if (keys_[i] == key) return {&values_[i], false};
+        keys_[i] = key;
+        values_[i] = value;
+        ++count_;
+        return {&values_[i], true};
+    }
+    void erase(std::uint64_t key);
+
+private:
+    static std::size_t hash(std::uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
+    }
+    void grow();
+
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> values_;
+    std::size_t count_ = 0, mask_ = 0;
+};
+
 struct Physics::World {
     struct Piece {
         bool circle = false;
         b2CircleShape circleShape;
         b2PolygonShape polygonShape;
-        int proxy = b2BroadPhase::e_nullProxy;
+        int proxy = b2_nullNode;  // in the query tree
         b2Fixture* fixture = nullptr;
         const b2Shape& shape() const {
-            return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(polygonShape);
+            return circle ? static_cast<const b2Shape&>(circleShape)
+                          : static_cast<const b2Shape&>(polygonShape);
         }
     };
 
@@ -42,16 +85,22 @@ struct Physics::World {
         Pose2 relative;                // its own placement in the host's frame, with its scale
         std::vector<Piece> pieces;
         std::vector<std::uint32_t> partners;  // colliders it has a pair with
+        b2AABB box;                           // around all its pieces at `proxyXf`, this step
+        std::uint32_t stamp = 0;              // the query that last met it (each candidate tested once)
+        std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
         int layer = 0;
         bool trigger = false;
-        bool moving = false;  // on a dynamic or kinematic body
+        bool moving = false;             // on a dynamic or kinematic body
+        bool treeBehind = false;         // its query-tree entries are not where `proxyXf` is yet
+        std::uint32_t seenChange = ~0u;  // its transform's change count when last looked at
         std::uint64_t movedStep = 0;
     };
 
     struct BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
         b2Body* body = nullptr;
-        Pose2 last;  // the pose transform and body last agreed on
+        Pose2 last;                      // the pose transform and body last agreed on
+        std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
     };
 
@@ -59,7 +108,8 @@ struct Physics::World {
         std::uint32_t a, b;
         bool touching = false;
         bool fresh = true;
-        bool entered = false;  // its enter went out, so it is owed an exit
+        std::uint64_t seen = 0;  // the step that last found it overlapping
+        bool entered = false;    // its enter went out, so it is owed an exit
     };
 
     enum class Kind { Enter, Stay, Exit };
@@ -95,7 +145,26 @@ struct Physics::World {
     void integrateIdle(float dt);
     void syncOut();
     void moveProxies();
+    /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
+    void syncTree();
     void updatePairs();
+    /// Colliders of one layer hashed into square cells by their boxes' lower corners; rebuilt when a step
+    /// first needs it.
+    struct Grid {
+        std::uint64_t builtStep = 0;
+        float cell = 1;
+        float reach = 0;  // the widest member's size: a query looks that much further down and left
+        std::uint32_t mask = 0;
+        std::vector<std::uint32_t> start;                            // per bucket, into `items`
+        std::vector<std::uint32_t> items;                            // collider slots by bucket
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> marks;  // (bucket, slot) while building
+        std::vector<std::uint32_t> wide;                             // too big for cells: met by every query
+    };
+    void buildGrid(Grid& grid, const std::vector<std::uint32_t>& members);
+    /// Tests `slot` against the grid's colliders; with `after`, only those of a higher slot.
+    void queryGrid(const Grid& grid, const std::vector<std::uint32_t>& members, std::uint32_t slot,
+                   bool after);
+    void pairFound(std::uint32_t a, std::uint32_t b);
     void dispatch();
     void step(float dt);
 
@@ -103,7 +172,6 @@ struct Physics::World {
     void AddPair(void* a, void* b);
 
     bool canTouch(const ColliderRecord& a, const ColliderRecord& b) const;
-    bool fatOverlap(const ColliderRecord& a, const ColliderRecord& b) const;
     bool overlap(const ColliderRecord& a, const ColliderRecord& b) const;
     void removePair(std::size_t index);
     /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
@@ -123,20 +191,27 @@ struct Physics::World {
     static std::uint32_t slotOfProxy(void* data) {
         return static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(data) - 1) >> 24);
     }
-    static std::size_t pieceOfProxy(void* data) { return (reinterpret_cast<std::uintptr_t>(data) - 1) & 0xffffff; }
+    static std::size_t pieceOfProxy(void* data) {
+        return (reinterpret_cast<std::uintptr_t>(data) - 1) & 0xffffff;
+    }
     static std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
         return a < b ? (std::uint64_t{a} << 32 | b) : (std::uint64_t{b} << 32 | a);
     }
 
     b2World world;
     Filter filter{*this};
-    b2BroadPhase broad;
+    b2DynamicTree tree;
+    bool treeStale = false;
+    std::vector<std::uint32_t> byLayer[32];
+    std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
+    Grid grids[32];
+    std::uint32_t queryStamp = 0;
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::vector<Pair> pairs;
-    std::unordered_map<std::uint64_t, std::uint32_t> pairIndex;
+    PairTable pairIndex;
     std::vector<Event> events;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;

@@ -12,18 +12,25 @@ std::vector<RefBase>& cameras() {
 }
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
+int Screen::width() {
+    return gWidth;
+}
+int Screen::height() {
+    return gHeight;
+}
 void Screen::setSize(int w, int h) {
     gWidth = std::max(1, w);
     gHeight = std::max(1, h);
 }
 
-void Camera::onEnable() { cameras().emplace_back(this); }
+void Camera::onEnable() {
+    cameras().emplace_back(this);
+}
 
 void Camera::onDisable() {
     auto& list = cameras();
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const RefBase& r) { return r.object() == this || !r.alive(); }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const RefBase& r) { return r.object() == this || !r.alive(); }),
                list.end());
 }
 
@@ -40,12 +47,20 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (auto& r : cameras()) {
         auto* c = static_cast<Camera*>(r.object());
-        if (c && c->isActiveAndEnabled()) out.push_back(c);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // Few cameras: an insertion that keeps equal depths in their order.
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->depth > c->depth) --at;
+        out.insert(at, c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
 }
 
 Rect Camera::pixelRect() const {
@@ -80,7 +95,8 @@ Vector3 Camera::worldToScreenPoint(Vector3 w) const {
     Rect v = viewRect();
     float px = Screen::width() * viewportRect.x, py = Screen::height() * viewportRect.y;
     float pw = Screen::width() * viewportRect.width, ph = Screen::height() * viewportRect.height;
-    return {px + (w.x - v.x) / v.width * pw, py + (w.y - v.y) / v.height * ph, w.z - transform().position().z};
+    return {px + (w.x - v.x) / v.width * pw, py + (w.y - v.y) / v.height * ph,
+            w.z - transform().position().z};
 }
 
 }  // namespace engine

@@ -38,9 +38,12 @@ public:
     static Camera* main();
     /// Every enabled camera, lowest depth first (in enable order among equal depths).
     static std::vector<Camera*> allCameras();
+    /// The same into `out` (emptied first), so that a caller can keep the storage.
+    static void allCameras(std::vector<Camera*>& out);
 
     float aspect() const;
-    /// Screen pixels (origin bottom left) to world; z of the result is the given depth in front of the camera.
+    /// Screen pixels (origin bottom left) to world; z of the result is the given depth in front of the
+    /// camera.
     Vector3 screenToWorldPoint(Vector3 screen) const;
     Vector3 worldToScreenPoint(Vector3 world) const;
     /// World-space rectangle the camera sees.

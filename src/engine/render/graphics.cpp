@@ -67,7 +67,12 @@ Graphics::Graphics(Runtime& runtime, SDL_Window* window, int width, int height)
     Screen::setSize(width_, height_);
     white_ = std::make_unique<Texture>(1, 1, "White");
     white_->setPixel(0, 0, {255, 255, 255, 255});
-    hook_ = runtime_.addHook(FramePhase::Render, [this] { render(); });
+    hook_ = runtime_.addHook(FramePhase::Render, [this] {
+        if (drawEveryFrame_ || frameRequested_ || window_)
+            render();
+        else
+            stale_ = true;
+    });
 }
 
 Graphics::~Graphics() {
@@ -94,9 +99,13 @@ void Graphics::render() {
 
 void Graphics::drawFrame() {
     drawCalls_ = 0;
-    auto cameras = Camera::allCameras();
+    frameRequested_ = false;
+    stale_ = false;
+    std::vector<Camera*>& cameras = cameras_;
+    Camera::allCameras(cameras);
     if (cameras.empty())
         clearRect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Color::black());
+    refreshDrawList();
     for (Camera* c : cameras) drawCamera(*c);
     setClip(std::nullopt);
     std::stable_sort(overlays_.begin(), overlays_.end(),
@@ -106,42 +115,82 @@ void Graphics::drawFrame() {
         if (pass) pass(*this);
     }
     std::erase_if(overlays_, [](const Overlay& o) { return !o.pass; });
-    setClip(std::nullopt);
+    setClip(std::nullopt);  // sends what is still gathered
     ++frames_;
     dropStaleTextures();
+}
+
+void Graphics::refreshDrawList() {
+    auto key = [](Renderer* r) {
+        return Entry{r,
+                     r->drawMaterial().renderQueue(),
+                     SortingLayer::value(r->sortingLayerId()),
+                     r->sortingOrder,
+                     r->transform().position().z,
+                     r->enableSequence()};
+    };
+    auto before = [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // the farther one first
+        return a.sequence < b.sequence;
+    };
+    bool changed = false;
+    if (drawListVersion_ != Renderer::listVersion()) {
+        const auto& enabled = Renderer::enabledList();
+        drawList_.clear();
+        for (Renderer* r : enabled) drawList_.push_back(key(r));
+        drawListVersion_ = Renderer::listVersion();
+        changed = true;
+    } else {
+        for (Entry& e : drawList_) {
+            Entry now = key(e.renderer);
+            if (now.queue != e.queue || now.layer != e.layer || now.order != e.order || now.z != e.z ||
+                now.sequence != e.sequence) {
+                e = now;
+                changed = true;
+            }
+        }
+    }
+    // Every key ends in the enable sequence, so the order is total and equal keys keep the order they were
+    // enabled in.
+    if (changed && !std::is_sorted(drawList_.begin(), drawList_.end(), before))
+        std::sort(drawList_.begin(), drawList_.end(), before);
 }
 
 void Graphics::drawCamera(const Camera& camera) {
     Rect viewport = camera.pixelRect();
     setClip(viewport);
     if (camera.clearFlags == CameraClearFlags::SolidColor) clearRect(viewport, camera.backgroundColor);
-    struct Entry {
-        Renderer* renderer;
-        int queue, layer, order;
-        float z;
-        std::uint64_t sequence;
-    };
-    std::vector<Entry> list;
-    for (Renderer* r : Renderer::all()) {
+    RenderContext context(*this, camera);
+    for (std::size_t i = 0; i < drawList_.size(); ++i) {
+        Renderer* r = drawList_[i].renderer;
+        if (drawListVersion_ != Renderer::listVersion()) {
+            // A renderer drawn before this one disabled or destroyed another: what is left is looked up
+            // again.
+            if (std::find(Renderer::enabledList().begin(), Renderer::enabledList().end(), r) ==
+                Renderer::enabledList().end())
+                continue;
+        }
         if (!camera.seesLayer(r->sceneObject().layer())) continue;
-        list.push_back({r, r->drawMaterial().renderQueue(), SortingLayer::value(r->sortingLayerId()),
-                        r->sortingOrder, r->transform().position().z, r->enableSequence()});
+        if (r->alive() && r->isActiveAndEnabled()) r->draw(context);
     }
-    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // the farther one first
-        return a.sequence < b.sequence;
-    });
-    RenderContext context{*this, camera};
-    for (auto& e : list)
-        if (e.renderer->alive() && e.renderer->isActiveAndEnabled()) e.renderer->draw(context);
+    flushBatch();
 }
 
 SDL_Texture* Graphics::upload(const Texture& texture) {
+    if (texture.instanceId() == lastTextureId_ && texture.version() == lastTextureVersion_)
+        return lastTexture_;
     auto& entry = textures_[texture.instanceId()];
-    if (entry.texture && entry.version == texture.version()) return entry.texture;
+    if (entry.texture && entry.version == texture.version()) {
+        lastTextureId_ = texture.instanceId();
+        lastTextureVersion_ = entry.version;
+        lastTexture_ = entry.texture;
+        return entry.texture;
+    }
+    flushBatch();  // the texture changes under quads still waiting
+    lastTextureId_ = 0;
     SDL_Surface* s = texture.surface();
     if (entry.texture) {
         int w = 0, h = 0;
@@ -165,12 +214,16 @@ SDL_Texture* Graphics::upload(const Texture& texture) {
     }
     SDL_UpdateTexture(entry.texture, nullptr, s->pixels, s->pitch);
     entry.version = texture.version();
+    lastTextureId_ = texture.instanceId();
+    lastTextureVersion_ = entry.version;
+    lastTexture_ = entry.texture;
     return entry.texture;
 }
 
 void Graphics::dropStaleTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.source.alive()) {
+            if (it->first == lastTextureId_) lastTextureId_ = 0;
             SDL_DestroyTexture(it->second.texture);
             it = textures_.erase(it);
         } else {
@@ -179,22 +232,37 @@ void Graphics::dropStaleTextures() {
     }
 }
 
+void Graphics::flushBatch() {
+    if (batchIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+    ++drawCalls_;
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
+}
+
 void Graphics::drawTriangles(const Texture* texture, std::span<const DrawVertex> vertices,
                              std::span<const int> indices) {
     if (vertices.empty() || indices.empty()) return;
     SDL_Texture* t = upload(texture ? *texture : *white_);
     if (!t) return;
-    std::vector<SDL_Vertex> v(vertices.size());
-    const float h = static_cast<float>(height_);
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const DrawVertex& d = vertices[i];
-        v[i].position = {d.position.x, h - d.position.y};
-        v[i].color = sdlColor(d.color);
-        v[i].tex_coord = texture ? SDL_FPoint{d.uv.x, d.uv.y} : SDL_FPoint{0.5f, 0.5f};
+    // Consecutive draws of one texture go out in one call.
+    if (t != batchTexture_) {
+        flushBatch();
+        batchTexture_ = t;
     }
-    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-    ++drawCalls_;
+    const int base = static_cast<int>(batchVertices_.size());
+    const float h = static_cast<float>(height_);
+    for (const DrawVertex& d : vertices) {
+        SDL_Vertex v;
+        v.position = {d.position.x, h - d.position.y};
+        v.color = sdlColor(d.color);
+        v.tex_coord = texture ? SDL_FPoint{d.uv.x, d.uv.y} : SDL_FPoint{0.5f, 0.5f};
+        batchVertices_.push_back(v);
+    }
+    for (int i : indices) batchIndices_.push_back(base + i);
 }
 
 void Graphics::drawQuad(const Texture* texture, const Vector2 corners[4], const Vector2 uvs[4], Color color) {
@@ -205,6 +273,7 @@ void Graphics::drawQuad(const Texture* texture, const Vector2 corners[4], const 
 }
 
 void Graphics::clearRect(const Rect& pixels, Color color) {
+    flushBatch();
     SDL_Color c = sdlColor(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -214,6 +283,7 @@ void Graphics::clearRect(const Rect& pixels, Color color) {
 }
 
 void Graphics::setClip(std::optional<Rect> pixels) {
+    flushBatch();
     if (!pixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -235,6 +305,7 @@ void Graphics::removeOverlay(int id) {
 }
 
 SDL_Surface* Graphics::capture() {
+    if (surface_ && stale_) drawFrame();
     if (surface_) return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
     // A window's back buffer is undefined once shown, so the frame is drawn again and read before it is
     // shown.
@@ -251,6 +322,7 @@ SDL_Surface* Graphics::capture() {
 
 Color32 Graphics::readPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (surface_ && stale_) drawFrame();
     SDL_Surface* s = surface_ ? surface_ : capture();
     if (!s) return {0, 0, 0, 0};
     const auto* p = static_cast<const std::uint8_t*>(s->pixels) + (height_ - 1 - y) * s->pitch + x * 4;

@@ -18,8 +18,11 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
+
+class Camera;
 
 class Graphics : public RuntimeModule {
 public:
@@ -48,6 +51,12 @@ public:
 
     /// Draws a frame now (the Render phase does this every frame) and shows it in the window.
     void render();
+    /// False: the Render phase draws only frames asked for with `requestFrame`, and a read of the screen
+    /// draws what it needs first (a headless run shows nothing else). True by default.
+    void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+    bool drawEveryFrame() const { return drawEveryFrame_; }
+    /// The next Render phase draws even when not every frame is drawn.
+    void requestFrame() { frameRequested_ = true; }
 
     // Primitives for renderers and overlay passes. Positions in screen pixels, origin bottom left.
     /// Draws triangles blended over what is there; a null texture draws plain colour.
@@ -81,8 +90,20 @@ private:
         std::function<void(Graphics&)> pass;
     };
 
+    struct Entry {
+        Renderer* renderer;
+        int queue, layer, order;
+        float z;
+        std::uint64_t sequence;
+    };
+
     void drawFrame();
     void drawCamera(const Camera& camera);
+    /// Brings the draw list up to date: rebuilt when renderers came or went, else its keys refreshed and
+    /// sorted again only when one changed.
+    void refreshDrawList();
+    /// Sends the quads gathered so far in one call.
+    void flushBatch();
     SDL_Texture* upload(const Texture& texture);
     void dropStaleTextures();
     /// What the screen shows, as an RGBA surface the caller frees.
@@ -98,10 +119,24 @@ private:
     std::uint64_t serial_ = 0;
     std::int64_t frames_ = 0;
     int drawCalls_ = 0;
+    bool drawEveryFrame_ = true;
+    bool frameRequested_ = false;
+    bool stale_ = false;  // a Render phase passed without drawing
     std::unique_ptr<Texture> white_;
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     std::vector<Overlay> overlays_;
     int nextOverlay_ = 1;
+    std::vector<Entry> drawList_;
+    std::vector<Camera*> cameras_;
+    std::uint64_t drawListVersion_ = 0;
+    // Quads of one texture waiting to go out together; reused from frame to frame.
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVertices_;
+    // The texture uploaded last, looked up without the table while the same one comes again.
+    std::uint64_t lastTextureId_ = 0;
+    std::uint32_t lastTextureVersion_ = 0;
+    SDL_Texture* lastTexture_ = nullptr;
+    std::vector<int> batchIndices_;
 };
 
 }  // namespace engine

@@ -1,28 +1,50 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 
 namespace engine {
 namespace {
-std::vector<RefBase>& enabledRenderers() {
-    static std::vector<RefBase> list;
-    return list;
+/// Enabled renderers in the order they were enabled. Leaving leaves a hole, so joining and leaving take
+/// constant time; the holes are closed up when the list is read or when they pile up.
+struct EnabledList {
+    std::vector<Renderer*> list;
+    std::size_t holes = 0;
+    std::uint64_t version = 1;
+};
+EnabledList& enabledRenderers() {
+    static EnabledList l;
+    return l;
 }
 std::uint64_t gNextSequence = 1;
 }  // namespace
 
-Vector2 RenderContext::toScreen(Vector3 world) const {
-    return camera.worldToScreenPoint(world).xy();
-}
-
-float RenderContext::pixelsPerUnit() const {
-    return camera.pixelsPerUnit();
+RenderContext::RenderContext(Graphics& g, const Camera& c)
+    : graphics(g), camera(c), view(c.viewRect()), pixels(c.pixelRect()), pixelsPerUnit_(c.pixelsPerUnit()) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    screenX = w * c.viewportRect.x;
+    screenY = h * c.viewportRect.y;
+    screenW = w * c.viewportRect.width;
+    screenH = h * c.viewportRect.height;
 }
 
 Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (listSlot_ >= 0) {
+        auto& e = enabledRenderers();
+        e.list[listSlot_] = nullptr;
+        ++e.holes;
+        ++e.version;
+    }
+}
+
+std::uint64_t Renderer::listVersion() {
+    return enabledRenderers().version;
+}
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
@@ -59,34 +81,70 @@ Material& Renderer::material() {
     return *own_;
 }
 
+void Renderer::setPropertyBlock(const MaterialPropertyBlock& block) {
+    if (!block_) block_ = std::make_unique<MaterialPropertyBlock>();
+    *block_ = block;
+}
+
+void Renderer::getPropertyBlock(MaterialPropertyBlock& out) const {
+    if (block_)
+        out = *block_;
+    else
+        out.clear();
+}
+
+const std::vector<Renderer*>& Renderer::enabledList() {
+    auto& e = enabledRenderers();
+    if (e.holes) {
+        std::size_t w = 0;
+        for (Renderer* r : e.list)
+            if (r) {
+                r->listSlot_ = static_cast<int>(w);
+                e.list[w++] = r;
+            }
+        e.list.resize(w);
+        e.holes = 0;
+    }
+    return e.list;
+}
+
 std::vector<Renderer*> Renderer::all() {
-    auto& list = enabledRenderers();
-    std::erase_if(list, [](const RefBase& r) { return !r.alive(); });
-    std::vector<Renderer*> out;
-    out.reserve(list.size());
-    for (auto& r : list) out.push_back(static_cast<Renderer*>(r.object()));
-    return out;
+    return enabledList();
 }
 
 void Renderer::onEnable() {
     sequence_ = gNextSequence++;
-    enabledRenderers().emplace_back(this);
+    auto& e = enabledRenderers();
+    if (listSlot_ >= 0) return;
+    if (e.holes > 64 && e.holes * 2 > e.list.size()) enabledList();
+    listSlot_ = static_cast<int>(e.list.size());
+    e.list.push_back(this);
+    ++e.version;
 }
 
 void Renderer::onDisable() {
-    std::erase_if(enabledRenderers(), [this](const RefBase& r) { return r.object() == this || !r.alive(); });
+    if (listSlot_ < 0) return;
+    auto& e = enabledRenderers();
+    e.list[listSlot_] = nullptr;
+    ++e.holes;
+    ++e.version;
+    listSlot_ = -1;
 }
 
-std::array<Vector3, 4> SpriteRenderer::worldCorners() const {
+std::array<Vector3, 4> SpriteRenderer::localCorners() const {
     Vector2 size = sprite->size(), pivot = sprite->pivot();
     float x0 = -pivot.x * size.x, x1 = x0 + size.x;
     float y0 = -pivot.y * size.y, y1 = y0 + size.y;
     // A flip mirrors the picture about the pivot.
     if (flipX) x0 = -x0, x1 = -x1;
     if (flipY) y0 = -y0, y1 = -y1;
+    return {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
+}
+
+std::array<Vector3, 4> SpriteRenderer::worldCorners() const {
     const Transform& t = transform();
-    return {t.transformPoint({x0, y0, 0}), t.transformPoint({x0, y1, 0}), t.transformPoint({x1, y1, 0}),
-            t.transformPoint({x1, y0, 0})};
+    auto c = localCorners();
+    return {t.transformPoint(c[0]), t.transformPoint(c[1]), t.transformPoint(c[2]), t.transformPoint(c[3])};
 }
 
 Bounds SpriteRenderer::bounds() const {
@@ -100,15 +158,24 @@ Bounds SpriteRenderer::bounds() const {
 void SpriteRenderer::draw(const RenderContext& context) {
     if (!sprite || !sprite->texture()) return;
     const Texture& texture = *sprite->texture();
-    auto world = worldCorners();
-    Vector2 corners[4] = {context.toScreen(world[0]), context.toScreen(world[1]), context.toScreen(world[2]),
-                          context.toScreen(world[3])};
+    Vector2 corners[4];
+    {
+        // The four corners from one read of the pose, after a cheaper test of a circle around them.
+        const auto local = localCorners();
+        const Transform& t = transform();
+        const Vector3 p = t.position(), s = t.lossyScale();
+        float far = 0;
+        for (const Vector3& c : local) far = std::max(far, c.x * c.x + c.y * c.y);
+        if (context.surelyOff(p, std::sqrt(far) * std::max(std::fabs(s.x), std::fabs(s.y)))) return;
+        const Quaternion q = t.rotation();
+        for (int i = 0; i < 4; ++i) corners[i] = context.toScreen(p + q * Vector3::scale(s, local[i]));
+    }
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (auto& c : corners) {
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
     }
-    Rect view = context.camera.pixelRect();
+    const Rect& view = context.pixelRect();
     if (maxX < view.x || minX > view.xMax() || maxY < view.y || minY > view.yMax()) return;
 
     Rect r = sprite->rect();
@@ -117,5 +184,4 @@ void SpriteRenderer::draw(const RenderContext& context) {
     Vector2 uvs[4] = {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}};
     context.graphics.drawQuad(&texture, corners, uvs, color * drawMaterial().color());
 }
-
 }  // namespace engine

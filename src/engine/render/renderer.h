@@ -10,6 +10,7 @@
 
 #include "engine/object/scene_object.h"
 #include "engine/render/material.h"
+#include "engine/render/property_block.h"
 #include "engine/render/sprite.h"
 #include "engine/util/color.h"
 
@@ -26,14 +27,34 @@ struct DrawVertex {
     Vector2 uv;
 };
 
-/// What a renderer draws through: the graphics and the camera of the pass.
+/// What a renderer draws through: the graphics and the camera of the pass (read once, when the pass
+/// begins).
 struct RenderContext {
+    RenderContext(Graphics& graphics, const Camera& camera);
+
     Graphics& graphics;
     const Camera& camera;
     /// World to screen pixels (origin bottom left).
-    Vector2 toScreen(Vector3 world) const;
+    Vector2 toScreen(Vector3 world) const {
+        return {screenX + (world.x - view.x) / view.width * screenW,
+                screenY + (world.y - view.y) / view.height * screenH};
+    }
     /// Screen pixels per world unit.
-    float pixelsPerUnit() const;
+    float pixelsPerUnit() const { return pixelsPerUnit_; }
+    /// The camera's part of the screen, in pixels.
+    const Rect& pixelRect() const { return pixels; }
+    /// True when a circle of `radius` world units about `centre` is wholly off the camera's part of the
+    /// screen.
+    bool surelyOff(Vector3 centre, float radius) const {
+        const Vector2 c = toScreen(centre);
+        const float rx = radius * screenW / view.width, ry = radius * screenH / view.height;
+        return c.x + rx < pixels.x || c.x - rx > pixels.xMax() || c.y + ry < pixels.y ||
+               c.y - ry > pixels.yMax();
+    }
+
+private:
+    Rect view, pixels;
+    float screenX = 0, screenY = 0, screenW = 0, screenH = 0, pixelsPerUnit_ = 1;
 };
 
 class Renderer : public Component {
@@ -41,6 +62,7 @@ public:
     Renderer();
     /// A copy has its own copy of an own material; the shared material stays shared.
     Renderer(const Renderer& other);
+    ~Renderer() override;
 
     int sortingOrder = 0;
 
@@ -57,9 +79,20 @@ public:
     /// This renderer's own copy of its material, made on first use; the shared one no longer reaches it.
     Material& material();
     bool hasOwnMaterial() const { return own_ != nullptr; }
+    /// Overrides drawn in place of the material's properties (copied in); an empty block removes them.
+    void setPropertyBlock(const MaterialPropertyBlock& block);
+    void getPropertyBlock(MaterialPropertyBlock& out) const;
+    /// The overrides, or null when none are set.
+    const MaterialPropertyBlock* propertyBlock() const {
+        return block_ && !block_->isEmpty() ? block_.get() : nullptr;
+    }
 
     /// Every enabled renderer of the loaded scenes, in the order they were enabled.
     static std::vector<Renderer*> all();
+    /// The same list without a copy; valid until a renderer is next enabled or disabled.
+    static const std::vector<Renderer*>& enabledList();
+    /// Changes whenever a renderer joins or leaves the list.
+    static std::uint64_t listVersion();
     /// Draws through the camera of `context`. Called by the graphics only.
     virtual void draw(const RenderContext& context) = 0;
     /// Orders renderers that tie on everything else: the earlier enabled draws first.
@@ -73,8 +106,10 @@ protected:
 private:
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> own_;
+    std::unique_ptr<MaterialPropertyBlock> block_;
     int sortingLayerId_ = 0;
     std::uint64_t sequence_ = 0;
+    int listSlot_ = -1;  // place in the list of enabled renderers
 };
 
 /// Draws one sprite at its pivot, in the object's position, rotation and scale.
@@ -96,13 +131,15 @@ private:
     /// Corners of the drawn quad in world space, those of the picture's bottom left, top left, top right and
     /// bottom right (where the flips put them). Needs a sprite.
     std::array<Vector3, 4> worldCorners() const;
+    /// The same in the object's own space.
+    std::array<Vector3, 4> localCorners() const;
 };
 
-/// Draws the particles of its object's particle system. Particle systems are still to come, so it draws
-/// nothing yet; its sorting order already places it among the other renderers.
+/// Draws the live particles of its object's particle system as quads of the material's main texture (plain
+/// colour without one), clipped to "_ClipRanges" when the material or block has it (particle_system.cpp).
 class ParticleSystemRenderer : public Renderer {
 public:
-    void draw(const RenderContext&) override {}
+    void draw(const RenderContext& context) override;
 };
 
 }  // namespace engine

@@ -20,8 +20,10 @@ Runtime::Runtime() : scenes_(std::make_unique<Scenes>()) {
 }
 
 Runtime::~Runtime() {
-    for (auto& r : routines_)
+    for (auto& r : routines_) {
+        unlinkRoutine(*r);
         if (r->root) r->root.destroy();
+    }
     routines_.clear();
     scenes_->clear();
     scenes_.reset();
@@ -83,7 +85,8 @@ void Runtime::step(float unscaledDelta) {
     runHooks(FramePhase::EndOfFrame);
     runDestroys();
     scenes_->collectGarbage();
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
+                 hooks_.end());
 }
 
 void Runtime::runStarts() {
@@ -189,6 +192,12 @@ std::uint64_t Runtime::startRoutine(Component* owner, Routine routine) {
     entry->leaf = entry->root;
     entry->root.promise().entry = entry.get();
     RoutineEntry& e = *entry;
+    if (owner) {
+        e.ownerComponent = owner;
+        e.nextOfOwner = owner->routines_;
+        if (owner->routines_) owner->routines_->prevOfOwner = &e;
+        owner->routines_ = &e;
+    }
     routines_.push_back(std::move(entry));
     std::uint64_t id = e.id;
     resumeRoutine(e);  // runs synchronously up to its first wait
@@ -218,8 +227,19 @@ void Runtime::stopRoutine(std::uint64_t id) {
 }
 
 void Runtime::stopRoutines(const Component* owner) {
-    for (auto& r : routines_)
-        if (r->owner.object() == owner || !r->owner.alive()) r->stopped = true;
+    if (!owner) return;
+    for (RoutineEntry* e = owner->routines_; e; e = e->nextOfOwner) e->stopped = true;
+}
+
+void Runtime::unlinkRoutine(RoutineEntry& e) {
+    if (!e.ownerComponent) return;
+    if (e.prevOfOwner)
+        e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+    else
+        e.ownerComponent->routines_ = e.nextOfOwner;
+    if (e.nextOfOwner) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
+    e.ownerComponent = nullptr;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
 }
 
 std::size_t Runtime::routineCount() const {
@@ -242,22 +262,37 @@ void Runtime::runRoutines(WaitKind phase) {
         bool ready = false;
         switch (p.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = phase == WaitKind::NextFrame && frameCount_ > p.frame; break;
-            case WaitKind::Seconds: ready = phase == WaitKind::NextFrame && time_ >= p.until - 1e-6; break;
-            case WaitKind::RealSeconds: ready = phase == WaitKind::NextFrame && unscaledTime_ >= p.until - 1e-6; break;
-            case WaitKind::Until: ready = phase == WaitKind::NextFrame && (!p.condition || p.condition()); break;
-            case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep; break;
+            case WaitKind::NextFrame:
+                ready = phase == WaitKind::NextFrame && frameCount_ > p.frame;
+                break;
+            case WaitKind::Seconds:
+                ready = phase == WaitKind::NextFrame && time_ >= p.until - 1e-6;
+                break;
+            case WaitKind::RealSeconds:
+                ready = phase == WaitKind::NextFrame && unscaledTime_ >= p.until - 1e-6;
+                break;
+            case WaitKind::Until:
+                ready = phase == WaitKind::NextFrame && (!p.condition || p.condition());
+                break;
+            case WaitKind::EndOfFrame:
+                ready = phase == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::FixedStep:
+                ready = phase == WaitKind::FixedStep;
+                break;
         }
         if (ready && !e.stopped) {
             p.wait = WaitKind::None;
             resumeRoutine(*routines_[i]);
         }
     }
-    auto dead = [](const std::unique_ptr<RoutineEntry>& e) { return !e->running && (e->stopped || e->finished); };
+    auto dead = [](const std::unique_ptr<RoutineEntry>& e) {
+        return !e->running && (e->stopped || e->finished);
+    };
     for (auto& e : routines_)
-        if (dead(e) && e->root) {
-            e->root.destroy();
+        if (dead(e)) {
+            unlinkRoutine(*e);
+            if (e->root) e->root.destroy();
             e->root = {};
         }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
@@ -281,7 +316,8 @@ void Runtime::cancelInvokes(const Component* owner, std::string_view method) {
 
 bool Runtime::isInvoking(const Component* owner, std::string_view method) const {
     for (auto& inv : invokes_)
-        if (!inv.cancelled && inv.owner.object() == owner && (method.empty() || inv.method == method)) return true;
+        if (!inv.cancelled && inv.owner.object() == owner && (method.empty() || inv.method == method))
+            return true;
     return false;
 }
 
@@ -304,8 +340,9 @@ void Runtime::runInvokes() {
         if (!reflect::invokeMethod(*c, method, {}))
             Log::error("Invoke: '" + c->sceneObject().name() + "' has no method " + method);
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return i.cancelled; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const Invoke& i) { return i.cancelled; }),
+        invokes_.end());
 }
 
 // ---- Destruction -----------------------------------------------------------------------------------------
@@ -322,9 +359,8 @@ void Runtime::runDestroys() {
         destroys_[i].object.reset();
         if (o) o->destroyNow();
     }
-    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](const PendingDestroy& d) {
-                        return !d.object.alive();
-                    }),
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
+                                   [](const PendingDestroy& d) { return !d.object.alive(); }),
                     destroys_.end());
 }
 
@@ -359,7 +395,9 @@ void Runtime::sendPause(bool paused) {
 
 // ---- Application -----------------------------------------------------------------------------------------
 
-std::string Application::version() { return "1.0.0"; }
+std::string Application::version() {
+    return "1.0.0";
+}
 
 namespace {
 std::string& dataPath() {
@@ -381,6 +419,8 @@ const std::string& Application::persistentDataPath() {
     return p;
 }
 
-void Application::setPersistentDataPath(std::string path) { dataPath() = std::move(path); }
+void Application::setPersistentDataPath(std::string path) {
+    dataPath() = std::move(path);
+}
 
 }  // namespace engine

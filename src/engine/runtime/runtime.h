@@ -33,6 +33,10 @@ public:
     bool running = false;
     bool stopped = false;
     bool finished = false;
+    /// The owner's own list of routines, so that stopping a component's routines walks only those.
+    Component* ownerComponent = nullptr;
+    RoutineEntry* prevOfOwner = nullptr;
+    RoutineEntry* nextOfOwner = nullptr;
 };
 
 /// An engine service that lives exactly as long as one runtime (drawing, tweens, ...).
@@ -102,7 +106,8 @@ public:
     /// Components currently in the per-frame loop.
     std::size_t updateCount() const { return updates_.size(); }
 
-    /// The module of type T, made with `T(Runtime&)` on first use. Modules end after the scenes, newest first.
+    /// The module of type T, made with `T(Runtime&)` on first use. Modules end after the scenes, newest
+    /// first.
     template <class T>
     T& module() {
         if (T* m = findModule<T>()) return *m;
@@ -152,6 +157,7 @@ private:
     void runInvokes();
     void runDestroys();
     void compact(std::vector<Component*>& list, int Component::*slot);
+    static void unlinkRoutine(RoutineEntry& e);
 
     static Runtime* current_;
 

@@ -1,0 +1,33 @@
+// Stat configuration of one enemy at one difficulty, and the reset hook of respawned objects. Only what the
+// ships read lives here so far.
+#pragma once
+#include <vector>
+
+#include "core/reflection_values.h"
+
+namespace VexaEngine::Space {
+
+/// One weapon's configuration for a ship; its fields join with the weapon configurations.
+struct WeaponInstancedConfig {};
+
+class CharacterInstancedConfig {
+public:
+    int Health = 0;
+    int DamgageBasic = 0;
+    int Defense = 0;
+    /// 0 or less: the body deals no contact damage of its own.
+    int DamgeSelf = 0;
+    /// Seconds between two contact hits on one object.
+    float DurationDamage = 0.1f;
+    std::vector<WeaponInstancedConfig> weapon;
+    std::vector<VexaVariableConfigGroup> propEdits;
+};
+
+/// Called by revives and the level's spawners on every component of an object that implements it.
+class IRespawn {
+public:
+    virtual ~IRespawn() = default;
+    virtual void onRespawn() = 0;
+};
+
+}  // namespace VexaEngine::Space
