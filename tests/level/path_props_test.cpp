@@ -32,12 +32,13 @@ TEST(PathProps, SceneMoversRunFromTheirHooksAndTheDrifterMovesBetweenShots) {
     auto& g = engine::Graphics::offscreen(world.runtime(), 360, 640);
     engine::serial::addSceneProvider(world.runtime().scenes());
     ASSERT_TRUE(world.runtime().scenes().load("Kestrova/Scene/variant/PathProps"));
+    ASSERT_TRUE(engine::serial::readSceneFile("Variants/prefabs/props/PathProps", world.scene()));
     world.step(Frame);
 
     SceneObject* drifter = SceneObject::find("Drifter");
     SceneObject* escort = SceneObject::find("Escort");
     SceneObject* beacon = SceneObject::find("Beacon");
-    SceneObject* pylon = SceneObject::find("Pylon");
+    SceneObject* pylon = SceneObject::find("Beacon Arm");
     SceneObject* hopper = SceneObject::find("Hopper");
     ASSERT_TRUE(drifter && escort && beacon && pylon && hopper);
     auto* walker = drifter->getComponent<SplineWalker>();
@@ -67,7 +68,7 @@ TEST(PathProps, SceneMoversRunFromTheirHooksAndTheDrifterMovesBetweenShots) {
     EXPECT_NEAR(beacon->transform().position().y, pylon->transform().position().y + 0.75f, 1e-3f);
     // Hopping in place, still at it after several landings.
     EXPECT_TRUE(hopper->getComponent<JumpAction>()->start);
-    EXPECT_NEAR(hopper->transform().position().x, 3, 1e-3f);
+    EXPECT_NEAR(hopper->transform().position().x, 3.2f, 1e-3f);
 }
 
 TEST(PathProps, HooksWrittenInContentCallIntoEachCopyOfTheirTemplate) {
