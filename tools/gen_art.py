@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
 
 import items  # noqa: E402
+import props  # noqa: E402
 import screens  # noqa: E402
 import ships  # noqa: E402
 import shots  # noqa: E402
@@ -34,6 +35,7 @@ def main():
     items.icons()
     screens.interface()
     screens.backgrounds()
+    props.props()
     # Generated sources no family writes any more are removed, so a renamed sprite leaves no stale twin;
     # sources drawn by hand (without the mark) stay.
     for atlas, names in svg.WRITTEN.items():

@@ -5,6 +5,7 @@
 #include "engine/render/types.h"
 #include "engine/serial/codec.h"
 #include "engine/ui/types.h"
+#include "level/path_types.h"
 #include "presentation/actions/action_info.h"
 #include "presentation/render/crop_camera.h"
 #include "presentation/render/glow_effect.h"
@@ -20,6 +21,7 @@ void registerAppTypes() {
         engine::registerRenderTypes();
         engine::registerUiTypes();
         VexaCustomAction::registerActionTypes();
+        registerPathTypes();
 
         define<UIElement>(S + "UIElement")
             .method("show", &UIElement::show)

@@ -115,6 +115,8 @@ int runGame(const LaunchOptions& options) {
     scenes.addProvider([](const std::string& name, engine::Scene& scene) {
         if (name != "Zone1") return false;
         VexaEngine::Space::buildProvingGround(scene);
+        // The zone's moving scenery: a drifter and its escort, a hopper, a beacon on a turning arm.
+        engine::serial::readSceneFile("Variants/prefabs/props/PathProps", scene);
         return true;
     });
     engine::serial::addSceneProvider(scenes);

@@ -28,33 +28,7 @@ std::int32_t truncated(float v) {
 
 /// Rotation whose forward axis is `forward` and whose up axis leans towards +Y.
 engine::Quaternion lookRotation(engine::Vector3 forward) {
-    using engine::Vector3;
-    Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0) return engine::Quaternion::identity();
-    Vector3 x = Vector3::cross(Vector3::up(), f);
-    if (x.sqrMagnitude() < 1e-12f) return engine::Quaternion::fromToRotation(Vector3::forward(), f);
-    x = x.normalized();
-    Vector3 y = Vector3::cross(f, x);
-    // Columns x, y, f of the rotation matrix to a quaternion.
-    float m00 = x.x, m01 = y.x, m02 = f.x;
-    float m10 = x.y, m11 = y.y, m12 = f.y;
-    float m20 = x.z, m21 = y.z, m22 = f.z;
-    float trace = m00 + m11 + m22;
-    engine::Quaternion q;
-    if (trace > 0) {
-        float s = std::sqrt(trace + 1.0f) * 2;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-    } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-    } else if (m11 > m22) {
-        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-    } else {
-        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-    }
-    return q.normalized();
+    return engine::Quaternion::lookRotation(forward);
 }
 
 float facingAngle(engine::Vector2 direction, TranformExtension::FacingDirection facing) {

@@ -12,13 +12,6 @@
 
 namespace VexaEngine::Tools {
 
-engine::Rect OrvellineUlities::Rect(const engine::Camera* pCam, float pScale) {
-    if (!pCam) return {};
-    const engine::Vector3 c = pCam->transform().position();
-    const float w = 10.8f * pScale, h = 19.2f * pScale;
-    return {c.x - w / 2, c.y - h / 2, w, h};
-}
-
 void SceneObjectExtensions::SetLayerRecursively(engine::SceneObject& object, int layer) {
     object.setLayer(layer);
     for (auto& ch : object.children()) SetLayerRecursively(*ch, layer);

@@ -14,12 +14,8 @@
 #include "engine/object/find.h"
 #include "engine/object/scene_object.h"
 #include "engine/util/color.h"
-#include "engine/util/rect.h"
 #include "engine/util/vector.h"
-
-namespace engine {
-class Camera;
-}
+#include "level/orvelline_ulities.h"
 
 namespace VexaEngine::Tools {
 
@@ -138,22 +134,6 @@ class Layers {
 public:
     static bool LayerInLayerMask(int layer, int mask) {
         return (static_cast<unsigned>(mask) >> (static_cast<unsigned>(layer) % 32u)) & 1u;
-    }
-};
-
-class OrvellineUlities {
-public:
-    /// The play field in world units: centred on the camera's x and y, 10.8 × `pScale` wide and 19.2 ×
-    /// `pScale` high. An empty rectangle at the origin without a camera.
-    static engine::Rect Rect(const engine::Camera* pCam, float pScale);
-    /// Sets the blackboard's variable `name` when it holds a T, otherwise adds it with `value` (a variable of
-    /// that name and another type takes the value and its type). Nothing happens without a blackboard.
-    template <class T>
-    static void AddVariablesExtension(engine::graph::Blackboard* blackboard, const std::string& name,
-                                      T value) {
-        if (engine::isAbsent(blackboard)) return;
-        if (blackboard->has<T>(name) && blackboard->set(name, std::any(std::move(value)))) return;
-        blackboard->add(name, std::any(std::move(value)));
     }
 };
 

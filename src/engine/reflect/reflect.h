@@ -5,6 +5,7 @@
 //         .field("speed", &Ship::speed).method("fire", &Ship::fire);
 #pragma once
 #include <any>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -196,6 +197,11 @@ template <class T>
 struct IsRefListMap : std::false_type {};
 template <class K, class V, class C, class A>
 struct IsRefListMap<std::map<K, V, C, A>> : IsRefList<V> {};
+/// An event hook: its written calls name their targets by handle.
+template <class T>
+concept HasWrittenCalls = requires(T& hook) {
+    { hook.persistentCalls.front().target } -> std::convertible_to<RefBase&>;
+};
 }  // namespace detail
 
 template <class T>
@@ -256,6 +262,12 @@ public:
         if constexpr (detail::IsRefList<M>::value)
             f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
                 for (auto& r : *static_cast<M*>(p)) fn(r);
+            };
+        // Copies re-point the targets of a hook's written calls like any other handle, so a template's
+        // hooks call into the copy, not into the template.
+        if constexpr (detail::HasWrittenCalls<M>)
+            f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {
+                for (auto& call : static_cast<M*>(p)->persistentCalls) fn(call.target);
             };
         if constexpr (detail::IsRefListMap<M>::value)
             f.forEachRef = [](void* p, const std::function<void(RefBase&)>& fn) {

@@ -97,6 +97,9 @@ struct Codec {
 };
 
 void addCodec(std::type_index type, Codec codec);
+/// Runs `check` on every record or component of exactly that type once its fields are read; it fails
+/// through the context (naming the file and the field) when the values do not fit together.
+void addCheck(std::type_index type, std::function<void(ReadContext&, const void*)> check);
 /// Whether the type has a codec already (built in or described).
 bool hasCodec(std::type_index type);
 const Codec* findCodec(std::type_index type);

@@ -1,10 +1,12 @@
 #include "engine/serial/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "engine/object/event_hook.h"
 #include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 #include "engine/util/color.h"
@@ -19,27 +21,29 @@ namespace {
 struct CodecTable {
     std::unordered_map<std::type_index, Codec> codecs;
     std::unordered_map<std::type_index, std::vector<std::pair<std::string, long long>>> enums;
+    std::unordered_map<std::type_index, std::function<void(ReadContext&, const void*)>> checks;
 };
 
 template <class T>
 void addInteger(CodecTable& t, const char* name) {
-    t.codecs[typeid(T)] = Codec{name,
-                                [](ReadContext& c, const Json& j, void* out) {
-                                    long double v = 0;
-                                    if (j.is_number_integer() || j.is_number_unsigned()) {
-                                        v = j.is_number_unsigned() ? static_cast<long double>(j.get<std::uint64_t>())
-                                                                   : static_cast<long double>(j.get<std::int64_t>());
-                                    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-                                        v = j.get<double>();
-                                    } else {
-                                        c.fail("expected a whole number, got " + detail::kindOf(j));
-                                    }
-                                    if (v < static_cast<long double>(std::numeric_limits<T>::lowest()) ||
-                                        v > static_cast<long double>(std::numeric_limits<T>::max()))
-                                        c.fail("the number " + j.dump() + " is out of range");
-                                    *static_cast<T*>(out) = static_cast<T>(v);
-                                },
-                                [] { return AnyValue(T{}); }};
+    t.codecs[typeid(T)] =
+        Codec{name,
+              [](ReadContext& c, const Json& j, void* out) {
+                  long double v = 0;
+                  if (j.is_number_integer() || j.is_number_unsigned()) {
+                      v = j.is_number_unsigned() ? static_cast<long double>(j.get<std::uint64_t>())
+                                                 : static_cast<long double>(j.get<std::int64_t>());
+                  } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+                      v = j.get<double>();
+                  } else {
+                      c.fail("expected a whole number, got " + detail::kindOf(j));
+                  }
+                  if (v < static_cast<long double>(std::numeric_limits<T>::lowest()) ||
+                      v > static_cast<long double>(std::numeric_limits<T>::max()))
+                      c.fail("the number " + j.dump() + " is out of range");
+                  *static_cast<T*>(out) = static_cast<T>(v);
+              },
+              [] { return AnyValue(T{}); }};
 }
 
 template <class T>
@@ -53,7 +57,8 @@ void addReal(CodecTable& t, const char* name) {
 }
 
 /// Reads [a, b, ...] or {"x": a, ...} into `n` floats; missing trailing components keep their values.
-void readFloats(ReadContext& c, const Json& j, float* out, std::size_t n, const char* const* names, const char* what) {
+void readFloats(ReadContext& c, const Json& j, float* out, std::size_t n, const char* const* names,
+                const char* what) {
     if (j.is_array()) {
         if (j.size() > n || j.empty()) c.fail(std::string("expected ") + what);
         for (std::size_t i = 0; i < j.size(); ++i) {
@@ -111,7 +116,8 @@ CodecTable& table() {
         CodecTable t;
         t.codecs[typeid(bool)] = Codec{"bool",
                                        [](ReadContext& c, const Json& j, void* out) {
-                                           if (!j.is_boolean()) c.fail("expected true or false, got " + detail::kindOf(j));
+                                           if (!j.is_boolean())
+                                               c.fail("expected true or false, got " + detail::kindOf(j));
                                            *static_cast<bool*>(out) = j.get<bool>();
                                        },
                                        [] { return AnyValue(false); }};
@@ -125,51 +131,111 @@ CodecTable& table() {
         addInteger<std::uint8_t>(t, "byte");
         addReal<float>(t, "float");
         addReal<double>(t, "double");
+        // A hook without arguments holds calls written in content: each names its target ({"$ref": id} in
+        // the same file), the method and the fixed arguments (flags, whole numbers as int, other numbers as
+        // float, texts, [x, y] or [x, y, z] as 3D vectors).
+        t.codecs[typeid(EventHook<>)] = Codec{
+            "engine::EventHook",
+            [](ReadContext& c, const Json& j, void* out) {
+                auto* hook = static_cast<EventHook<>*>(out);
+                hook->persistentCalls.clear();
+                if (j.is_null()) return;
+                if (!j.is_array()) c.fail("expected a list of calls, got " + detail::kindOf(j));
+                for (std::size_t i = 0; i < j.size(); ++i) {
+                    ReadContext::Scope s(c, "[" + std::to_string(i) + "]");
+                    const Json& call = j[i];
+                    if (!call.is_object()) c.fail("expected a call {\"target\", \"method\", \"arguments\"}");
+                    auto target = call.find("target");
+                    if (target == call.end() || !target->is_object() || !target->contains("$ref") ||
+                        !(*target)["$ref"].is_string())
+                        c.fail("\"target\" must be {\"$ref\": id}");
+                    auto method = call.find("method");
+                    if (method == call.end() || !method->is_string())
+                        c.fail("\"method\" must be a method name");
+                    PersistentCall made;
+                    made.method = method->get<std::string>();
+                    if (auto args = call.find("arguments"); args != call.end()) {
+                        if (!args->is_array()) c.fail("\"arguments\" must be a list");
+                        for (const Json& a : *args) {
+                            if (a.is_boolean())
+                                made.arguments.emplace_back(a.get<bool>());
+                            else if (a.is_number_integer())
+                                made.arguments.emplace_back(a.get<int>());
+                            else if (a.is_number())
+                                made.arguments.emplace_back(a.get<float>());
+                            else if (a.is_string())
+                                made.arguments.emplace_back(a.get<std::string>());
+                            else if (a.is_array() && (a.size() == 2 || a.size() == 3) &&
+                                     std::all_of(a.begin(), a.end(),
+                                                 [](const Json& v) { return v.is_number(); }))
+                                made.arguments.emplace_back(Vector3{a[0].get<float>(), a[1].get<float>(),
+                                                                    a.size() == 3 ? a[2].get<float>() : 0});
+                            else
+                                c.fail("an argument is a flag, a number, a text or a vector, not " +
+                                       detail::kindOf(a));
+                        }
+                    }
+                    hook->persistentCalls.push_back(std::move(made));
+                    std::size_t index = hook->persistentCalls.size() - 1;
+                    c.deferLocal((*target)["$ref"].get<std::string>(),
+                                 [hook, index](Object* o) { hook->persistentCalls[index].target.reset(o); });
+                }
+            },
+            nullptr};
         t.codecs[typeid(std::string)] = Codec{"string",
                                               [](ReadContext& c, const Json& j, void* out) {
-                                                  if (!j.is_string()) c.fail("expected a text, got " + detail::kindOf(j));
+                                                  if (!j.is_string())
+                                                      c.fail("expected a text, got " + detail::kindOf(j));
                                                   *static_cast<std::string*>(out) = j.get<std::string>();
                                               },
                                               [] { return AnyValue(std::string()); }};
         static const char* const xyzw[] = {"x", "y", "z", "w"};
         static const char* const rgba[] = {"r", "g", "b", "a"};
-        t.codecs[typeid(Vector2)] = Codec{"Vector2", [](ReadContext& c, const Json& j, void* out) {
-                                              readFloats(c, j, &static_cast<Vector2*>(out)->x, 2, xyzw, "[x, y]");
-                                          },
-                                          {}};
-        t.codecs[typeid(Vector3)] = Codec{"Vector3", [](ReadContext& c, const Json& j, void* out) {
-                                              readFloats(c, j, &static_cast<Vector3*>(out)->x, 3, xyzw, "[x, y, z]");
-                                          },
-                                          {}};
-        t.codecs[typeid(Vector2Int)] = Codec{"Vector2Int", [](ReadContext& c, const Json& j, void* out) {
+        t.codecs[typeid(Vector2)] =
+            Codec{"Vector2",
+                  [](ReadContext& c, const Json& j, void* out) {
+                      readFloats(c, j, &static_cast<Vector2*>(out)->x, 2, xyzw, "[x, y]");
+                  },
+                  {}};
+        t.codecs[typeid(Vector3)] =
+            Codec{"Vector3",
+                  [](ReadContext& c, const Json& j, void* out) {
+                      readFloats(c, j, &static_cast<Vector3*>(out)->x, 3, xyzw, "[x, y, z]");
+                  },
+                  {}};
+        t.codecs[typeid(Vector2Int)] = Codec{"Vector2Int",
+                                             [](ReadContext& c, const Json& j, void* out) {
                                                  float f[2] = {0, 0};
                                                  readFloats(c, j, f, 2, xyzw, "[x, y]");
                                                  auto* v = static_cast<Vector2Int*>(out);
                                                  v->x = static_cast<int>(f[0]);
                                                  v->y = static_cast<int>(f[1]);
                                              },
-                                          {}};
-        t.codecs[typeid(Color)] = Codec{"Color", [](ReadContext& c, const Json& j, void* out) {
-                                            auto* col = static_cast<Color*>(out);
-                                            if (j.is_string()) {
-                                                std::string s = j.get<std::string>();
-                                                if (!s.empty() && s[0] == '#') s.erase(0, 1);
-                                                if (s.size() != 6 && s.size() != 8) c.fail("expected a colour \"#RRGGBB\"");
-                                                unsigned long n = std::strtoul(s.c_str(), nullptr, 16);
-                                                if (s.size() == 6) n = (n << 8) | 0xff;
-                                                *col = Color(((n >> 24) & 255) / 255.0f, ((n >> 16) & 255) / 255.0f,
-                                                             ((n >> 8) & 255) / 255.0f, (n & 255) / 255.0f);
-                                                return;
-                                            }
-                                            readFloats(c, j, &col->r, 4, rgba, "[r, g, b, a] or \"#RRGGBB\"");
-                                        },
-                                        {}};
-        t.codecs[typeid(Quaternion)] = Codec{"Quaternion", [](ReadContext& c, const Json& j, void* out) {
+                                             {}};
+        t.codecs[typeid(Color)] =
+            Codec{"Color",
+                  [](ReadContext& c, const Json& j, void* out) {
+                      auto* col = static_cast<Color*>(out);
+                      if (j.is_string()) {
+                          std::string s = j.get<std::string>();
+                          if (!s.empty() && s[0] == '#') s.erase(0, 1);
+                          if (s.size() != 6 && s.size() != 8) c.fail("expected a colour \"#RRGGBB\"");
+                          unsigned long n = std::strtoul(s.c_str(), nullptr, 16);
+                          if (s.size() == 6) n = (n << 8) | 0xff;
+                          *col = Color(((n >> 24) & 255) / 255.0f, ((n >> 16) & 255) / 255.0f,
+                                       ((n >> 8) & 255) / 255.0f, (n & 255) / 255.0f);
+                          return;
+                      }
+                      readFloats(c, j, &col->r, 4, rgba, "[r, g, b, a] or \"#RRGGBB\"");
+                  },
+                  {}};
+        t.codecs[typeid(Quaternion)] = Codec{"Quaternion",
+                                             [](ReadContext& c, const Json& j, void* out) {
                                                  Vector3 e;
                                                  readFloats(c, j, &e.x, 3, xyzw, "Euler angles [x, y, z]");
                                                  *static_cast<Quaternion*>(out) = Quaternion::euler(e);
                                              },
-                                          {}};
+                                             {}};
         t.codecs[typeid(AnyValue)] = Codec{"any", readAny, {}};
         return t;
     }();
@@ -195,7 +261,8 @@ Json parseFile(const std::filesystem::path& file) {
     }
 }
 
-// ---- templates and scenes ----------------------------------------------------------------------------------
+// ---- templates and scenes
+// ----------------------------------------------------------------------------------
 
 void readTransform(ReadContext& c, const Json& j, SceneObject& o) {
     Transform& t = o.transform();
@@ -253,15 +320,16 @@ void readComponent(ReadContext& c, const Json& j, SceneObject& owner) {
 
 void readObjectInto(ReadContext& c, const Json& j, SceneObject& o) {
     if (!j.is_object()) c.fail("expected a scene object (a JSON object), got " + detail::kindOf(j));
-    static const char* const known[] = {"name",     "active",     "tag",      "layer",   "position", "rotation",
-                                        "scale",    "components", "children", "$id"};
+    static const char* const known[] = {"name",     "active", "tag",        "layer",    "position",
+                                        "rotation", "scale",  "components", "children", "$id"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok |= it.key() == k;
         if (!ok) {
             ReadContext::Scope s(c, it.key());
-            c.fail("unknown scene-object key (expected name, active, tag, layer, position, rotation, scale, "
-                   "components, children or $id)");
+            c.fail(
+                "unknown scene-object key (expected name, active, tag, layer, position, rotation, scale, "
+                "components, children or $id)");
         }
     }
     if (auto n = j.find("name"); n != j.end()) {
@@ -339,11 +407,20 @@ LoadedAsset readDataAsset(ReadContext& c, const Json& j, const std::filesystem::
 
 }  // namespace
 
-// ---- codecs ------------------------------------------------------------------------------------------------
+// ---- codecs
+// ------------------------------------------------------------------------------------------------
 
-void addCodec(std::type_index type, Codec codec) { table().codecs[type] = std::move(codec); }
+void addCodec(std::type_index type, Codec codec) {
+    table().codecs[type] = std::move(codec);
+}
 
-bool hasCodec(std::type_index type) { return table().codecs.count(type) != 0; }
+bool hasCodec(std::type_index type) {
+    return table().codecs.count(type) != 0;
+}
+
+void addCheck(std::type_index type, std::function<void(ReadContext&, const void*)> check) {
+    table().checks[type] = std::move(check);
+}
 
 const Codec* findCodec(std::type_index type) {
     // Types that components registered with plain reflection commonly hold.
@@ -376,9 +453,11 @@ const Codec* findCodec(std::type_index type) {
 }
 
 const Codec* findCodec(std::string_view qualifiedName) {
-    static const std::pair<const char*, std::type_index> builtins[] = {
-        {"int", typeid(int)}, {"float", typeid(float)}, {"double", typeid(double)},
-        {"bool", typeid(bool)}, {"string", typeid(std::string)}};
+    static const std::pair<const char*, std::type_index> builtins[] = {{"int", typeid(int)},
+                                                                       {"float", typeid(float)},
+                                                                       {"double", typeid(double)},
+                                                                       {"bool", typeid(bool)},
+                                                                       {"string", typeid(std::string)}};
     for (auto& [n, t] : builtins)
         if (qualifiedName == n) return findCodec(t);
     const reflect::Type* type = reflect::Registry::find(qualifiedName);
@@ -389,15 +468,22 @@ namespace detail {
 
 std::string kindOf(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a flag (" + j.dump() + ")";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a flag (" + j.dump() + ")";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number (" + j.dump() + ")";
-        case Json::value_t::string: return "a text (" + j.dump() + ")";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "a record";
-        default: return "an unreadable value";
+        case Json::value_t::number_float:
+            return "a number (" + j.dump() + ")";
+        case Json::value_t::string:
+            return "a text (" + j.dump() + ")";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "a record";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -444,7 +530,8 @@ long long readEnumNumber(ReadContext& c, std::type_index type, const Json& j) {
 
 }  // namespace detail
 
-// ---- ReadContext -------------------------------------------------------------------------------------------
+// ---- ReadContext
+// -------------------------------------------------------------------------------------------
 
 std::string ReadContext::fieldPath() const {
     std::string out;
@@ -455,7 +542,9 @@ std::string ReadContext::fieldPath() const {
     return out;
 }
 
-void ReadContext::fail(const std::string& message) const { throw FieldError(file_, fieldPath(), message); }
+void ReadContext::fail(const std::string& message) const {
+    throw FieldError(file_, fieldPath(), message);
+}
 
 Object* ReadContext::resolveAsset(const std::string& path) {
     Object* o = Resources::load(path);
@@ -478,7 +567,8 @@ void ReadContext::resolveLocals() {
     for (auto& p : pending) {
         path_ = {p.field};
         auto it = locals_.find(p.id);
-        if (it == locals_.end()) fail("dangling reference: no object with \"$id\": \"" + p.id + "\" in this file");
+        if (it == locals_.end())
+            fail("dangling reference: no object with \"$id\": \"" + p.id + "\" in this file");
         p.apply(it->second);
     }
     path_ = std::move(saved);
@@ -535,12 +625,16 @@ void ReadContext::readFields(const reflect::Type& type, void* instance, const Js
         void* self = type.castTo(instance, *f->declaringType);
         if (!self) fail("field of an unrelated type");
         const Codec* codec = findCodec(f->type);
-        if (!codec) fail(std::string("the field's C++ type ") + f->type.name() + " cannot be read from content");
+        if (!codec)
+            fail(std::string("the field's C++ type ") + f->type.name() + " cannot be read from content");
         codec->read(*this, it.value(), f->address(self));
     }
+    auto& checks = table().checks;
+    if (auto check = checks.find(type.cppType()); check != checks.end()) check->second(*this, instance);
 }
 
-// ---- files -------------------------------------------------------------------------------------------------
+// ---- files
+// -------------------------------------------------------------------------------------------------
 
 LoadedAsset readContentFile(const std::filesystem::path& file, const std::string& resourcePath) {
     Json j = parseFile(file);

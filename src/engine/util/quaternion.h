@@ -15,6 +15,9 @@ struct Quaternion {
     static Quaternion angleAxis(float deg, Vector3 axis);
     /// Rotation that turns `from` onto `to`.
     static Quaternion fromToRotation(Vector3 from, Vector3 to);
+    /// Rotation whose forward axis (+z) points along `forward` and whose up axis leans towards `up`; the
+    /// identity for a zero `forward`, and the shortest turn onto `forward` when it runs along `up`.
+    static Quaternion lookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion slerp(Quaternion a, Quaternion b, float t);
     /// Angle between two rotations in degrees.
     static float angle(Quaternion a, Quaternion b);
