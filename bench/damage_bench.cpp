@@ -1,9 +1,9 @@
 // Cost of the damage side of a heavy-wave frame: 5,000 bullets' contact parts (base damage, a factor, two
 // extra entries, a 0.1 s re-hit cool-down) hit 200 enemies (defence, the rapid-hit reduction, the flash,
 // "Hurt", one listener, a boss among them, 20 deaths a frame), the contacts handed in as the physics step
-// hands them, then the frame's updates (cool-downs, flashes, hit windows). The whole heavy-wave frame must
-// fit in 1 ms on one core and damage gets a quarter of it. Goal: under 250 µs a frame (50 ns a hit) and no
-// heap allocation after the first frame ("allocs" per frame).
+// hands them (enter, then stay), then the frame's updates (cool-downs, flashes, hit windows). The whole
+// heavy-wave frame must fit in 1 ms on one core and damage gets a quarter of it. Goal: under 250 µs a frame
+// (50 ns a hit) and no heap allocation after the first frame ("allocs" per frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -93,10 +93,16 @@ struct Wave {
     void settle() { engine::Physics::get().step(FrameTime); }
     ~Wave() { VexaEngine::Tools::VxEventManager::RemoveListener<DamageTakenEvent>(&listener); }
 
+    // As the physics step hands a fresh trigger contact: the enter, then the same step's stay. The bullet's
+    // part is the only component on either object that handles trigger contacts; the step passes the others
+    // by without a call.
     void contacts() {
-        for (int i = 0; i < Bullets; ++i)
-            bullets[static_cast<std::size_t>(i)]->onTriggerEnter(
-                *enemyColliders[static_cast<std::size_t>(i % Enemies)]);
+        for (int i = 0; i < Bullets; ++i) {
+            DamageOnTouch& part = *bullets[static_cast<std::size_t>(i)];
+            engine::Collider& enemy = *enemyColliders[static_cast<std::size_t>(i % Enemies)];
+            part.onTriggerEnter(enemy);
+            part.onTriggerStay(enemy);
+        }
     }
     void frame() {
         contacts();

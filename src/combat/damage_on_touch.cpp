@@ -23,24 +23,24 @@ bool present(const engine::SceneObject* o) {
 DamageOnTouch::DamageOnTouch(const DamageOnTouch& other)
     : TimeControlBehavior(other),
       TargetMaskLayer(other.TargetMaskLayer),
-      ignoreOnDamaged(other.ignoreOnDamaged),
-      autoGetOwnerMainPlane(other.autoGetOwnerMainPlane),
-      limitDamage(other.limitDamage),
-      DamageCaused(other.DamageCaused),
-      factorDamageDecreaseSameObjects(other.factorDamageDecreaseSameObjects),
-      factorMinDamageDecrease(other.factorMinDamageDecrease),
-      damagedEffect(other.damagedEffect),
-      durationForNextDame(other.durationForNextDame),
       TakenDamageMask(other.TakenDamageMask),
-      DamageTakenWithEveryThing(other.DamageTakenWithEveryThing),
-      onDamageAnother(other.onDamageAnother),
-      damageChilds(other.damageChilds),
+      DamageCaused(other.DamageCaused),
       factorDamage(other.factorDamage),
       factorDamageSelfConfig(other.factorDamageSelfConfig),
-      extraDamge(other.extraDamge),
+      factorDamageDecreaseSameObjects(other.factorDamageDecreaseSameObjects),
+      factorMinDamageDecrease(other.factorMinDamageDecrease),
+      limitDamage(other.limitDamage),
+      durationForNextDame(other.durationForNextDame),
+      DamageTakenWithEveryThing(other.DamageTakenWithEveryThing),
+      ignoreOnDamaged(other.ignoreOnDamaged),
+      autoGetOwnerMainPlane(other.autoGetOwnerMainPlane),
       extraDamageSelf(other.extraDamageSelf),
-      tableExtraDamage(other.tableExtraDamage),
-      _listIgnoreObject(other._listIgnoreObject) {}
+      extraDamge(other.extraDamge),
+      _listIgnoreObject(other._listIgnoreObject),
+      damagedEffect(other.damagedEffect),
+      onDamageAnother(other.onDamageAnother),
+      damageChilds(other.damageChilds),
+      tableExtraDamage(other.tableExtraDamage) {}
 
 void DamageOnTouch::awake() {
     _health = getComponent<Health>();
@@ -154,7 +154,11 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
                     effects->createEffect(effect, hit.point.x, hit.point.y, 0, 3, false);
     }
 
-    Health* target = collider.getComponent<Health>();
+    // A component is only ever added after the others, so a live health found at the first hit is still the
+    // first one.
+    Health* target =
+        knownIndex >= 0 ? nextDamageSameObject[static_cast<std::size_t>(knownIndex)].health.get() : nullptr;
+    if (!target) target = collider.getComponent<Health>();
     if (!target) return;
 
     int k = 0, index = knownIndex;
@@ -162,12 +166,14 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
     const bool cooling = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
     if (durationForNextDame > 0 && !cooling) {
         if (index < 0) {
-            nextDamageSameObject.push_back(
-                {engine::Ref<engine::SceneObject>(&touched), durationForNextDame, 1});
+            nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
+                                            1, engine::Ref<Health>(target)});
         } else {
             SceneObjectIgnoreTime& r = nextDamageSameObject[static_cast<std::size_t>(index)];
             k = r.indexDamaged;
-            r = {r.pObject, durationForNextDame, k + 1};
+            r.duration = durationForNextDame;
+            r.indexDamaged = k + 1;
+            r.health = target;
         }
     }
 

@@ -78,6 +78,8 @@ struct SceneObjectIgnoreTime {
     engine::Ref<engine::SceneObject> pObject;
     float duration = 0;
     int indexDamaged = 0;
+    /// The object's health as found at its first hit, so that repeat hits skip the component search.
+    engine::Ref<Health> health;
 };
 
 /// Every damage source that can be told to leave objects alone.
@@ -95,30 +97,32 @@ public:
     DamageOnTouch() = default;
     DamageOnTouch(const DamageOnTouch& other);
 
+    // What every contact reads comes first and together: a heavy wave touches thousands of these parts a
+    // frame, and each cache line a hit reaches costs more than the arithmetic.
     engine::LayerMask TargetMaskLayer;
-    bool ignoreOnDamaged = false;
-    bool autoGetOwnerMainPlane = false;
-    float limitDamage = 1.5f;
+    engine::LayerMask TakenDamageMask = engine::LayerMask::everything();
     int DamageCaused = 10;
+    float factorDamage = 1;
+    float factorDamageSelfConfig = 1;
     float factorDamageDecreaseSameObjects = 0;
     float factorMinDamageDecrease = 1;
-    engine::Ref<engine::SceneObject> damagedEffect;
+    float limitDamage = 1.5f;
     float durationForNextDame = 0.1f;
-    engine::LayerMask TakenDamageMask = engine::LayerMask::everything();
     int DamageTakenWithEveryThing = 0;
-    DamageGivenEventHook onDamageAnother;
-    engine::Ref<DamageOnTouch> parentDamage;
-    engine::Ref<Health> _health;
-    engine::Ref<engine::Collider> _collider;
-    std::vector<engine::Ref<DamageOnTouch>> damageChilds;
-    float factorDamage = 1;
+    bool ignoreOnDamaged = false;
+    bool autoGetOwnerMainPlane = false;
     std::vector<SceneObjectIgnoreTime> nextDamageSameObject;
-    float factorDamageSelfConfig = 1;
-    std::vector<DamageExtra> extraDamge;
+    engine::Ref<engine::Collider> _collider;
+    engine::Ref<DamageOnTouch> parentDamage;
     std::vector<DamageExtra> extraDamageSelf;
+    std::vector<DamageExtra> extraDamge;
+    std::vector<engine::Ref<engine::SceneObject>> _listIgnoreObject;
+    engine::Ref<engine::SceneObject> damagedEffect;
+    engine::Ref<Health> _health;
+    DamageGivenEventHook onDamageAnother;
+    std::vector<engine::Ref<DamageOnTouch>> damageChilds;
     std::map<std::string, int> tableExtraDamage;
     std::vector<DamageExtra> pExtras;
-    std::vector<engine::Ref<engine::SceneObject>> _listIgnoreObject;
 
     /// One hit on `collider`, `pSelf` being the object that touched.
     void Collider(engine::SceneObject* pSelf, engine::Collider& collider);

@@ -177,7 +177,8 @@ void Health::Damage(int damage, engine::SceneObject* instigator, float, float, b
         effectAt(DamagedEffect.get(), positionOf(*this), 1);
         onTakenDamage.invoke(damage);
         if (own) {
-            own->machine.SetTrigger("Hurt");
+            static const std::string hurt = "Hurt";  // built once, not per hit
+            own->machine.SetTrigger(hurt);
             if (engine::Animator* animator = own->machine.model.get())
                 if (FillColor* fill = animator->getComponent<FillColor>()) fill->flash(0.1f);
         }
