@@ -7,6 +7,8 @@ namespace {
 struct Tables {
     std::map<std::string, std::unique_ptr<Type>, std::less<>> byName;
     std::unordered_map<std::type_index, Type*> byCpp;
+    // The nearest registered type of each unregistered subclass met so far; a new type may change it.
+    std::unordered_map<std::type_index, const Type*> nearest;
 };
 Tables& tables() {
     static Tables t;
@@ -106,12 +108,15 @@ const Type* Registry::find(std::type_index type) {
 const Type* Registry::typeOf(const Object& o) {
     if (const Type* t = find(typeid(o))) return t;
     // Unregistered subclass: the nearest registered object type it converts to.
+    auto& known = tables().nearest;
+    if (auto it = known.find(typeid(o)); it != known.end()) return it->second;
     const Type* best = nullptr;
     for (auto& [name, type] : tables().byName) {
         if (!type->isObject_ || !type->fromObject_) continue;
         if (!type->fromObject_(const_cast<Object*>(&o))) continue;
         if (!best || type->isA(*best)) best = type.get();
     }
+    known.emplace(typeid(o), best);
     return best;
 }
 
@@ -130,6 +135,7 @@ Type& Registry::add(std::string qualifiedName, std::type_index cppType) {
     type->cppType_ = cppType;
     Type& ref = *type;
     t.byCpp[cppType] = &ref;
+    t.nearest.clear();
     t.byName.emplace(std::move(qualifiedName), std::move(type));
     return ref;
 }
