@@ -55,7 +55,8 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 engine::Routine loadModel(PlaneInfo* info, std::shared_ptr<engine::Ref<Character>> out,
                           std::shared_ptr<bool> done) {
     auto request = Tools::LoadAssets::loadAssetAsync<engine::SceneObject>(info->modelPlaneRef);
-    co_await engine::waitUntil([request] { return !request || request->isDone; });
+    // Raw pointers in the condition: the frame owns what it waits on.
+    co_await engine::waitUntil([r = request.get()] { return !r || r->isDone; });
     if (request)
         if (auto* o = request->assetAs<engine::SceneObject>()) *out = o->getComponent<Character>();
     *done = true;
@@ -435,7 +436,7 @@ engine::Routine LevelManger::preloadAwake() {
         auto done = std::make_shared<bool>(false);
         if (info) {
             startRoutine(loadModel(info, loaded, done));
-            co_await engine::waitUntil([done] { return *done; });
+            co_await engine::waitUntil([d = done.get()] { return *d; });
         }
         Character* model = loaded->get();
         if (!model) {
@@ -494,7 +495,7 @@ engine::Routine LevelManger::preloadAwake() {
             auto loaded = std::make_shared<engine::Ref<Character>>();
             auto done = std::make_shared<bool>(false);
             startRoutine(loadModel(spInfo, loaded, done));
-            co_await engine::waitUntil([done] { return *done; });
+            co_await engine::waitUntil([d = done.get()] { return *d; });
             spInfo->modelPlane = loaded->get();
         }
         if (!spInfo->modelPlane) engine::Log::error("The support plane \"" + spInfo->itemID + "\" cannot be loaded");

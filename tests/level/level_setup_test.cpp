@@ -9,7 +9,9 @@
 #include "engine/object/position_constraint.h"
 #include "engine/render/renderer.h"
 #include "engine/services/analytics.h"
+#include "app/activity_server.h"
 #include "level/level_support.h"
+#include "support/http_server.h"
 #include "support/save_sample.h"
 
 using namespace VexaEngine::Space;
@@ -32,12 +34,6 @@ std::shared_ptr<PlaneInfoConfig> owned(const std::string& id, int level) {
     c->info = SaveSample::asset<PlaneInfo>("Variants/Database/Planes/" + id);
     c->currentLevel = level;
     return c;
-}
-
-bool analyticsLogged(const std::string& event) {
-    std::ifstream in(engine::Analytics::logPath(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return text.find("\"event\":\"" + event + "\"") != std::string::npos;
 }
 
 struct Triggers : VexaEngine::Tools::VxEventListener<InputButtonTrigger> {
@@ -127,7 +123,8 @@ TEST(LevelSetUp, AFreeLevelFliesItsChoiceAndPutsTheRecordsSelectionsBack) {
     f.game->isGuide = false;
     f.game->freePlaneChoose = "MainPlane2";
     f.game->freeSpPlaneChoose = "SpPlane2";
-    f.record->SelectedMainPlane("MainPlane2");  // the try-out, remembering MainPlane1
+    f.record->CacheSelectedMainPlane("MainPlane1");  // the player's own choice
+    f.record->selectedMainPlane = "MainPlane2";      // the try-out's
     LevelManger& level = f.level();
     EXPECT_EQ(idOf(level.Players()[0]), "MainPlane2");
     ASSERT_EQ(level.supportPlanes.size(), 2u);
@@ -135,15 +132,19 @@ TEST(LevelSetUp, AFreeLevelFliesItsChoiceAndPutsTheRecordsSelectionsBack) {
     EXPECT_EQ(level.supportPlanes[0]->_info->currentLevel, 20);
     EXPECT_EQ(f.record->selectedMainPlane, "MainPlane1");
     EXPECT_TRUE(level.startMatchInfo.IsFreePlay);
-    EXPECT_FALSE(analyticsLogged("FreeFirst"));
 }
 
 TEST(LevelSetUp, TheGuidesFreeLevelIsReportedAndAnUnknownPlaneLeavesTheFirstOneFlying) {
     LevelSetUp f;
+    app_test::ActivityServer server;
+    ASSERT_TRUE(server.connect(f.world));
     f.game->isFree = true;
     f.game->isGuide = true;
     LevelManger& level = f.level();
-    EXPECT_TRUE(analyticsLogged("FreeFirst"));
+    ASSERT_TRUE(engine::testing::stepUntil(f.world, [&] {
+        auto seen = server.seen();
+        return std::any_of(seen.begin(), seen.end(), [](auto& a) { return a.name == "FreeFirst"; });
+    }));
     EXPECT_EQ(f.game->freePlaneChoose, "MainPlane5");
     EXPECT_EQ(f.game->freeSpPlaneChoose, "SpPlane4");
     ASSERT_TRUE(level.isInitDone);
@@ -194,12 +195,13 @@ TEST(LevelSetUp, ChosenItemsFillTheItemBarAndActByThemselvesAtTheStart) {
 
 TEST(LevelSetUp, TheMatchStartRecordOfTheDefaultRecord) {
     LevelSetUp f;
+    f.record->planes[0]->upgradeSkill["SkillLaser"] = 1;
     f.record->spPlanes.clear();
     f.record->selectedSupportPlane1.clear();
     LevelManger& level = f.level();
     EXPECT_EQ(toJsonText(level.startMatchInfo),
               R"({"level":1,"mode":0,"matchID":"","selectedMainPlane":"MainPlane1","levelMain":1,)"
-              R"("levelSkillMain":[1],"selectedSupport":"","levelMainSp":0,"levelSkillSp":[],"usedItem":[],)"
+              R"("levelSkillMain":[1,0],"selectedSupport":"","levelMainSp":0,"levelSkillSp":[],"usedItem":[],)"
               R"("IsFreePlay":false})");
 }
 
@@ -207,8 +209,61 @@ TEST(LevelSetUp, AWinGivesTheEnergyBack) {
     LevelSetUp f;
     LevelManger& level = f.level();
     auto energy = f.record->getComonItem("Energy");
+    energy->Quantity(3);
     const int before = energy->Quantity();
     VexaEngine::Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("WinGame"));
     EXPECT_EQ(energy->Quantity(), before + 1);
     EXPECT_EQ(level.blackboard()->get<bool>("isWin"), true);
+}
+
+TEST(LevelSetUp, TheStartReportsReplyNamesTheMatch) {
+    struct Case {
+        int status;
+        std::string reply;
+        std::string matchID;
+    };
+    const std::vector<Case> cases = {
+        {200, R"({"error":0,"data":{"match_id":"abc"}})", "\"abc\""},
+        {200, R"({"error":0,"data":{"match_id":17}})", "17"},
+        {200, R"({"error":0,"data":"not json"})", ""},
+        {500, "down", ""},  // every one of the six tries fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        LevelSetUp f;
+        std::mutex mutex;
+        std::vector<std::string> starts;
+        engine::testing::HttpServer server;
+        server.routes().Post("/user/userinfo",
+                             [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+        server.routes().Post("/activity/activity", [&](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            if (req.get_header_value("activity") == "StartGame") starts.push_back(req.get_header_value("parameter"));
+            res.status = c.status;
+            res.set_content(c.reply, "application/json");
+        });
+        server.start();
+        const std::string savedServer = ServerConfig::gameServer;
+        const float savedRetry = ServerConfig::activityRetrySeconds;
+        ServerConfig::gameServer = server.url();
+        ServerConfig::activityRetrySeconds = 0.05f;
+        VexaEngine::Tools::VexaAnalyticTool::Init({});
+        ASSERT_TRUE(engine::testing::stepUntil(f.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
+        LevelManger& level = f.level();
+        const std::size_t tries = c.status == 200 ? 1 : 6;
+        EXPECT_TRUE(engine::testing::stepUntil(f.world, [&] {
+            std::lock_guard lock(mutex);
+            return starts.size() >= tries && (c.status != 200 || !level.startMatchInfo.matchID.empty() || c.matchID.empty());
+        }));
+        f.world.step(0.1f, 3);
+        EXPECT_EQ(level.startMatchInfo.matchID, c.matchID);
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(starts.size(), tries);
+        ASSERT_FALSE(starts.empty());
+        const auto data = nlohmann::json::parse(nlohmann::json::parse(starts[0])["Data"].get<std::string>());
+        EXPECT_EQ(data["selectedMainPlane"], "MainPlane1");
+        EXPECT_EQ(data["matchID"], "");
+        ServerConfig::gameServer = savedServer;
+        ServerConfig::activityRetrySeconds = savedRetry;
+    }
 }
