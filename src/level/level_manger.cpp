@@ -328,6 +328,9 @@ Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoC
     } else {
         engine::Log::warning(std::string("The main plane has no \"") + slot + "\": its support flies at it");
     }
+    // Where its follower keeps it, from the start.
+    const engine::Vector3 at = main.transform().position();
+    copy.transform().setPosition({at.x + offset.x, at.y + offset.y, at.z});
     if (engine::Component* follower = componentNamed(copy, "FollowerMainPlayer"))
         setComponentField(*follower, "offsetSupportPlane", std::any(offset));
     if (mirror) {
@@ -514,7 +517,13 @@ engine::Routine LevelManger::preloadAwake() {
     engine::graph::Blackboard::global("Global").setOrAdd("Main", engine::Ref<Character>(main));
     if (auto* board = blackboard()) board->setOrAdd("Main", engine::Ref<Character>(main));
 
-    if (startPoint) main->transform().setPosition(startPoint->transform().position());
+    if (startPoint) {
+        const engine::Vector3 from = main->transform().position(), to = startPoint->transform().position();
+        main->transform().setPosition(to);
+        // The supports come along until their followers take them over.
+        for (auto& support : supportPlanes)
+            if (support) support->transform().setPosition(support->transform().position() + (to - from));
+    }
     const engine::Vector3 end = endPoint ? endPoint->transform().position() : main->transform().position();
     engine::Ref<Character> flying(main);
     engine::Sequence& intro = engine::Tweens::sequence();
@@ -655,6 +664,11 @@ void LevelManger::OnVxEvent(MessageGamePlayEvent e) {
 void registerLevelMangerTypes() {
     static bool done = [] {
         using namespace engine::serial;
+        // The level scenes carry their time groups.
+        define<Timer::TimeKeeper>("VexaEngine::Timer::TimeKeeper").field("timerGroup", &Timer::TimeKeeper::timerGroup);
+        define<Timer::TimeController>("VexaEngine::Timer::TimeController")
+            .field("nameGroup", &Timer::TimeController::nameGroup)
+            .field("_parent", &Timer::TimeController::_parent);
         define<LevelManger>("VexaEngine::Space::LevelManger")
             .field("startPoint", &LevelManger::startPoint)
             .field("endPoint", &LevelManger::endPoint)

@@ -116,6 +116,8 @@ void GUIManager::setIconPlane(engine::Object* pSprite) {
     if (!iconPlane) return;
     // Icons are the resource store's, kept for the run: the widget only points at them.
     auto* sprite = dynamic_cast<engine::Sprite*>(pSprite);
+    // A plane without an icon leaves the one the HUD shows.
+    if (!sprite) return;
     iconPlane->sprite2D = std::shared_ptr<engine::Sprite>(std::shared_ptr<void>(), sprite);
 }
 
