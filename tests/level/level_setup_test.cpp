@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/event_manager.h"
 #include "data/level_container.h"
 #include "engine/anim/skeleton.h"
+#include "engine/render/graphics.h"
+#include "engine/serial/json_reader.h"
+#include "screens/hud_manager.h"
 #include "engine/object/position_constraint.h"
 #include "engine/render/renderer.h"
 #include "engine/services/analytics.h"
@@ -266,4 +270,39 @@ TEST(LevelSetUp, TheStartReportsReplyNamesTheMatch) {
         ServerConfig::gameServer = savedServer;
         ServerConfig::activityRetrySeconds = savedRetry;
     }
+}
+
+TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTheGold) {
+    LevelSetUp f;
+    engine::Graphics& g = engine::Graphics::offscreen(f.world.runtime(), 540, 960);
+    g.setDrawEveryFrame(false);  // only the frame looked at is drawn
+    engine::serial::addSceneProvider(f.world.runtime().scenes());
+    ASSERT_TRUE(f.world.runtime().scenes().load("Zone2"));
+    LevelManger* level = nullptr;
+    for (int i = 0; i < 120 && !(level && level->isInitDone); ++i) {
+        f.world.step(Frame);
+        level = LevelManger::InstanceRaw();
+    }
+    ASSERT_TRUE(level && level->isInitDone);
+    f.world.step(Frame, 120);  // the intro flight
+    Character* main = level->CurrentPlayer();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NEAR(main->transform().position().y, level->endPoint->transform().position().y, 1e-3f);
+    GUIManager* hud = GUIManager::InstanceRaw();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FLOAT_EQ(hud->hpBarImage->fillAmount(), 1);
+    EXPECT_EQ(hud->goldScore->text(), "0000000");
+
+    engine::testing::TempDir dir;
+    g.saveScreenshot(dir.file("level.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("level.png")));
+    // The plane's white body at the end point, over the dark backdrop.
+    const engine::Vector3 at = level->mainPlayCamera->worldToScreenPoint(main->transform().position());
+    int bright = 0;
+    for (int dx = -20; dx <= 20; dx += 4)
+        for (int dy = -20; dy <= 20; dy += 4) {
+            const engine::Color32 c = g.readPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            if (c.r > 180 && c.g > 180 && c.b > 180) ++bright;
+        }
+    EXPECT_GT(bright, 3);
 }
