@@ -199,7 +199,8 @@ engine::graph::Blackboard* LevelManger::blackboard() const {
     return sceneObject().getComponent<engine::graph::Blackboard>();
 }
 
-// ---- lifecycle ---------------------------------------------------------------------------------------------
+// ---- lifecycle
+// ---------------------------------------------------------------------------------------------
 
 void LevelManger::awake() {
     registerSendGameMessage();
@@ -284,7 +285,8 @@ void LevelManger::startMatch() {
     }
 }
 
-// ---- set-up ------------------------------------------------------------------------------------------------
+// ---- set-up
+// ------------------------------------------------------------------------------------------------
 
 void LevelManger::abandonSetUp(const std::string& why) {
     engine::Log::error("The level cannot be set up: " + why);
@@ -309,12 +311,13 @@ void LevelManger::buildCompanion(Character& companion, Character& main) {
     }
     if (auto* collider = companion.getComponent<engine::Collider>()) collider->setEnabled(false);
     if (engine::Component* drag = componentNamed(companion.sceneObject(), "DragObjectAOT"))
-        if (!setComponentField(*drag, "mainTarget", std::any(engine::Ref<engine::SceneObject>(&main.sceneObject()))))
+        if (!setComponentField(*drag, "mainTarget",
+                               std::any(engine::Ref<engine::SceneObject>(&main.sceneObject()))))
             engine::Log::warning("A companion's drag component takes no main target");
 }
 
-Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoConfig> config, Character& main,
-                                     const char* slot, bool mirror) {
+Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoConfig> config,
+                                     Character& main, const char* slot, bool mirror) {
     Character* model = info.modelPlane.get();
     if (!model) return nullptr;
     auto& copy = engine::instantiate(model->sceneObject());
@@ -457,7 +460,8 @@ engine::Routine LevelManger::preloadAwake() {
             board->setOrAdd("Main", engine::Ref<engine::SceneObject>(&plane->sceneObject()));
         std::shared_ptr<PlaneInfoConfig> config =
             slot == 0 ? mainRecord
-                      : std::make_shared<PlaneInfoConfig>(PlaneInfoConfig::CloneDefault(info, mainRecord->currentLevel));
+                      : std::make_shared<PlaneInfoConfig>(
+                            PlaneInfoConfig::CloneDefault(info, mainRecord->currentLevel));
         plane->setData(config);
         if (slot == 0) {
             if (GUIManager* hud = GUIManager::InstanceRaw()) hud->setIconPlane(info->iconGame.get());
@@ -480,7 +484,8 @@ engine::Routine LevelManger::preloadAwake() {
     PlaneInfo* mainInfo = mainRecord->Info();
     skillInputs = convert(mainInfo->skills, main);
     startMatchInfo = StartGameInfo();
-    for (const SkillInputData& s : skillInputs) startMatchInfo.levelSkillMain.push_back(s._info->CurrentLevelSkill());
+    for (const SkillInputData& s : skillInputs)
+        startMatchInfo.levelSkillMain.push_back(s._info->CurrentLevelSkill());
 
     std::shared_ptr<PlaneInfoConfig> spConfig;
     if (selectedSp >= 0) spConfig = record->spPlanes[static_cast<std::size_t>(selectedSp)];
@@ -490,7 +495,8 @@ engine::Routine LevelManger::preloadAwake() {
             if (auto all = database->getAllItem(CategoryItem::SP_PLANE))
                 for (BaseItemGame* item : *all)
                     if (auto* sp = dynamic_cast<PlaneInfo*>(item); sp && sp->itemID == spChoice)
-                        spConfig = std::make_shared<SupportPlaneInfoConfig>(SupportPlaneInfoConfig::CloneDefaultSp(sp));
+                        spConfig = std::make_shared<SupportPlaneInfoConfig>(
+                            SupportPlaneInfoConfig::CloneDefaultSp(sp));
     }
     supportPlanes.clear();
     if (PlaneInfo* spInfo = spConfig ? spConfig->Info() : nullptr) {
@@ -501,7 +507,8 @@ engine::Routine LevelManger::preloadAwake() {
             co_await engine::waitUntil([d = done.get()] { return *d; });
             spInfo->modelPlane = loaded->get();
         }
-        if (!spInfo->modelPlane) engine::Log::error("The support plane \"" + spInfo->itemID + "\" cannot be loaded");
+        if (!spInfo->modelPlane)
+            engine::Log::error("The support plane \"" + spInfo->itemID + "\" cannot be loaded");
         for (int k = 0; k < 2 && spInfo->modelPlane; ++k) {
             Character* support = buildSupport(*spInfo, spConfig, *main, k == 0 ? "slot1" : "slot2", k == 1);
             if (!support) break;
@@ -509,7 +516,8 @@ engine::Routine LevelManger::preloadAwake() {
             PlaneInfo* own = support->_info ? support->_info->Info() : spInfo;
             std::vector<SkillInputData> rows = convert(own->skills, support);
             if (k == 0)
-                for (const SkillInputData& s : rows) startMatchInfo.levelSkillSp.push_back(s._info->CurrentLevelSkill());
+                for (const SkillInputData& s : rows)
+                    startMatchInfo.levelSkillSp.push_back(s._info->CurrentLevelSkill());
             skillInputs.insert(skillInputs.end(), rows.begin(), rows.end());
         }
     }
@@ -554,7 +562,8 @@ engine::Routine LevelManger::preloadAwake() {
     startMatchInfo.selectedMainPlane = record->selectedMainPlane;
     if (auto p = record->getPlane(record->selectedMainPlane)) startMatchInfo.levelMain = p->currentLevel;
     startMatchInfo.selectedSupport = record->selectedSupportPlane1;
-    if (auto p = record->getSPPlane(record->selectedSupportPlane1)) startMatchInfo.levelMainSp = p->currentLevel;
+    if (auto p = record->getSPPlane(record->selectedSupportPlane1))
+        startMatchInfo.levelMainSp = p->currentLevel;
     startMatchInfo.IsFreePlay = isFree;
     for (const auto& ref : chosen)
         if (ItemGame* item = ref.get()) startMatchInfo.usedItem.push_back(item->itemID);
@@ -565,18 +574,20 @@ engine::Routine LevelManger::preloadAwake() {
 
 void LevelManger::sendStartReport() {
     engine::Ref<LevelManger> self(this);
-    Tools::VexaAnalyticTool::LogEventQueue(
-        "StartGame",
-        [self](bool success, std::string data) {
-            LevelManger* level = self.get();
-            if (!level || !success) return;
-            // A reply that is not JSON, or names no match, leaves the id unset.
-            if (auto id = matchIdOfReply(data)) level->startMatchInfo.matchID = *id;
-        },
-        5, {"Data", toJsonText(startMatchInfo)});
+    Tools::VexaAnalyticTool::LogEventQueue("StartGame",
+                                           [self](bool success, std::string data) {
+                                               LevelManger* level = self.get();
+                                               if (!level || !success) return;
+                                               // A reply that is not JSON, or names no match, leaves the id
+                                               // unset.
+                                               if (auto id = matchIdOfReply(data))
+                                                   level->startMatchInfo.matchID = *id;
+                                           },
+                                           5, {"Data", toJsonText(startMatchInfo)});
 }
 
-// ---- events ------------------------------------------------------------------------------------------------
+// ---- events
+// ------------------------------------------------------------------------------------------------
 
 void LevelManger::OnVxEvent(DamageTakenEvent e) {
     Character* affected = e.AffectedCharacter;
@@ -619,8 +630,7 @@ void LevelManger::OnVxEvent(PickEvent e) {
     Character* current = CurrentPlayer();
     if (!current || e._owner != &current->sceneObject()) return;
     if (e._nameItem == "Coin") {
-        _infoLevel->goldTaken +=
-            CurrentRateCoin() * static_cast<int>(current->getFactorWithItem("Coin"));
+        _infoLevel->goldTaken += CurrentRateCoin() * static_cast<int>(current->getFactorWithItem("Coin"));
         if (GUIManager* hud = GUIManager::InstanceRaw()) hud->setGoldScore(_infoLevel->goldTaken);
         return;
     }
@@ -665,7 +675,8 @@ void registerLevelMangerTypes() {
     static bool done = [] {
         using namespace engine::serial;
         // The level scenes carry their time groups.
-        define<Timer::TimeKeeper>("VexaEngine::Timer::TimeKeeper").field("timerGroup", &Timer::TimeKeeper::timerGroup);
+        define<Timer::TimeKeeper>("VexaEngine::Timer::TimeKeeper")
+            .field("timerGroup", &Timer::TimeKeeper::timerGroup);
         define<Timer::TimeController>("VexaEngine::Timer::TimeController")
             .field("nameGroup", &Timer::TimeController::nameGroup)
             .field("_parent", &Timer::TimeController::_parent);

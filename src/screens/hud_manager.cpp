@@ -133,8 +133,8 @@ void GUIManager::addStatusWithParam(const std::string& pID, float pDuration, std
     if (boxStatus) boxStatus->addStatusWithParams(pID, pDuration, "", {std::move(pVar)});
 }
 
-void GUIManager::addStatusWithParam(const std::string& pID, float pDuration, const std::string& pCustomParamIcon,
-                                    std::any pVar) {
+void GUIManager::addStatusWithParam(const std::string& pID, float pDuration,
+                                    const std::string& pCustomParamIcon, std::any pVar) {
     if (boxStatus) boxStatus->addStatusWithParams(pID, pDuration, pCustomParamIcon, {std::move(pVar)});
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/audio_database.h"
 #include "core/event_manager.h"
 #include "core/singleton.h"
+#include "data/audio_database.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"

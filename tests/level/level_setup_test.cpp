@@ -4,17 +4,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/activity_server.h"
 #include "core/event_manager.h"
 #include "data/level_container.h"
 #include "engine/anim/skeleton.h"
-#include "engine/render/graphics.h"
-#include "engine/serial/json_reader.h"
-#include "screens/hud_manager.h"
 #include "engine/object/position_constraint.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
+#include "engine/serial/json_reader.h"
 #include "engine/services/analytics.h"
-#include "app/activity_server.h"
 #include "level/level_support.h"
+#include "screens/hud_manager.h"
 #include "support/http_server.h"
 #include "support/save_sample.h"
 
@@ -33,12 +33,6 @@ std::vector<std::string> ids(const std::vector<engine::Ref<Character>>& planes) 
     return out;
 }
 
-std::shared_ptr<PlaneInfoConfig> owned(const std::string& id, int level) {
-    auto c = std::make_shared<PlaneInfoConfig>();
-    c->info = SaveSample::asset<PlaneInfo>("Variants/Database/Planes/" + id);
-    c->currentLevel = level;
-    return c;
-}
 
 struct Triggers : VexaEngine::Tools::VxEventListener<InputButtonTrigger> {
     std::vector<std::pair<std::string, float>> seen;
@@ -93,7 +87,8 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
         EXPECT_NEAR(c->transform().position().y, main->transform().position().y, 1e-4f) << "pinned";
         auto* model = c->getComponentInChildren<engine::SkeletonMecanim>(true);
         EXPECT_EQ(model->color.a, 0);
-        EXPECT_EQ(model->getComponent<engine::SpriteRenderer>()->color.a, 0) << "the tint reaches the drawing";
+        EXPECT_EQ(model->getComponent<engine::SpriteRenderer>()->color.a, 0)
+            << "the tint reaches the drawing";
         ASSERT_EQ(main->handleWeapon->anotherPlane.size(), 2u);
         EXPECT_EQ(main->handleWeapon->anotherPlane[i - 1].get(), c->handleWeapon.get());
     }
@@ -102,8 +97,10 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
 
     ASSERT_EQ(level.supportPlanes.size(), 2u);
     EXPECT_EQ(idOf(level.supportPlanes[0]), "SpPlane1");
-    EXPECT_EQ(level.supportPlanes[0]->transform().find("AttachmentWeapon")->localScale(), (engine::Vector3{1, 1, 1}));
-    EXPECT_EQ(level.supportPlanes[1]->transform().find("AttachmentWeapon")->localScale(), (engine::Vector3{-1, 1, 1}))
+    EXPECT_EQ(level.supportPlanes[0]->transform().find("AttachmentWeapon")->localScale(),
+              (engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(level.supportPlanes[1]->transform().find("AttachmentWeapon")->localScale(),
+              (engine::Vector3{-1, 1, 1}))
         << "the second support's first weapon is mirrored";
     EXPECT_EQ(main->handleWeapon->childs.size(), 2u);
     const std::size_t mainSkills = main->_info->info->skills.size();
@@ -203,10 +200,11 @@ TEST(LevelSetUp, TheMatchStartRecordOfTheDefaultRecord) {
     f.record->spPlanes.clear();
     f.record->selectedSupportPlane1.clear();
     LevelManger& level = f.level();
-    EXPECT_EQ(toJsonText(level.startMatchInfo),
-              R"({"level":1,"mode":0,"matchID":"","selectedMainPlane":"MainPlane1","levelMain":1,)"
-              R"("levelSkillMain":[1,0],"selectedSupport":"","levelMainSp":0,"levelSkillSp":[],"usedItem":[],)"
-              R"("IsFreePlay":false})");
+    EXPECT_EQ(
+        toJsonText(level.startMatchInfo),
+        R"({"level":1,"mode":0,"matchID":"","selectedMainPlane":"MainPlane1","levelMain":1,)"
+        R"("levelSkillMain":[1,0],"selectedSupport":"","levelMainSp":0,"levelSkillSp":[],"usedItem":[],)"
+        R"("IsFreePlay":false})");
 }
 
 TEST(LevelSetUp, AWinGivesTheEnergyBack) {
@@ -238,11 +236,13 @@ TEST(LevelSetUp, TheStartReportsReplyNamesTheMatch) {
         std::mutex mutex;
         std::vector<std::string> starts;
         engine::testing::HttpServer server;
-        server.routes().Post("/user/userinfo",
-                             [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+        server.routes().Post("/user/userinfo", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{}", "application/json");
+        });
         server.routes().Post("/activity/activity", [&](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
-            if (req.get_header_value("activity") == "StartGame") starts.push_back(req.get_header_value("parameter"));
+            if (req.get_header_value("activity") == "StartGame")
+                starts.push_back(req.get_header_value("parameter"));
             res.status = c.status;
             res.set_content(c.reply, "application/json");
         });
@@ -252,12 +252,14 @@ TEST(LevelSetUp, TheStartReportsReplyNamesTheMatch) {
         ServerConfig::gameServer = server.url();
         ServerConfig::activityRetrySeconds = 0.05f;
         VexaEngine::Tools::VexaAnalyticTool::Init({});
-        ASSERT_TRUE(engine::testing::stepUntil(f.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
+        ASSERT_TRUE(engine::testing::stepUntil(
+            f.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
         LevelManger& level = f.level();
         const std::size_t tries = c.status == 200 ? 1 : 6;
         EXPECT_TRUE(engine::testing::stepUntil(f.world, [&] {
             std::lock_guard lock(mutex);
-            return starts.size() >= tries && (c.status != 200 || !level.startMatchInfo.matchID.empty() || c.matchID.empty());
+            return starts.size() >= tries &&
+                   (c.status != 200 || !level.startMatchInfo.matchID.empty() || c.matchID.empty());
         }));
         f.world.step(0.1f, 3);
         EXPECT_EQ(level.startMatchInfo.matchID, c.matchID);
@@ -305,4 +307,30 @@ TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTh
             if (c.r > 180 && c.g > 180 && c.b > 180) ++bright;
         }
     EXPECT_GT(bright, 3);
+}
+
+TEST(LevelSetUp, APlaneWhoseModelCannotLoadIsLeftOutAndAMainPlaneThatCannotEndsTheSetUp) {
+    auto broken = std::make_unique<PlaneInfo>();
+    broken->itemID = "MainPlane9";
+    broken->modelPlaneRef.runtimeKey = "plane/Missing";
+    {
+        LevelSetUp f;
+        auto entry = std::make_shared<PlaneInfoConfig>();
+        entry->info = broken.get();
+        f.record->planes.push_back(entry);
+        LevelManger& level = f.level();
+        ASSERT_TRUE(level.isInitDone);
+        EXPECT_EQ(ids(level.Players()), (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3"}))
+            << "the companion that cannot load is left out";
+    }
+    {
+        LevelSetUp f;
+        f.record->selectedMainPlane = "MainPlane9";
+        auto entry = std::make_shared<PlaneInfoConfig>();
+        entry->info = broken.get();
+        f.record->planes.push_back(entry);
+        LevelManger& level = f.level(30);
+        EXPECT_FALSE(level.isInitDone) << "no main plane, no match";
+        EXPECT_EQ(level.CurrentPlayer(), nullptr);
+    }
 }
