@@ -33,7 +33,6 @@ std::vector<std::string> ids(const std::vector<engine::Ref<Character>>& planes) 
     return out;
 }
 
-
 struct Triggers : VexaEngine::Tools::VxEventListener<InputButtonTrigger> {
     std::vector<std::pair<std::string, float>> seen;
     engine::testing::World* world = nullptr;
@@ -307,6 +306,24 @@ TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTh
             if (c.r > 180 && c.g > 180 && c.b > 180) ++bright;
         }
     EXPECT_GT(bright, 3);
+
+    // The match: the scene loader's start, the pause button bound to the pause, then the graph's win.
+    level->StartGame();
+    f.world.step(0.1f, 31);
+    ASSERT_TRUE(level->IsMatching());
+    ASSERT_TRUE(hud->btnPause->enabled());
+    hud->btnPause->click();
+    EXPECT_FALSE(level->IsMatching());
+    EXPECT_EQ(VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(), 0);
+    hud->resumeGame();
+    f.world.step(0.1f, 295);
+    EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
+    f.world.step(0.1f, 10);
+    EXPECT_EQ(level->blackboard()->get<bool>("isWin"), true) << "the graph raised \"WinGame\" after 30 s";
+    EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
+    f.world.step(0.1f, 25);
+    EXPECT_TRUE(hud->boxResult->sceneObject().activeSelf()) << "and showed the result 2 s later";
+    EXPECT_EQ(hud->boxResult->result, 1);
 }
 
 TEST(LevelSetUp, APlaneWhoseModelCannotLoadIsLeftOutAndAMainPlaneThatCannotEndsTheSetUp) {
