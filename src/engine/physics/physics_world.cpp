@@ -342,6 +342,7 @@ void Physics::World::applyMass(BodyRecord& b) {
             // Box2D takes the body back where the plain motion has carried it.
             b.body->SetTransform(b.xf.p, b.angle);
             b.body->SetEnabled(true);
+            boxMoves = true;
         } else {
             b.xf = b.body->GetTransform();
             b.angle = b.body->GetAngle();
@@ -458,6 +459,7 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
             fd.friction = 0.4f;
             fd.userData.pointer = slot + 1;
             piece.fixture = host->CreateFixture(&fd);
+            boxMoves = true;
         }
     }
     if (reuse)
@@ -499,6 +501,7 @@ void Physics::World::syncIn() {
                 b.angle = p.angle;
             } else {
                 b.body->SetTransform(toB2(p.position), p.angle);
+                boxMoves = true;
             }
             b.last = p;
         }
@@ -517,7 +520,10 @@ void Physics::World::syncIn() {
             if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()},
                                        own.position, own.angle)) {
                 r.hostXf.Set(toB2(own.position), own.angle);
-                if (r.staticBody) r.staticBody->SetTransform(r.hostXf.p, own.angle);
+                if (r.staticBody) {
+                    r.staticBody->SetTransform(r.hostXf.p, own.angle);
+                    boxMoves = true;
+                }
             }
         } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
             rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
@@ -991,7 +997,10 @@ void Physics::World::step(float dt) {
             solve = true;
             break;
         }
-    if (solve) world.Step(dt, 8, 3);
+    // Box2D keeps every proxy made or moved in a buffer until a step of its own, and each proxy destroyed
+    // meanwhile searches that buffer: a step of no time empties it without solving anything.
+    if (solve || boxMoves) world.Step(solve ? dt : 0, 8, 3);
+    boxMoves = false;
     syncOut();
     updatePairs();  // moves the proxies on its way
     ++stepCount;

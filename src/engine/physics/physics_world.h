@@ -251,6 +251,7 @@ struct Physics::World {
     Filter filter{*this};
     b2DynamicTree tree;
     bool treeStale = false;
+    bool boxMoves = false;  // Box2D proxies made or moved since its last step
     std::vector<Member> byLayer[32];
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
     float layerExtent[32] = {};
