@@ -726,3 +726,27 @@ TEST(PhysicsPlainBodies, AComponentAddedToAQuietColliderHearsItsNextContacts) {
     EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
     EXPECT_GT(late.stays, 0);
 }
+
+TEST(PhysicsPlainBodies, AComponentThatReplacesAnotherOnAQuietColliderHearsItsNextContacts) {
+    engine::testing::World world;
+    SceneObject& mover = SceneObject::create("mover");
+    auto& rb = mover.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    rb.setVelocity({10, 0});  // 0.2 units per step
+    auto& box = mover.addComponent<BoxCollider2D>();
+    box.setSize({0.5f, 0.5f});
+    box.setIsTrigger(true);
+    struct Quiet : Component {};
+    auto& quiet = mover.addComponent<Quiet>();
+    makeBox("first", {1, 0}, false, std::nullopt, {0.2f, 0.2f});
+    makeBox("second", {4, 0}, false, std::nullopt, {0.2f, 0.2f});
+
+    world.step(Step, 10);  // x = 2: past the first, which nothing on the mover heard
+    // As many components as before, one of them new.
+    Object::destroyImmediate(&quiet);
+    auto& late = mover.addComponent<Contacts>();
+    ASSERT_EQ(mover.components().size(), 3u);
+    world.step(Step, 10);  // x = 4: on the second
+    EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
+    EXPECT_GT(late.stays, 0);
+}

@@ -306,6 +306,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     c.owner_ = this;
     c.typeIndex_ = detail::componentTypeIndex(typeid(c));
     components_.push_back(std::move(component));
+    ++joins_;
     if (activeInHierarchy_) {
         c.runAwake();
         c.refreshEnabledState();

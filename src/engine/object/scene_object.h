@@ -201,6 +201,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Components ever added to this object: unchanged means none has joined since it was last read.
+    std::uint32_t componentJoins() const { return joins_; }
     /// Records how components of `T` are copied when a tree is instantiated.
     template <class T>
     static void registerClone();
@@ -241,6 +243,7 @@ private:
         if (watcher_) watcher_->activationChanged(*this, watchKey_);
     }
 
+    std::uint32_t joins_ = 0;  // first: it fits in the room the base leaves at its end
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
