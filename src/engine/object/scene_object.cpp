@@ -307,6 +307,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     c.typeIndex_ = detail::componentTypeIndex(typeid(c));
     components_.push_back(std::move(component));
     ++joins_;
+    ++allJoins_;
     if (activeInHierarchy_) {
         c.runAwake();
         c.refreshEnabledState();

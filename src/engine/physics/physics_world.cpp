@@ -299,6 +299,7 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
             removeCollider(*colliders[c].collider, deliverExits);
     world.DestroyBody(bodies[slot].body);
     bodies[slot] = BodyRecord{};
+    solveKnown = -1;
     freeBodies.push_back(slot);
     --bodyCount;
     ++leaves;
@@ -333,9 +334,10 @@ void Physics::World::readmitColliders(SceneObject& root) {
 }
 
 void Physics::World::applyMass(BodyRecord& b) {
+    solveKnown = -1;
     if (!b.body) return;
     // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
-    // kept out of its solver and moved by `integrateIdle`.
+    // kept out of its solver and moved by `syncOut`.
     bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
     if (b.plain == solve) {
         if (solve) {
@@ -475,6 +477,7 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
 }
 
 void Physics::World::touchBody(BodyRecord& b) {
+    solveKnown = -1;
     for (std::uint32_t c : b.colliders) {
         colliders[c].moving = b.body->GetType() != b2_staticBody;
         colliders[c].movedStep = stepCount;
@@ -512,10 +515,13 @@ void Physics::World::syncIn() {
             b.last = p;
         }
     }
+    // Layers are read again only after some object's layer was set.
+    const bool relayer = SceneObject::layerChanges() != seenLayerChanges;
+    seenLayerChanges = SceneObject::layerChanges();
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
-        r.layer = r.object->layer();
+        if (relayer) r.layer = r.object->layer();
         if (r.xform->changeCount() == r.seenChange) continue;
         Collider& c = *r.collider;
         r.seenChange = c.transform().changeCount();
@@ -544,24 +550,19 @@ void Physics::World::syncIn() {
     }
 }
 
-void Physics::World::integrateIdle(float dt) {
-    for (auto& b : bodies) {
-        if (!b.plain || !b.kinematic) continue;
-        if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
-        if (b.spin != 0) {
-            b.angle = wrapAngle(b.angle + dt * b.spin);
-            b.xf.q.Set(b.angle);
-        }
-    }
-}
-
-void Physics::World::syncOut() {
+void Physics::World::syncOut(float dt) {
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
         b2Vec2 p;
         float angle;
         if (b.plain) {
             if (!b.kinematic) continue;
+            // Moved here, in the pass that writes it out: Box2D's step in between never sees these bodies.
+            if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
+            if (b.spin != 0) {
+                b.angle = wrapAngle(b.angle + dt * b.spin);
+                b.xf.q.Set(b.angle);
+            }
             p = b.xf.p;
             angle = wrapAngle(b.angle);
         } else {
@@ -920,6 +921,10 @@ void Physics::World::updatePairs() {
 }
 
 void Physics::World::refreshHearing(ColliderRecord& r) {
+    // Nothing joined anywhere since it was learned: the commonest case, known without a look at the objects.
+    const std::uint64_t all = SceneObject::allComponentJoins();
+    if (r.heardAll == all && r.heardBody == r.body) return;
+    r.heardAll = all;
     const SceneObject& own = *r.object;
     const SceneObject* host = r.heardBody == r.body ? r.heardHostObject
                               : r.body >= 0         ? &bodies[r.body].rigidbody->sceneObject()
@@ -944,6 +949,7 @@ void Physics::World::refreshHearing(ColliderRecord& r) {
 
 bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
     if (r.heardBody != r.body || (r.hears >> kind) & 1u) return false;
+    if (r.heardAll == SceneObject::allComponentJoins()) return true;
     return r.heardOwn == r.object->componentJoins() &&
            r.heardHost == (r.heardHostObject ? r.heardHostObject->componentJoins() : 0);
 }
@@ -1044,19 +1050,22 @@ void Physics::World::step(float dt) {
         return;
     }
     syncIn();
-    integrateIdle(dt);
-    // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines).
-    bool solve = false;
-    for (auto& b : bodies)
-        if (b.rigidbody && !b.plain && b.body->GetType() != b2_staticBody) {
-            solve = true;
-            break;
-        }
+    // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines); whether there
+    // are any is looked up again only after a body came, went or changed.
+    if (solveKnown < 0) {
+        solveKnown = 0;
+        for (auto& b : bodies)
+            if (b.rigidbody && !b.plain && b.body->GetType() != b2_staticBody) {
+                solveKnown = 1;
+                break;
+            }
+    }
+    const bool solve = solveKnown > 0;
     // Box2D keeps every proxy made or moved in a buffer until a step of its own, and each proxy destroyed
     // meanwhile searches that buffer: a step of no time empties it without solving anything.
     if (solve || boxMoves) world.Step(solve ? dt : 0, 8, 3);
     boxMoves = false;
-    syncOut();
+    syncOut(dt);    // moves the plain bodies on its way
     updatePairs();  // moves the proxies on its way
     ++stepCount;
     dispatch();

@@ -94,6 +94,7 @@ struct Physics::World {
         // The component joins of its object and its body's object when `hears` was last worked out: a
         // component only ever stops hearing, so the bits hold until a component joins.
         std::uint32_t heardOwn = ~0u, heardHost = ~0u;
+        std::uint64_t heardAll = ~0ull;  // the components ever added anywhere, then
         int heardBody = -2;
         std::uint64_t heardStep = 0;
         const SceneObject* heardHostObject = nullptr;  // its body's object when that is another one
@@ -167,8 +168,8 @@ struct Physics::World {
 
     // Steps.
     void syncIn();
-    void integrateIdle(float dt);
-    void syncOut();
+    /// Moves the bodies Box2D does not solve by `dt`, then writes every moving body to its transform.
+    void syncOut(float dt);
     void moveProxies();
     void moveProxy(ColliderRecord& r);
     /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
@@ -256,8 +257,11 @@ struct Physics::World {
     Filter filter{*this};
     b2DynamicTree tree;
     bool treeStale = false;
-    bool boxMoves = false;            // Box2D proxies made or moved since its last step
-    std::vector<Member> byLayer[32];  // this step's first `layerCount` entries
+    bool boxMoves = false;
+    int solveKnown = -1;  // whether some body needs Box2D's solver: 1 yes, 0 no, -1 to be looked up
+    std::uint64_t seenLayerChanges = ~0ull;  // layer settings anywhere, as of the last step            //
+                                             // Box2D proxies made or moved since its last step
+    std::vector<Member> byLayer[32];         // this step's first `layerCount` entries
     std::uint32_t layerCount[32] = {};
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
     float layerExtent[32] = {};
