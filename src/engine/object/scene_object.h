@@ -106,6 +106,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool hasChanged_ = true;
+    bool hadChildren_ = false;  // set once a child joins, never cleared
     std::uint32_t changeCount_ = 0;
     // The world pose as last worked out; a dirty transform has dirty children all the way down.
     mutable bool poseDirty_ = true;

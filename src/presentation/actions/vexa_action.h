@@ -302,7 +302,15 @@ protected:
     }
     /// The start of a value action's step: the ease installed when missing; false (finished) when no run
     /// is left; otherwise the clock advanced.
-    bool beginStep(float pTime);
+    bool beginStep(float pTime) {
+        if (!ease) setEase(EaseCustomType::linear);
+        if (_currentLoop < 1) {
+            IsDone = true;
+            return false;
+        }
+        updateTime(pTime);
+        return true;
+    }
     /// The end of a value action's step, after its value was eased: -1 while the run goes on; 0 once the
     /// last run ended; otherwise `restart()` prepares the next run, which starts at time 0.
     template <class Restart>
