@@ -729,23 +729,20 @@ TEST(PhysicsPlainBodies, AComponentAddedToAQuietColliderHearsItsNextContacts) {
 
 TEST(PhysicsPlainBodies, AComponentThatReplacesAnotherOnAQuietColliderHearsItsNextContacts) {
     engine::testing::World world;
-    SceneObject& mover = SceneObject::create("mover");
-    auto& rb = mover.addComponent<Rigidbody2D>();
-    rb.setBodyType(RigidbodyType2D::Kinematic);
-    rb.setVelocity({10, 0});  // 0.2 units per step
-    auto& box = mover.addComponent<BoxCollider2D>();
-    box.setSize({0.5f, 0.5f});
-    box.setIsTrigger(true);
+    SceneObject& mover = makeBox("mover", {0, 0}, true, RigidbodyType2D::Kinematic, {0.5f, 0.5f});
+    mover.getComponent<Rigidbody2D>()->setVelocity({10, 0});  // 0.2 units per step
     struct Quiet : Component {};
+    Object::destroyImmediate(&contactsOf(mover));
     auto& quiet = mover.addComponent<Quiet>();
     makeBox("first", {1, 0}, false, std::nullopt, {0.2f, 0.2f});
     makeBox("second", {4, 0}, false, std::nullopt, {0.2f, 0.2f});
 
     world.step(Step, 10);  // x = 2: past the first, which nothing on the mover heard
     // As many components as before, one of them new.
+    const std::size_t before = mover.components().size();
     Object::destroyImmediate(&quiet);
     auto& late = mover.addComponent<Contacts>();
-    ASSERT_EQ(mover.components().size(), 3u);
+    ASSERT_EQ(mover.components().size(), before);
     world.step(Step, 10);  // x = 4: on the second
     EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
     EXPECT_GT(late.stays, 0);
