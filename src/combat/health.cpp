@@ -113,12 +113,30 @@ void Health::Initialization() {
     if (countChildMin < currentChildAlive) invulnerable = true;
 }
 
+namespace {
+/// The play field of a camera, worked out again only when the camera is another or has moved: every hit of
+/// a heavy wave asks for it.
+engine::Rect playField(const engine::Camera* camera) {
+    static std::uint64_t cameraId = 0;
+    static std::uint32_t cameraChange = 0;
+    static engine::Rect field;
+    if (!camera) return Tools::OrvellineUlities::Rect(camera, 1);
+    const std::uint32_t change = camera->transform().changeCount();
+    if (camera->instanceId() != cameraId || change != cameraChange) {
+        field = Tools::OrvellineUlities::Rect(camera, 1);
+        cameraId = camera->instanceId();
+        cameraChange = change;
+    }
+    return field;
+}
+}  // namespace
+
 bool Health::Invulnerable() const {
     if (!InvulnerableIfOutSide) return invulnerable;
     LevelManger* level = LevelManger::InstanceRaw();
     if (!level) return true;
     const engine::Vector3 p = positionOf(*this);
-    if (!Tools::OrvellineUlities::Rect(level->mainPlayCamera.get(), 1).contains({p.x, p.y})) return true;
+    if (!playField(level->mainPlayCamera.get()).contains({p.x, p.y})) return true;
     return invulnerable || invuSelf;
 }
 

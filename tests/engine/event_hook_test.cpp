@@ -41,11 +41,11 @@ TEST(EventHooks, PersistentCallsThenListenersInOrder) {
 
         std::vector<std::string> order;
         hook.persistentCalls = {
-            {RefBase(&lamp), "toggle", {}, true},                           // the hook's own argument
-            {RefBase(&lamp), "dim", {3, std::string("night")}, false},      // fixed arguments
-            {RefBase(&lamp), "blink", {}, false},                           // none
-            {RefBase(&lamp), "missing", {}, false},                         // reported, the rest go on
-            {RefBase(&lamp), "toggle", {std::string("not a bool")}, false}, // reported
+            {RefBase(&lamp), "toggle", {}, true},                            // the hook's own argument
+            {RefBase(&lamp), "dim", {3, std::string("night")}, false},       // fixed arguments
+            {RefBase(&lamp), "blink", {}, false},                            // none
+            {RefBase(&lamp), "missing", {}, false},                          // reported, the rest go on
+            {RefBase(&lamp), "toggle", {std::string("not a bool")}, false},  // reported
         };
         auto id = hook.addListener([&](bool on) { order.push_back(on ? "listener on" : "listener off"); });
         hook.invoke(false);
@@ -86,4 +86,24 @@ TEST(EventHooks, ListenersAddedOrRemovedWhileInvokingWaitForTheNextInvoke) {
     hook.invoke();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(added, 1);
+}
+
+TEST(EventHooks, AListenerRemovedByAnEarlierOneIsNotCalledAndANestedInvokeRunsTheRest) {
+    EventHook<int> hook;
+    std::vector<std::string> calls;
+    std::uint64_t later = 0;
+    hook.addListener([&](int depth) {
+        calls.push_back("first " + std::to_string(depth));
+        if (depth > 0) return;
+        hook.invoke(1);
+        hook.removeListener(later);
+    });
+    later = hook.addListener([&](int depth) { calls.push_back("later " + std::to_string(depth)); });
+    hook.invoke(0);
+    // The nested invoke still met `later`; once removed, the outer walk passes it by.
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "first 1", "later 1"}));
+    EXPECT_EQ(hook.listenerCount(), 1u);
+    calls.clear();
+    hook.invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2"}));
 }

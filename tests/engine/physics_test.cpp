@@ -726,3 +726,24 @@ TEST(PhysicsPlainBodies, AComponentAddedToAQuietColliderHearsItsNextContacts) {
     EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
     EXPECT_GT(late.stays, 0);
 }
+
+TEST(PhysicsPlainBodies, AComponentThatReplacesAnotherOnAQuietColliderHearsItsNextContacts) {
+    engine::testing::World world;
+    SceneObject& mover = makeBox("mover", {0, 0}, true, RigidbodyType2D::Kinematic, {0.5f, 0.5f});
+    mover.getComponent<Rigidbody2D>()->setVelocity({10, 0});  // 0.2 units per step
+    struct Quiet : Component {};
+    Object::destroyImmediate(&contactsOf(mover));
+    auto& quiet = mover.addComponent<Quiet>();
+    makeBox("first", {1, 0}, false, std::nullopt, {0.2f, 0.2f});
+    makeBox("second", {4, 0}, false, std::nullopt, {0.2f, 0.2f});
+
+    world.step(Step, 10);  // x = 2: past the first, which nothing on the mover heard
+    // As many components as before, one of them new.
+    const std::size_t before = mover.components().size();
+    Object::destroyImmediate(&quiet);
+    auto& late = mover.addComponent<Contacts>();
+    ASSERT_EQ(mover.components().size(), before);
+    world.step(Step, 10);  // x = 4: on the second
+    EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
+    EXPECT_GT(late.stays, 0);
+}

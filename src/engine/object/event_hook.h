@@ -42,7 +42,7 @@ public:
     EventHook(const EventHook& other) : persistentCalls(other.persistentCalls) {}
     EventHook& operator=(const EventHook& other) {
         persistentCalls = other.persistentCalls;
-        listeners_.clear();
+        removeAllListeners();
         return *this;
     }
     EventHook(EventHook&&) = default;
@@ -50,24 +50,34 @@ public:
 
     /// Adds a callback run after the persistent calls; returns an id for `removeListener`.
     std::uint64_t addListener(Listener listener) {
-        listeners_.push_back({nextId_, std::move(listener)});
+        // While the hook runs, the list being walked stays where it is: the callback waits aside.
+        (invoking_ ? added_ : listeners_).push_back({nextId_, std::move(listener)});
         return nextId_++;
     }
     void removeListener(std::uint64_t id) {
-        for (auto& l : listeners_)
-            if (l.id == id) l.fn = nullptr;
+        for (auto* list : {&listeners_, &added_})
+            for (auto& l : *list)
+                if (l.id == id) drop(l);
     }
-    void removeAllListeners() { listeners_.clear(); }
+    void removeAllListeners() {
+        if (invoking_) {
+            for (auto& l : listeners_) drop(l);
+            added_.clear();
+            return;
+        }
+        listeners_.clear();
+        added_.clear();
+    }
 
     bool empty() const {
         if (!persistentCalls.empty()) return false;
         for (auto& l : listeners_)
-            if (l.fn) return false;
-        return true;
+            if (l.live) return false;
+        return added_.empty();
     }
     std::size_t listenerCount() const {
-        std::size_t n = 0;
-        for (auto& l : listeners_) n += static_cast<bool>(l.fn);
+        std::size_t n = added_.size();
+        for (auto& l : listeners_) n += l.live;
         return n;
     }
 
@@ -78,20 +88,45 @@ public:
             const auto calls = persistentCalls;  // a call may rewrite the hook
             for (auto& c : calls) detail::invokePersistentCall(c, boxed);
         }
+        if (listeners_.empty()) return;
+        // Each callback is called where it lies: one removed meanwhile (itself too) is only marked, and is
+        // let go once the outermost invoke ends.
+        ++invoking_;
         const std::size_t n = listeners_.size();
-        for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) {
-            if (!listeners_[i].fn) continue;
-            auto fn = listeners_[i].fn;  // a callback may remove itself
-            fn(args...);
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (listeners_[i].live) listeners_[i].fn(args...);
+        if (--invoking_ == 0) settle();
     }
 
 private:
     struct Entry {
         std::uint64_t id;
         Listener fn;
+        bool live = true;
     };
-    std::vector<Entry> listeners_;
+    void drop(Entry& e) {
+        if (!e.live) return;
+        e.live = false;
+        dropped_ = true;
+        if (!invoking_) e.fn = nullptr;
+    }
+    /// After the outermost invoke: removed callbacks go, added ones join.
+    void settle() const {
+        if (dropped_) {
+            std::erase_if(listeners_, [](const Entry& e) { return !e.live; });
+            dropped_ = false;
+        }
+        if (!added_.empty()) {
+            for (auto& e : added_)
+                if (e.live) listeners_.push_back(std::move(e));
+            added_.clear();
+        }
+    }
+
+    mutable std::vector<Entry> listeners_;
+    mutable std::vector<Entry> added_;  // while invoking
+    mutable int invoking_ = 0;
+    mutable bool dropped_ = false;
     std::uint64_t nextId_ = 1;
 };
 

@@ -17,7 +17,9 @@ void Transform::markChanged() {
     hasChanged_ = true;
     poseDirty_ = true;
     ++changeCount_;
-    for (auto& ch : owner_.children_) ch->transform_.markChanged();
+    // A leaf that never had a child does not read its object's child list (another cache line a move).
+    if (hadChildren_)
+        for (auto& ch : owner_.children_) ch->transform_.markChanged();
 }
 
 void Transform::refreshPose() const {
@@ -156,6 +158,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         SceneObject& p = parent->owner_;
         p.children_.push_back(std::move(self));
+        p.transform_.hadChildren_ = true;
         owner_.setSceneRecursive(p.scene_);
     } else if (Scene* s = owner_.scene_) {
         s->adopt(std::move(self));
@@ -227,6 +230,7 @@ SceneObject& SceneObject::create(std::string name, Transform& parent) {
     ref.transform_.parent_ = &parent;
     ref.scene_ = p.scene_;
     p.children_.push_back(std::move(obj));
+    p.transform_.hadChildren_ = true;
     ref.updateActiveInHierarchy(p.activeInHierarchy_);
     return ref;
 }
@@ -306,6 +310,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
     c.owner_ = this;
     c.typeIndex_ = detail::componentTypeIndex(typeid(c));
     components_.push_back(std::move(component));
+    ++joins_;
+    ++allJoins_;
     if (activeInHierarchy_) {
         c.runAwake();
         c.refreshEnabledState();
@@ -620,6 +626,7 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent, bool wo
             cc->transform_.parent_ = &dst->transform_;
             todo.push_back({ch.get(), cc.get()});
             dst->children_.push_back(std::move(cc));
+            dst->transform_.hadChildren_ = true;
         }
     }
     root->activeSelf_ = original.activeSelf();
@@ -649,6 +656,7 @@ SceneObject& instantiate(const SceneObject& original, Transform* parent, bool wo
         ref.transform_.parent_ = parent;
         ref.transform_.markChanged();
         parent->sceneObject().children_.push_back(std::move(root));
+        parent->hadChildren_ = true;
         if (worldPositionStays) {
             ref.transform_.setPosition(wp);
             ref.transform_.setRotation(wr);

@@ -106,6 +106,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     bool hasChanged_ = true;
+    bool hadChildren_ = false;  // set once a child joins, never cleared
     std::uint32_t changeCount_ = 0;
     // The world pose as last worked out; a dirty transform has dirty children all the way down.
     mutable bool poseDirty_ = true;
@@ -158,7 +159,12 @@ public:
     ActivationWatcher* activationWatcher() const { return watcher_; }
 
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer & 31; }
+    void setLayer(int layer) {
+        layer_ = layer & 31;
+        ++layerChanges_;
+    }
+    /// Layer settings made on any object so far: unchanged means no object's layer has changed.
+    static std::uint64_t layerChanges() { return layerChanges_; }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -201,6 +207,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Components ever added to this object: unchanged means none has joined since it was last read.
+    std::uint32_t componentJoins() const { return joins_; }
+    /// Components ever added to any object.
+    static std::uint64_t allComponentJoins() { return allJoins_; }
     /// Records how components of `T` are copied when a tree is instantiated.
     template <class T>
     static void registerClone();
@@ -241,6 +251,9 @@ private:
         if (watcher_) watcher_->activationChanged(*this, watchKey_);
     }
 
+    std::uint32_t joins_ = 0;  // first: it fits in the room the base leaves at its end
+    static inline std::uint64_t allJoins_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;

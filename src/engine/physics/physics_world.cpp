@@ -299,6 +299,7 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
             removeCollider(*colliders[c].collider, deliverExits);
     world.DestroyBody(bodies[slot].body);
     bodies[slot] = BodyRecord{};
+    solveKnown = -1;
     freeBodies.push_back(slot);
     --bodyCount;
     ++leaves;
@@ -333,15 +334,17 @@ void Physics::World::readmitColliders(SceneObject& root) {
 }
 
 void Physics::World::applyMass(BodyRecord& b) {
+    solveKnown = -1;
     if (!b.body) return;
     // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
-    // kept out of its solver and moved by `integrateIdle`.
+    // kept out of its solver and moved by `syncOut`.
     bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
     if (b.plain == solve) {
         if (solve) {
             // Box2D takes the body back where the plain motion has carried it.
             b.body->SetTransform(b.xf.p, b.angle);
             b.body->SetEnabled(true);
+            boxMoves = true;
         } else {
             b.xf = b.body->GetTransform();
             b.angle = b.body->GetAngle();
@@ -421,6 +424,12 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
         r.pieces.push_back(piece);
     }
 
+    r.loneRadius = 0;
+    if (r.pieces.size() == 1 && r.pieces[0].circle) {
+        r.loneCentre = r.pieces[0].circleShape.m_p;
+        r.loneRadius = r.pieces[0].circleShape.m_radius;
+    }
+
     b2Body* host = nullptr;
     if (!r.trigger && !r.pieces.empty()) {
         if (r.body >= 0) {
@@ -458,6 +467,7 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
             fd.friction = 0.4f;
             fd.userData.pointer = slot + 1;
             piece.fixture = host->CreateFixture(&fd);
+            boxMoves = true;
         }
     }
     if (reuse)
@@ -467,6 +477,7 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
 }
 
 void Physics::World::touchBody(BodyRecord& b) {
+    solveKnown = -1;
     for (std::uint32_t c : b.colliders) {
         colliders[c].moving = b.body->GetType() != b2_staticBody;
         colliders[c].movedStep = stepCount;
@@ -499,14 +510,18 @@ void Physics::World::syncIn() {
                 b.angle = p.angle;
             } else {
                 b.body->SetTransform(toB2(p.position), p.angle);
+                boxMoves = true;
             }
             b.last = p;
         }
     }
+    // Layers are read again only after some object's layer was set.
+    const bool relayer = SceneObject::layerChanges() != seenLayerChanges;
+    seenLayerChanges = SceneObject::layerChanges();
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
-        r.layer = r.object->layer();
+        if (relayer) r.layer = r.object->layer();
         if (r.xform->changeCount() == r.seenChange) continue;
         Collider& c = *r.collider;
         r.seenChange = c.transform().changeCount();
@@ -517,7 +532,10 @@ void Physics::World::syncIn() {
             if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()},
                                        own.position, own.angle)) {
                 r.hostXf.Set(toB2(own.position), own.angle);
-                if (r.staticBody) r.staticBody->SetTransform(r.hostXf.p, own.angle);
+                if (r.staticBody) {
+                    r.staticBody->SetTransform(r.hostXf.p, own.angle);
+                    boxMoves = true;
+                }
             }
         } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
             rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
@@ -532,24 +550,19 @@ void Physics::World::syncIn() {
     }
 }
 
-void Physics::World::integrateIdle(float dt) {
-    for (auto& b : bodies) {
-        if (!b.plain || !b.kinematic) continue;
-        if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
-        if (b.spin != 0) {
-            b.angle = wrapAngle(b.angle + dt * b.spin);
-            b.xf.q.Set(b.angle);
-        }
-    }
-}
-
-void Physics::World::syncOut() {
+void Physics::World::syncOut(float dt) {
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
         b2Vec2 p;
         float angle;
         if (b.plain) {
             if (!b.kinematic) continue;
+            // Moved here, in the pass that writes it out: Box2D's step in between never sees these bodies.
+            if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
+            if (b.spin != 0) {
+                b.angle = wrapAngle(b.angle + dt * b.spin);
+                b.xf.q.Set(b.angle);
+            }
             p = b.xf.p;
             angle = wrapAngle(b.angle);
         } else {
@@ -561,8 +574,11 @@ void Physics::World::syncOut() {
         Transform& t = *b.xform;
         const std::uint32_t before = t.changeCount();
         float turn = wrapAngle(angle - b.last.angle);
-        Vector3 current = t.position();
-        t.setPosition({p.x, p.y, current.z});
+        // A root's world position is its own: written without working out the pose first.
+        if (!t.parent())
+            t.setLocalPosition({p.x, p.y, t.localPosition().z});
+        else
+            t.setPosition({p.x, p.y, t.position().z});
         if (std::fabs(turn) > AngleTolerance)
             t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
         // Its own colliders' outlines do not change with a move or a turn in the plane.
@@ -704,54 +720,72 @@ std::uint32_t bucketOf(int x, int y, std::uint32_t mask) {
     return h & mask;
 }
 
+/// Floor to an int for values well inside its range, without a library call.
+int floorInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v);
+}
+
 bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
     return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
            a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
 }
+
+/// Far outside any play field: such a box is treated as wide rather than cut into cells.
+constexpr float CellLimit = 1e6f;
 }  // namespace
 
-void Physics::World::buildGrid(Grid& grid, const std::vector<Member>& members, float extent) {
+void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n, float extent) {
     grid.builtStep = stepCount;
     // Cells about twice the members' mean size (`extent` sums their sizes); each member goes in the cell of
     // its lower corner, and a query reaches back by the widest member. Far wider ones are met by every
-    // query instead.
-    grid.cell = std::max(2 * extent / static_cast<float>(members.size()), 1e-3f);
+    // query instead. The cells hold members' places in `members`, which the queries read.
+    grid.cell = std::max(2 * extent / static_cast<float>(n), 1e-3f);
     const float wideAbove = 2 * grid.cell;
     std::uint32_t buckets = 64;
-    while (buckets < 2 * members.size()) buckets *= 2;
+    while (buckets < n) buckets *= 2;
     grid.mask = buckets - 1;
-    grid.marks.resize(members.size());
+    grid.marks.resize(n);
     grid.wide.clear();
     grid.reach = 0;
     grid.start.assign(buckets + 1, 0);
     const float inv = 1 / grid.cell;
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    std::uint32_t* count = grid.start.data() + 1;
+    for (std::size_t i = 0; i < n; ++i) {
         const b2AABB& b = members[i].box;
         const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
         Mark& mark = grid.marks[i];
-        if (!(size <= wideAbove)) {
-            grid.wide.push_back(members[i]);
+        const float fx = b.lowerBound.x * inv, fy = b.lowerBound.y * inv;
+        if (!(size <= wideAbove) || !(std::fabs(fx) < CellLimit && std::fabs(fy) < CellLimit)) {
+            grid.wide.push_back(static_cast<std::uint32_t>(i));
             mark.bucket = ~0u;
             continue;
         }
         grid.reach = std::max(grid.reach, size);
-        mark.x = static_cast<int>(std::floor(b.lowerBound.x * inv));
-        mark.y = static_cast<int>(std::floor(b.lowerBound.y * inv));
+        mark.x = floorInt(fx);
+        mark.y = floorInt(fy);
         mark.bucket = bucketOf(mark.x, mark.y, grid.mask);
-        ++grid.start[mark.bucket + 1];
+        ++count[mark.bucket];
     }
-    // Counting sort by bucket.
-    for (std::uint32_t i = 0; i < buckets; ++i) grid.start[i + 1] += grid.start[i];
-    grid.items.resize(members.size() - grid.wide.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
+    // Counting sort by bucket: `start` ends up holding each bucket's first place.
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 0; i < buckets; ++i) {
+        const std::uint32_t c = count[i];
+        count[i] = sum;
+        sum += c;
+    }
+    grid.items.resize(n - grid.wide.size());
+    Cell* items = grid.items.data();
+    for (std::size_t i = 0; i < n; ++i) {
         const Mark& mark = grid.marks[i];
-        if (mark.bucket != ~0u) grid.items[grid.start[mark.bucket]++] = Cell{members[i], mark.x, mark.y};
+        if (mark.bucket != ~0u)
+            items[count[mark.bucket]++] = Cell{static_cast<std::uint32_t>(i), mark.x, mark.y};
     }
-    for (std::uint32_t i = buckets; i > 0; --i) grid.start[i] = grid.start[i - 1];
+    // Each bucket's count has moved on to its end, which is the next one's start.
     grid.start[0] = 0;
 }
 
-void Physics::World::queryGrid(const Grid& grid, const Member& a, bool after) {
+void Physics::World::queryGrid(const Grid& grid, const Member* members, const Member& a, bool after) {
     auto test = [&](const Member& b) {
         if (after && b.slot <= a.slot) return;
         if (!boxesOverlap(a.box, b.box)) return;
@@ -774,29 +808,35 @@ void Physics::World::queryGrid(const Grid& grid, const Member& a, bool after) {
     };
     const float inv = 1 / grid.cell;
     const b2AABB& box = a.box;
-    const int x0 = static_cast<int>(std::floor((box.lowerBound.x - grid.reach) * inv)),
-              x1 = static_cast<int>(std::floor(box.upperBound.x * inv));
-    const int y0 = static_cast<int>(std::floor((box.lowerBound.y - grid.reach) * inv)),
-              y1 = static_cast<int>(std::floor(box.upperBound.y * inv));
-    if (!(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
-        for (const Cell& c : grid.items) test(c.member);  // wider than the whole table: every member once
+    const float fx0 = (box.lowerBound.x - grid.reach) * inv, fx1 = box.upperBound.x * inv;
+    const float fy0 = (box.lowerBound.y - grid.reach) * inv, fy1 = box.upperBound.y * inv;
+    const bool inRange = std::fabs(fx0) < CellLimit && std::fabs(fx1) < CellLimit &&
+                         std::fabs(fy0) < CellLimit && std::fabs(fy1) < CellLimit;
+    const int x0 = inRange ? floorInt(fx0) : 0, x1 = inRange ? floorInt(fx1) : 0;
+    const int y0 = inRange ? floorInt(fy0) : 0, y1 = inRange ? floorInt(fy1) : 0;
+    if (!inRange ||
+        !(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
+        for (const Cell& c : grid.items)
+            test(members[c.member]);  // wider than the whole table: every member once
     } else {
+        const std::uint32_t* start = grid.start.data();
+        const Cell* items = grid.items.data();
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const std::uint32_t bucket = bucketOf(x, y, grid.mask);
                 // A bucket also holds other cells that hash alike: each member is met in its own cell only.
-                for (std::uint32_t i = grid.start[bucket], end = grid.start[bucket + 1]; i < end; ++i)
-                    if (const Cell& c = grid.items[i]; c.x == x && c.y == y) test(c.member);
+                for (std::uint32_t i = start[bucket], end = start[bucket + 1]; i < end; ++i)
+                    if (const Cell& c = items[i]; c.x == x && c.y == y) test(members[c.member]);
             }
     }
-    for (const Member& m : grid.wide) test(m);
+    for (std::uint32_t m : grid.wide) test(members[m]);
 }
 
 void Physics::World::updatePairs() {
-    // Where every collider in the world is at the end of the step, by layer.
+    // Where every collider in the world is at the end of the step, by layer. The lists keep their size and
+    // `layerCount` says how much of each is this step's: members are written in place.
     for (int l = 0; l < 32; ++l) {
-        byLayer[l].clear();
-        layerTriggers[l] = layerMovers[l] = 0;
+        layerCount[l] = layerTriggers[l] = layerMovers[l] = 0;
         layerExtent[l] = 0;
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
@@ -805,13 +845,12 @@ void Physics::World::updatePairs() {
         moveProxy(r);
         if (r.pieces.empty()) continue;
         const bool moved = r.movedStep == stepCount;  // moved, rebuilt or its body changed type
-        Member m{r.box, slot, r.body, r.trigger, r.moving, moved, {0, 0}, 0};
-        if (r.pieces.size() == 1 && r.pieces[0].circle) {
-            m.centre = b2Mul(r.proxyXf, r.pieces[0].circleShape.m_p);
-            m.radius = r.pieces[0].circleShape.m_radius;
+        b2Vec2 centre{0, 0};
+        if (r.loneRadius > 0) {
+            centre = b2Mul(r.proxyXf, r.loneCentre);
             if (moved) {
-                r.box.lowerBound = m.centre - b2Vec2(m.radius, m.radius);
-                r.box.upperBound = m.centre + b2Vec2(m.radius, m.radius);
+                r.box.lowerBound = centre - b2Vec2(r.loneRadius, r.loneRadius);
+                r.box.upperBound = centre + b2Vec2(r.loneRadius, r.loneRadius);
             }
         } else if (moved) {
             r.pieces[0].shape().ComputeAABB(&r.box, r.proxyXf, 0);
@@ -821,24 +860,38 @@ void Physics::World::updatePairs() {
                 r.box.Combine(more);
             }
         }
+        const int l = r.layer;
+        std::vector<Member>& list = byLayer[l];
+        if (layerCount[l] == list.size()) list.resize(std::max<std::size_t>(64, list.size() * 2));
+        // Field by field into place: a member built aside and copied whole stalls on its own small stores.
+        Member& m = list[layerCount[l]++];
         m.box = r.box;
-        byLayer[r.layer].push_back(m);
-        layerExtent[r.layer] +=
+        m.slot = slot;
+        m.body = r.body;
+        m.trigger = r.trigger;
+        m.moving = r.moving;
+        m.moved = moved;
+        m.centre = centre;
+        m.radius = r.loneRadius;
+        layerExtent[l] +=
             std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
-        layerTriggers[r.layer] += r.trigger;
-        layerMovers[r.layer] += r.moving;
+        layerTriggers[l] += r.trigger;
+        layerMovers[l] += r.moving;
     }
     // The matrix first: only layer pairs that collide, with a trigger and a mover among them, are searched.
     for (int la = 0; la < 32; ++la) {
-        if (byLayer[la].empty()) continue;
+        if (!layerCount[la]) continue;
         for (int lb = la; lb < 32; ++lb) {
-            if (byLayer[lb].empty() || !((layerMasks[la] >> lb) & 1u)) continue;
+            if (!layerCount[lb] || !((layerMasks[la] >> lb) & 1u)) continue;
             if (!layerTriggers[la] && !layerTriggers[lb]) continue;
             if (!layerMovers[la] && !layerMovers[lb]) continue;
-            const int many = byLayer[la].size() >= byLayer[lb].size() ? la : lb, few = many == la ? lb : la;
+            const int many = layerCount[la] >= layerCount[lb] ? la : lb, few = many == la ? lb : la;
             Grid& grid = grids[many];
-            if (grid.builtStep != stepCount) buildGrid(grid, byLayer[many], layerExtent[many]);
-            for (const Member& m : byLayer[few]) queryGrid(grid, m, la == lb);
+            if (grid.builtStep != stepCount)
+                buildGrid(grid, byLayer[many].data(), layerCount[many], layerExtent[many]);
+            const Member* query = byLayer[few].data();
+            for (std::uint32_t i = 0; i < layerCount[few]; ++i)
+                queryGrid(grid, byLayer[many].data(), query[i], la == lb);
         }
     }
     events.reserve(pairs.size() + pairs.size() / 4);
@@ -867,20 +920,20 @@ void Physics::World::updatePairs() {
     }
 }
 
-namespace {
-std::uint32_t componentCount(const SceneObject& o) {
-    return static_cast<std::uint32_t>(o.components().size());
-}
-}  // namespace
-
 void Physics::World::refreshHearing(ColliderRecord& r) {
+    // Nothing joined anywhere since it was learned: the commonest case, known without a look at the objects.
+    const std::uint64_t all = SceneObject::allComponentJoins();
+    if (r.heardAll == all && r.heardBody == r.body) return;
+    r.heardAll = all;
     const SceneObject& own = *r.object;
     const SceneObject* host = r.heardBody == r.body ? r.heardHostObject
                               : r.body >= 0         ? &bodies[r.body].rigidbody->sceneObject()
                                                     : nullptr;
     if (host == &own) host = nullptr;
-    const std::uint32_t ownCount = componentCount(own), hostCount = host ? componentCount(*host) : 0;
-    if (r.hears == 0 && r.heardBody == r.body && r.heardOwn == ownCount && r.heardHost == hostCount) return;
+    const std::uint32_t ownJoins = own.componentJoins(), hostJoins = host ? host->componentJoins() : 0;
+    // Hearing only grows when a component joins; a bit left set after its last listener went deaf is
+    // cleared by the delivery that finds nobody listening.
+    if (r.heardBody == r.body && r.heardOwn == ownJoins && r.heardHost == hostJoins) return;
     r.hears = 0;
     auto listen = [&r](const SceneObject& o) {
         for (auto& comp : o.components())
@@ -888,16 +941,17 @@ void Physics::World::refreshHearing(ColliderRecord& r) {
     };
     listen(own);
     if (host) listen(*host);
-    r.heardOwn = ownCount;
-    r.heardHost = hostCount;
+    r.heardOwn = ownJoins;
+    r.heardHost = hostJoins;
     r.heardBody = r.body;
     r.heardHostObject = host;
 }
 
 bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
     if (r.heardBody != r.body || (r.hears >> kind) & 1u) return false;
-    return r.heardOwn == componentCount(*r.object) &&
-           r.heardHost == (r.heardHostObject ? componentCount(*r.heardHostObject) : 0);
+    if (r.heardAll == SceneObject::allComponentJoins()) return true;
+    return r.heardOwn == r.object->componentJoins() &&
+           r.heardHost == (r.heardHostObject ? r.heardHostObject->componentJoins() : 0);
 }
 
 void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
@@ -923,8 +977,13 @@ void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<
     // Anything that can end a contact takes a collider out of the world, which moves `leaves` on; until it
     // moves, an enter or stay goes on to the next component unchecked. Exits also reach colliders already
     // out of the world, so they check every time.
+    bool listened = false, skipped = false;
     for (SceneObject* obj : targets) {
-        if (!obj || (obj == targets[1] && !rbRef) || !obj->activeInHierarchy()) continue;
+        if (!obj || (obj == targets[1] && !rbRef)) continue;
+        if (!obj->activeInHierarchy()) {
+            skipped = true;
+            continue;
+        }
         for (std::size_t i = 0; i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
             if (!comp->alive() || !Physics::handles(*comp, static_cast<int>(kind))) continue;
@@ -940,12 +999,20 @@ void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<
                     Physics::sendExit(*comp, other);
                     break;
             }
+            listened = listened || Physics::handles(*comp, static_cast<int>(kind));
             if (kind != Kind::Exit && leaves == before) continue;
             if (!selfRef || !otherRef) return;
             if (kind != Kind::Exit && (!self.inWorld() || !other.inWorld())) return;
-            if (!obj->activeInHierarchy()) break;
+            if (!obj->activeInHierarchy()) {
+                skipped = true;
+                break;
+            }
         }
     }
+    // Nobody on an active object hears this kind any more: later contacts of the kind skip the collider.
+    if (!listened && !skipped)
+        if (int slot = Physics::slotOf(self); slot >= 0 && colliders[slot].collider == &self)
+            colliders[slot].hears &= static_cast<std::uint8_t>(~(1u << static_cast<int>(kind)));
 }
 
 void Physics::World::dispatch() {
@@ -983,16 +1050,22 @@ void Physics::World::step(float dt) {
         return;
     }
     syncIn();
-    integrateIdle(dt);
-    // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines).
-    bool solve = false;
-    for (auto& b : bodies)
-        if (b.rigidbody && !b.plain && b.body->GetType() != b2_staticBody) {
-            solve = true;
-            break;
-        }
-    if (solve) world.Step(dt, 8, 3);
-    syncOut();
+    // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines); whether there
+    // are any is looked up again only after a body came, went or changed.
+    if (solveKnown < 0) {
+        solveKnown = 0;
+        for (auto& b : bodies)
+            if (b.rigidbody && !b.plain && b.body->GetType() != b2_staticBody) {
+                solveKnown = 1;
+                break;
+            }
+    }
+    const bool solve = solveKnown > 0;
+    // Box2D keeps every proxy made or moved in a buffer until a step of its own, and each proxy destroyed
+    // meanwhile searches that buffer: a step of no time empties it without solving anything.
+    if (solve || boxMoves) world.Step(solve ? dt : 0, 8, 3);
+    boxMoves = false;
+    syncOut(dt);    // moves the plain bodies on its way
     updatePairs();  // moves the proxies on its way
     ++stepCount;
     dispatch();

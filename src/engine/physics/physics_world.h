@@ -85,12 +85,16 @@ struct Physics::World {
         b2Transform proxyXf;           // where the proxies were last put
         Pose2 relative;                // its own placement in the host's frame, with its scale
         std::vector<Piece> pieces;
+        // Its outline when that is one circle (radius above 0), in its host's frame: read without the pieces.
+        b2Vec2 loneCentre{0, 0};
+        float loneRadius = 0;
         std::vector<std::uint32_t> partners;  // colliders it has a pair with
         b2AABB box;                           // around all its pieces at `proxyXf`, this step
         std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
-        // The component counts of its object and its body's object when `hears` was last worked out: a
-        // component only ever stops hearing, so a clear bit holds until a component joins.
+        // The component joins of its object and its body's object when `hears` was last worked out: a
+        // component only ever stops hearing, so the bits hold until a component joins.
         std::uint32_t heardOwn = ~0u, heardHost = ~0u;
+        std::uint64_t heardAll = ~0ull;  // the components ever added anywhere, then
         int heardBody = -2;
         std::uint64_t heardStep = 0;
         const SceneObject* heardHostObject = nullptr;  // its body's object when that is another one
@@ -164,8 +168,8 @@ struct Physics::World {
 
     // Steps.
     void syncIn();
-    void integrateIdle(float dt);
-    void syncOut();
+    /// Moves the bodies Box2D does not solve by `dt`, then writes every moving body to its transform.
+    void syncOut(float dt);
     void moveProxies();
     void moveProxy(ColliderRecord& r);
     /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
@@ -180,9 +184,10 @@ struct Physics::World {
         b2Vec2 centre;  // of its outline when that is one circle (radius above 0), in the world
         float radius;
     };
-    /// A member filed in a grid cell, with the cell (buckets hold every cell that hashes alike).
+    /// A member filed in a grid cell, by its place in its layer's members, with the cell (buckets hold every
+    /// cell that hashes alike).
     struct Cell {
-        Member member;
+        std::uint32_t member;
         int x, y;
     };
     struct Mark {
@@ -199,11 +204,12 @@ struct Physics::World {
         std::vector<std::uint32_t> start;  // per bucket, into `items`
         std::vector<Cell> items;           // by bucket
         std::vector<Mark> marks;           // in members' order, while building
-        std::vector<Member> wide;          // too big for cells: met by every query
+        std::vector<std::uint32_t> wide;   // too big for cells: met by every query
     };
-    void buildGrid(Grid& grid, const std::vector<Member>& members, float extent);
-    /// Tests `a` against the grid's colliders; with `after`, only those of a higher slot.
-    void queryGrid(const Grid& grid, const Member& a, bool after);
+    void buildGrid(Grid& grid, const Member* members, std::size_t count, float extent);
+    /// Tests `a` against the grid's colliders (`members`, those it was built from); with `after`, only those
+    /// of a higher slot.
+    void queryGrid(const Grid& grid, const Member* members, const Member& a, bool after);
     void pairFound(std::uint32_t a, std::uint32_t b);
     void dispatch();
     void step(float dt);
@@ -251,7 +257,12 @@ struct Physics::World {
     Filter filter{*this};
     b2DynamicTree tree;
     bool treeStale = false;
-    std::vector<Member> byLayer[32];
+    bool boxMoves = false;
+    int solveKnown = -1;  // whether some body needs Box2D's solver: 1 yes, 0 no, -1 to be looked up
+    std::uint64_t seenLayerChanges = ~0ull;  // layer settings anywhere, as of the last step            //
+                                             // Box2D proxies made or moved since its last step
+    std::vector<Member> byLayer[32];         // this step's first `layerCount` entries
+    std::uint32_t layerCount[32] = {};
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
     float layerExtent[32] = {};
     Grid grids[32];

@@ -90,7 +90,7 @@ void RootMotionController::removeEntries(Pred remove) {
         for (auto& e : _listCustom)
             if (!e._removed && remove(e)) e._removed = removedAny_ = true;
     } else {
-        std::erase_if(_listCustom, remove);
+        _listCustom.eraseIf(remove);
     }
 }
 
@@ -176,7 +176,7 @@ void RootMotionController::stepActions(float scaled, float real, bool ownClocks)
         }
     }
     stepping_ = false;
-    if (removedAny_) std::erase_if(_listCustom, [](const CustomMoveTarget& e) { return e._removed; });
+    if (removedAny_) _listCustom.eraseIf([](const CustomMoveTarget& e) { return e._removed; });
     removedAny_ = false;
     if (_listCustom.empty() && enableRootMotion == TypeRoot::ACTION) enableRootMotion = _beforeRootType;
 }

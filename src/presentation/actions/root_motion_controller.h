@@ -33,14 +33,74 @@ public:
         : _targetObject(pObject), _action(std::move(pAction)) {}
 };
 
+/// A runner's running list: one entry kept inside the runner itself, more in a heap block. Most runners run
+/// one action at a time, and the frame's walk then reads no list block of its own. Entries stay contiguous
+/// and in order; a list that has gone to the heap comes back inside once it empties.
+class CustomMoveList {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    CustomMoveTarget* begin() { return data(); }
+    CustomMoveTarget* end() { return data() + size_; }
+    const CustomMoveTarget* begin() const { return data(); }
+    const CustomMoveTarget* end() const { return data() + size_; }
+    CustomMoveTarget& operator[](std::size_t i) { return data()[i]; }
+    const CustomMoveTarget& operator[](std::size_t i) const { return data()[i]; }
+    CustomMoveTarget& front() { return data()[0]; }
+    CustomMoveTarget& back() { return data()[size_ - 1]; }
+
+    template <class... Args>
+    CustomMoveTarget& emplace_back(Args&&... args) {
+        if (!onHeap_ && size_ == 0) {
+            inline_ = CustomMoveTarget(std::forward<Args>(args)...);
+            size_ = 1;
+            return inline_;
+        }
+        if (!onHeap_) {
+            heap_.clear();
+            heap_.push_back(std::move(inline_));
+            inline_ = CustomMoveTarget();
+            onHeap_ = true;
+        }
+        heap_.emplace_back(std::forward<Args>(args)...);
+        ++size_;
+        return heap_.back();
+    }
+    void clear() {
+        inline_ = CustomMoveTarget();
+        heap_.clear();  // keeps its room
+        onHeap_ = false;
+        size_ = 0;
+    }
+    /// Removes the entries `pred` picks, keeping the order of the others.
+    template <class Pred>
+    void eraseIf(Pred pred) {
+        if (onHeap_) {
+            std::erase_if(heap_, pred);
+            size_ = static_cast<std::uint32_t>(heap_.size());
+            if (size_ == 0) onHeap_ = false;
+        } else if (size_ == 1 && pred(inline_)) {
+            inline_ = CustomMoveTarget();
+            size_ = 0;
+        }
+    }
+
+private:
+    CustomMoveTarget* data() { return onHeap_ ? heap_.data() : &inline_; }
+    const CustomMoveTarget* data() const { return onHeap_ ? heap_.data() : &inline_; }
+
+    CustomMoveTarget inline_;
+    std::uint32_t size_ = 0;
+    bool onHeap_ = false;
+    std::vector<CustomMoveTarget> heap_;
+};
+
 class RootMotionController : public TimeControlBehavior, public engine::AnimatorMoveListener {
 public:
     using EventAnimator = VexaCustomAction::ActionDelegate<void(const engine::AnimationEvent&)>;
 
     // What the frame's walk reads comes first, next to the component's own state, so that a runner costs
     // the walk as few cache lines as it can; the editor data follows.
-    /// The running list (run time only).
-    std::vector<CustomMoveTarget> _listCustom;
     /// Current root mode.
     TypeRoot enableRootMotion = TypeRoot::NONE;
     /// Root mode to return to when the running list empties.
@@ -53,6 +113,8 @@ private:
     bool removedAny_ = false;
 
 public:
+    /// The running list (run time only).
+    CustomMoveList _listCustom;
     std::vector<VexaActionInfo> infoTest;
     /// Outside play: stops recording `defaultPos`.
     bool _applyDefaultPos = false;

@@ -315,16 +315,6 @@ void VexaAction::markFrom() {
         _typeActionBehavior = static_cast<TypeBehaviorAction>(static_cast<int>(_typeActionBehavior) + 4);
 }
 
-bool VexaAction::beginStep(float pTime) {
-    if (!ease) setEase(EaseCustomType::linear);
-    if (_currentLoop < 1) {
-        IsDone = true;
-        return false;
-    }
-    updateTime(pTime);
-    return true;
-}
-
 bool VexaAction::endRun() {
     if (_currentLoop != LoopForever) --_currentLoop;
     return _currentLoop == 0;

@@ -205,39 +205,41 @@ public:
     /// Loop count of a description that repeats until stopped: never counted down.
     static constexpr int LoopForever = 0x7fffffff;
 
-    std::string _nameAction;
+    // What a frame's step reads comes first, on the object's first cache line (after its table pointer):
+    // with one action per runner, every line a step touches is a miss of its own.
     /// Set by the runner's stop-by-name: the action leaves the list at its next step.
     bool IsStop = false;
     bool IsDone = false;
     bool _islocal = true;
-    /// How many times the motion runs.
-    int loop1 = 1;
+    bool _pause = false;
+    /// Progress counts down from 1.
+    bool reverse = false;
+    bool _calculByTime = true;
     /// Runs left.
     int _currentLoop = 1;
-    EventCustomMove _endMove;
-    EventCustomMoving _evMoving;
-    /// Units per second, worked out at set-up.
-    float _speed = 0;
-    /// Duration in seconds, worked out at set-up or given.
-    float _time = 0;
-    /// A duration in seconds when `_calculByTime` is set, else a speed in units per second.
-    float _unit = 0;
     /// Seconds elapsed in the current run.
     float _currentTime = 0;
-    bool _pause = false;
-    bool _calculByTime = true;
+    /// Progress of the current run; not clamped (the value actions clamp what they hand to the ease).
+    float percentage = 0;
+    /// Duration in seconds, worked out at set-up or given.
+    float _time = 0;
+    EasingFunction ease;
+    /// When set, the runner steps the action by this instead of its own clock.
+    TimeControlEvent deltaTime;
+    EventCustomMoving _evMoving;
+    EventCustomMove _endMove;
+    /// How many times the motion runs.
+    int loop1 = 1;
+    /// Units per second, worked out at set-up.
+    float _speed = 0;
+    /// A duration in seconds when `_calculByTime` is set, else a speed in units per second.
+    float _unit = 0;
     /// What the runner's `stopActionIndex` stops by.
     int _index = -99999;
     TypeAction _typeAction = TypeAction::NONE;
     TypeBehaviorAction _typeActionBehavior = TypeBehaviorAction::TO;
-    EasingFunction ease;
     std::shared_ptr<engine::AnimationCurve> curve;
-    /// Progress of the current run; not clamped (the value actions clamp what they hand to the ease).
-    float percentage = 0;
-    /// Progress counts down from 1.
-    bool reverse = false;
-    /// When set, the runner steps the action by this instead of its own clock.
-    TimeControlEvent deltaTime;
+    std::string _nameAction;
 
     VexaAction() = default;
     VexaAction(const VexaAction&) = delete;
@@ -300,7 +302,15 @@ protected:
     }
     /// The start of a value action's step: the ease installed when missing; false (finished) when no run
     /// is left; otherwise the clock advanced.
-    bool beginStep(float pTime);
+    bool beginStep(float pTime) {
+        if (!ease) setEase(EaseCustomType::linear);
+        if (_currentLoop < 1) {
+            IsDone = true;
+            return false;
+        }
+        updateTime(pTime);
+        return true;
+    }
     /// The end of a value action's step, after its value was eased: -1 while the run goes on; 0 once the
     /// last run ended; otherwise `restart()` prepares the next run, which starts at time 0.
     template <class Restart>
