@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/game_manager.h"
+#include "screens/screen_layers.h"
 #include "app/vexa_analytic_tool.h"
 #include "core/server_config.h"
 #include "engine/net/http.h"

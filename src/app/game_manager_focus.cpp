@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/game_manager.h"
+#include "screens/screen_layers.h"
 #include "app/vexa_analytic_tool.h"
 #include "engine/audio/audio.h"
 #include "engine/services/game_services.h"

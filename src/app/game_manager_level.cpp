@@ -1,5 +1,6 @@
 // Level launch and the guide preferences.
 #include "app/game_manager.h"
+#include "screens/screen_layers.h"
 #include "app/scene_manager.h"
 #include "app/vexa_analytic_tool.h"
 #include "core/time_extension.h"

@@ -16,6 +16,7 @@
 #include "engine/graph/content.h"
 #include "engine/serial/codec.h"
 #include "screens/layer_extra_package.h"
+#include "screens/screen_layers.h"
 
 namespace VexaEngine::Tools {
 

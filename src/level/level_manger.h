@@ -51,6 +51,10 @@ public:
     int currentPlayerIndex = 0;
     std::vector<ConnectLayerTrigger> ignoreRecords;
 
+    /// Seconds of match time.
+    float currentTime = 0;
+    float CurrentTime() const { return currentTime; }
+
     const std::vector<engine::Ref<Character>>& Players() const { return players; }
     /// Entry `currentPlayerIndex` of the planes, or null past their end.
     Character* CurrentPlayer() const;

@@ -30,10 +30,18 @@ struct StartGameInfo {
 
 class InstigatorInfo;
 
+/// One use or pick-up in a life: the item (or skill name) and the whole match seconds.
+struct DetailItemUsedInfo {
+    std::string itemID;
+    int time = 0;
+};
+
 /// One life of the main plane in the match history; its other members join with the level's match history.
 struct HistoryDetailLifeInfo {
     /// The damage records of the life, shared with the plane's health, so later sums show through.
     std::vector<std::shared_ptr<InstigatorInfo>> instigatorInfos;
+    /// Item button presses and skill button presses.
+    std::vector<DetailItemUsedInfo> usedItems, skillUsed;
     bool IsDeath = false;
 };
 
