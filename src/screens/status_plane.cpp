@@ -9,7 +9,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/panel.h"
 #include "level/level_manger.h"
-#include "screens/hud_bars.h"
 
 namespace VexaEngine::Space {
 
@@ -57,16 +56,16 @@ void ItemStatusPlane::Data(StatusInfo* value) {
             tweenDuration = &tween;
         }
     }
-    if (icon) showItemSprite(*icon, value->icon.get());
+    if (icon) icon->sprite2D = value->icon;
     if (param1) param1->setText(value->parameters.empty() ? std::string() : parameterText(value->parameters[0]));
     if (!value->customIconParam.empty() && !value->customParam.empty() && icon) {
-        engine::Object* custom = nullptr;
+        std::shared_ptr<engine::Sprite> custom;
         for (const CustomParamIcon& c : value->customParam)
             if (c.id == value->customIconParam) {
-                custom = c.icon.get();
+                custom = c.icon;
                 break;
             }
-        showItemSprite(*icon, custom);
+        icon->sprite2D = custom;
     }
 }
 

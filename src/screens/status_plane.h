@@ -2,6 +2,7 @@
 // icons with a running-out fill. A new icon appears at the plane and joins the row half a second later.
 #pragma once
 #include <any>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,7 @@ namespace VexaEngine::Space {
 
 struct CustomParamIcon {
     std::string id;
-    engine::Ref<engine::Object> icon;
+    std::shared_ptr<engine::Sprite> icon;
 };
 
 /// One known status (scene data) and, while active, its running time.
@@ -34,7 +35,7 @@ struct StatusInfo {
     /// The custom icon chosen by the last add; empty for none.
     std::string customIconParam;
     std::vector<CustomParamIcon> customParam;
-    engine::Ref<engine::Object> icon;
+    std::shared_ptr<engine::Sprite> icon;
     /// Seconds: total of the last add, and left.
     float duration = 0, currentDuration = 0;
 
