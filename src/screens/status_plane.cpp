@@ -72,6 +72,16 @@ void ItemStatusPlane::Data(StatusInfo* value) {
 // ---- the box -----------------------------------------------------------------------------------------
 
 void BoxStatusPlane::start() {
+    if (!timeLine) {
+        // Without a time line of its own the box counts in the game's time, which a pause stops.
+        auto* element = getComponent<Timer::TimeControllerElement>();
+        if (!element) {
+            element = &sceneObject().addComponent<Timer::TimeControllerElement>();
+            if (Timer::TimeKeeper* keeper = Timer::TimeKeeper::Instance())
+                element->_groupName = keeper->getTimeLineIndex("Global");
+        }
+        timeLine = element;
+    }
     if (attachMent)
         if (auto* grid = attachMent->getComponent<engine::UIGrid>()) grid->isSortBlock = true;
 }
