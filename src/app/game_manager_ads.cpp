@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "app/game_manager.h"
-#include "screens/screen_layers.h"
 #include "app/vexa_analytic_tool.h"
 #include "core/server_config.h"
 #include "engine/net/http.h"
 #include "engine/util/log.h"
 #include "level/level_manger.h"
+#include "screens/screen_layers.h"
 
 using namespace VexaEngine::Space;
 using VexaEngine::Tools::VexaAnalyticTool;

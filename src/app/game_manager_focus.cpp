@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "app/game_manager.h"
-#include "screens/screen_layers.h"
 #include "app/vexa_analytic_tool.h"
 #include "engine/audio/audio.h"
 #include "engine/services/game_services.h"
 #include "engine/util/date_time.h"
 #include "engine/util/log.h"
+#include "screens/screen_layers.h"
 
 using namespace VexaEngine::Space;
 using VexaEngine::Tools::VexaAnalyticTool;

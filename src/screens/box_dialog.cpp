@@ -16,7 +16,8 @@ void BoxDialog::Content(const std::string& value) {
     if (content) content->setText(value);
 }
 
-void BoxDialog::setButtonInfo(const ButtonInfo& pInfo, std::function<void()>& slot, engine::UIButton* button) {
+void BoxDialog::setButtonInfo(const ButtonInfo& pInfo, std::function<void()>& slot,
+                              engine::UIButton* button) {
     if (pInfo.empty()) {
         slot = nullptr;
         return;
@@ -66,10 +67,12 @@ void BoxDialog::onButtonFunc2() {
 void BoxDialog::awake() {
     UIElement::awake();
     engine::Ref<BoxDialog> self(this);
-    if (btn1) btn1->onClick.addListener([self] {
+    if (btn1)
+        btn1->onClick.addListener([self] {
             if (self) self->onButtonFunc1();
         });
-    if (btn2) btn2->onClick.addListener([self] {
+    if (btn2)
+        btn2->onClick.addListener([self] {
             if (self) self->onButtonFunc2();
         });
 }

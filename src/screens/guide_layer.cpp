@@ -183,7 +183,8 @@ void GuideLayer::focusButton(const std::string& pId, engine::Vector3 pOffset, st
     if (hole) hole->setActive(true);
     if (handGuide) handGuide->setActive(true);
     if (hole && engine::UIRoot::find(aim->transform())) {
-        engine::Vector3 world = carryAcrossRoots(aim->transform().position(), aim->transform(), hole->transform());
+        engine::Vector3 world =
+            carryAcrossRoots(aim->transform().position(), aim->transform(), hole->transform());
         engine::Transform* parent = hole->transform().parent();
         engine::Vector3 local = parent ? parent->inverseTransformPoint(world) : world;
         local.z = 0;

@@ -71,7 +71,8 @@ void ButtonSkill::start() {
 
 void ButtonSkill::Data(SkillInput value) {
     SkillInfo* info = value && value->_info ? value->_info->Info() : nullptr;
-    if (auto* picture = getComponent<engine::UI2DSprite>()) showItemSprite(*picture, info ? info->iconGame.get() : nullptr);
+    if (auto* picture = getComponent<engine::UI2DSprite>())
+        showItemSprite(*picture, info ? info->iconGame.get() : nullptr);
     _data = std::move(value);
 }
 
@@ -95,11 +96,12 @@ void ButtonSkill::press() {
         fill->setFillAmount(1);
         engine::Ref<engine::UISprite> fillRef(fill);
         engine::Ref<ButtonSkill> self(this);
-        engine::Tween& tween = engine::Tweens::to([fillRef] { return fillRef ? fillRef->fillAmount() : 0.0f; },
-                                                  [fillRef](float v) {
-                                                      if (fillRef) fillRef->setFillAmount(v);
-                                                  },
-                                                  0.0f, info->CoolDownTime());
+        engine::Tween& tween =
+            engine::Tweens::to([fillRef] { return fillRef ? fillRef->fillAmount() : 0.0f; },
+                               [fillRef](float v) {
+                                   if (fillRef) fillRef->setFillAmount(v);
+                               },
+                               0.0f, info->CoolDownTime());
         tween.setEase(engine::Ease::Linear).setTarget(*fill);
         // The overlay follows "Global": it stands still while the game is paused.
         auto follow = [self, t = engine::Ref<engine::Tween>(&tween)] {
@@ -244,7 +246,8 @@ void BoxItemInGame::setDataItem(ItemInGame pData, ItemButtonInGame* pItem) {
     if (!boom) return;
     pItem->sceneObject().setName("CoreItemBoomInGame");
     GameManager* game = GameManager::Instance();
-    if (guidePending(StringKeyGuide::FirstGuideItem) && game && game->choosedLevel == 2 && game->choosedHard == 0)
+    if (guidePending(StringKeyGuide::FirstGuideItem) && game && game->choosedLevel == 2 &&
+        game->choosedHard == 0)
         if (auto* widget = pItem->getComponent<engine::UIWidget>()) {
             widget->setAlpha(0);
             cacheItemBoom = widget;
@@ -258,20 +261,25 @@ bool BoxItemInGame::takeFreeUse(const ItemButtonInGame& pButton) {
 }
 
 void BoxItemInGame::OnVxEvent(MessageGamePlayEvent pEvent) {
-    if (pEvent._message != StringKeyGuide::FirstGuideItem || !guidePending(StringKeyGuide::FirstGuideItem)) return;
+    if (pEvent._message != StringKeyGuide::FirstGuideItem || !guidePending(StringKeyGuide::FirstGuideItem))
+        return;
     // Without a "Boom" row there is nothing to point at: the guide waits for a level that has one.
     bool hasRow = false;
     for (auto& r : items)
-        if (ItemButtonInGame* item = r.get(); item && item->Using() && item->sceneObject().name() == "CoreItemBoomInGame")
+        if (ItemButtonInGame* item = r.get();
+            item && item->Using() && item->sceneObject().name() == "CoreItemBoomInGame")
             hasRow = true;
     if (!hasRow) return;
     if (cacheItemBoom) cacheItemBoom->setAlpha(1);
     blockTouch(true);
     freeUse_ = true;
-    Tools::VxEventManager::TriggerEvent(GuideEvent(StringKeyGuide::FirstGuideItem, [] {
-        setGlobalScale(1);
-        blockTouch(false);
-    }, false));
+    Tools::VxEventManager::TriggerEvent(GuideEvent(
+        StringKeyGuide::FirstGuideItem,
+        [] {
+            setGlobalScale(1);
+            blockTouch(false);
+        },
+        false));
     engine::Prefs::setInt(StringKeyGuide::FirstGuideItem, 1);
     setGlobalScale(0);
 }

@@ -66,8 +66,8 @@ void HUDLayer::showDialog(const std::string& pTitle, const std::string& pContent
     boxDialog->show();
 }
 
-void HUDLayer::showDialogTag(const std::string& pTagTitle, const std::string& pTagContent, ButtonInfo pAction1,
-                             ButtonInfo pAction2, bool showCLose) {
+void HUDLayer::showDialogTag(const std::string& pTagTitle, const std::string& pTagContent,
+                             ButtonInfo pAction1, ButtonInfo pAction2, bool showCLose) {
     showDialog(engine::Localization::translate(pTagTitle), engine::Localization::translate(pTagContent),
                std::move(pAction1.convertTag()), std::move(pAction2.convertTag()), true, showCLose);
 }
@@ -76,8 +76,8 @@ void HUDLayer::showDialogNotEnoughMoney(const std::string& pItemNameNotEnough, s
                                         std::function<void()> pAction2, bool showCLose) {
     showDialog(engine::Localization::translate("ui/notice"),
                formatFirst(engine::Localization::translate("text/not_enough_money"), pItemNameNotEnough),
-               ButtonInfo("ui/yes", std::move(pAction1), true), ButtonInfo("ui/no", std::move(pAction2), true),
-               true, showCLose);
+               ButtonInfo("ui/yes", std::move(pAction1), true),
+               ButtonInfo("ui/no", std::move(pAction2), true), true, showCLose);
 }
 
 void HUDLayer::showDialogNotEnoughCantBuy(const std::string& pItemNameNotEnough,
@@ -85,8 +85,8 @@ void HUDLayer::showDialogNotEnoughCantBuy(const std::string& pItemNameNotEnough,
                                           bool showCLose) {
     showDialog(engine::Localization::translate("ui/notice"),
                formatFirst(engine::Localization::translate("text/not_enough_cant_buy"), pItemNameNotEnough),
-               ButtonInfo("ui/yes", std::move(pAction1), true), ButtonInfo("ui/no", std::move(pAction2), true),
-               false, showCLose);
+               ButtonInfo("ui/yes", std::move(pAction1), true),
+               ButtonInfo("ui/no", std::move(pAction2), true), false, showCLose);
 }
 
 int HUDLayer::compareBack(IBackBehavior* pBack1, IBackBehavior* pBack2) {
@@ -157,7 +157,8 @@ void MidLayer::showBoxLucky() {
 void MidLayer::checkOpenBoxEliteFirst() {
     if (engine::Prefs::getInt("FirstBoxReward", 0) != 2) return;
     startRoutine(delayAction(0.1f, [] {
-        Tools::VxEventManager::TriggerEvent(GuideEvent("FirstRewardBox2", [] {}, false));
+        Tools::VxEventManager::TriggerEvent(GuideEvent(
+            "FirstRewardBox2", [] {}, false));
     }));
 }
 
@@ -208,7 +209,9 @@ void registerScreenLayerTypes() {
             .field("block", &TopLayer::block)
             .field("loadingAds", &TopLayer::loadingAds)
             .method("disableGlow", &TopLayer::disableGlow);
-        define<BoxDailyGift>(S + "BoxDailyGift").base<UIElement>().field("isGetTime", &BoxDailyGift::isGetTime);
+        define<BoxDailyGift>(S + "BoxDailyGift")
+            .base<UIElement>()
+            .field("isGetTime", &BoxDailyGift::isGetTime);
         define<MidLayer>(S + "MidLayer")
             .field("boxDailyGift", &MidLayer::boxDailyGift)
             .field("boxLucky", &MidLayer::boxLucky)

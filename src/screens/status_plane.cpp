@@ -57,7 +57,8 @@ void ItemStatusPlane::Data(StatusInfo* value) {
         }
     }
     if (icon) icon->sprite2D = value->icon;
-    if (param1) param1->setText(value->parameters.empty() ? std::string() : parameterText(value->parameters[0]));
+    if (param1)
+        param1->setText(value->parameters.empty() ? std::string() : parameterText(value->parameters[0]));
     if (!value->customIconParam.empty() && !value->customParam.empty() && icon) {
         std::shared_ptr<engine::Sprite> custom;
         for (const CustomParamIcon& c : value->customParam)
@@ -100,8 +101,8 @@ void BoxStatusPlane::addStatus(const std::string& pId, float pDuration) {
     addStatusWithParams(pId, pDuration, "", {});
 }
 
-void BoxStatusPlane::addStatusWithParams(const std::string& pId, float pDuration, const std::string& customIconParam,
-                                         std::vector<std::any> pVars) {
+void BoxStatusPlane::addStatusWithParams(const std::string& pId, float pDuration,
+                                         const std::string& customIconParam, std::vector<std::any> pVars) {
     for (StatusInfo& entry : database) {
         if (entry.id != pId) continue;
         StatusInfo* found = nullptr;
@@ -199,7 +200,8 @@ void BoxStatusPlane::updatePosPlayer(engine::Transform& trans) {
     const engine::Vector3 p = player->transform().position();
     if (engine::Camera* hud = CamGUI.get()) {
         const float s = play->orthographicSize, g = hud->orthographicSize;
-        const float a = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+        const float a =
+            static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
         const engine::Vector3 c = hud->transform().position();
         trans.setPosition({p.x / (s * a) * (g * a) + c.x, p.y / s * g + c.y, 0});
         return;

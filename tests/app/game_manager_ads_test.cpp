@@ -7,9 +7,9 @@
 #include "app/game_manager.h"
 #include "core/server_config.h"
 #include "data/data_support.h"
+#include "engine/l10n/localization.h"
 #include "engine/runtime/runtime.h"
 #include "support/http_server.h"
-#include "engine/l10n/localization.h"
 #include "support/overlay_layers.h"
 #include "support/world.h"
 
@@ -250,7 +250,9 @@ TEST_F(Adverts, NoAdvertWithinTenSecondsAsksThePlayerAndRetryWaitsTenSecondsMore
     ASSERT_TRUE(dialogShown());
     EXPECT_EQ(dialog().title->text(), "ERROR");
     EXPECT_EQ(dialog().content->text(), "Load ADS failed");
-    auto buttonText = [](engine::UIButton* b) { return b->sceneObject().getComponentInChildren<engine::UILabel>()->text(); };
+    auto buttonText = [](engine::UIButton* b) {
+        return b->sceneObject().getComponentInChildren<engine::UILabel>()->text();
+    };
     EXPECT_EQ(buttonText(dialog().btn1.get()), "Retry");
     EXPECT_EQ(buttonText(dialog().btn2.get()), engine::Localization::translate("ui/no"));
     EXPECT_TRUE(dialog().btn1->sceneObject().activeSelf());

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "app/clean_run.h"
+#include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "core/object_pooler.h"
 #include "core/time_groups.h"
@@ -22,8 +22,8 @@
 #include "engine/util/log.h"
 #include "level/level_manger.h"
 #include "level/player_enviroment.h"
-#include "support/save_sample.h"
 #include "support/overlay_layers.h"
+#include "support/save_sample.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;

@@ -254,5 +254,6 @@ TEST(Guide, TheFirstSkillStepDarkensTheLevelAndLightsTheBigLaser) {
     const int lit = pixel({0, 120, 0}), darkened = pixel({0, 420, 0});
     EXPECT_GT(lit, darkened + 20) << lit << " vs " << darkened;
     EXPECT_TRUE(hud.guide->handGuide->activeSelf());
-    EXPECT_LT((hud.guide->hole->transform().position() - laserButton->transform().position()).magnitude(), 1e-3f);
+    EXPECT_LT((hud.guide->hole->transform().position() - laserButton->transform().position()).magnitude(),
+              1e-3f);
 }

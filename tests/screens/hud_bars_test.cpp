@@ -1,8 +1,8 @@
 // The skill and item bars of the level HUD template, pressed through their real buttons in real frames.
 #include <gtest/gtest.h>
 
-#include "core/event_manager.h"
 #include "app/clean_run.h"
+#include "core/event_manager.h"
 #include "core/input_manager.h"
 #include "engine/graph/blackboard.h"
 #include "engine/l10n/localization.h"
@@ -54,8 +54,8 @@ TEST(SkillBar, LockedSkillsGetNothingOutsideFreePlayAndPassiveOnesACarrier) {
     passive.slot.skillBlackBoard["FromSlot"] = engine::serial::AnyValue(7);
     passive.info.VariableDict["FromSkill"] = engine::serial::AnyValue(std::string("x"));
     engine::Ref<Character> owner(hud.plane);
-    hud.skills->DataSource(std::vector<SkillInputData>{{&laser.slot, owner}, {&locked.slot, owner},
-                                                       {&passive.slot, owner}, {&lockedPassive.slot, owner}});
+    hud.skills->DataSource(std::vector<SkillInputData>{
+        {&laser.slot, owner}, {&locked.slot, owner}, {&passive.slot, owner}, {&lockedPassive.slot, owner}});
     hud.world.step(Frame);
     auto buttons = shownButtons(*hud.skills);
     ASSERT_EQ(buttons.size(), 1u);

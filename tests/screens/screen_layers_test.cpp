@@ -163,7 +163,8 @@ TEST(BoxDialog, ButtonsFollowTheirDescriptions) {
 
     // Not enough: the name for "{0}", "ui/no" without an action closes.
     int shop = 0;
-    o.layers.hud->showDialogNotEnoughMoney("Coins", [&] { ++shop; }, nullptr, true);
+    o.layers.hud->showDialogNotEnoughMoney(
+        "Coins", [&] { ++shop; }, nullptr, true);
     EXPECT_EQ(d.title->text(), engine::Localization::translate("ui/notice"));
     EXPECT_NE(d.content->text().find("Coins"), std::string::npos) << d.content->text();
     EXPECT_EQ(d.content->text().find("{0}"), std::string::npos);
@@ -178,8 +179,8 @@ TEST(BoxDialog, ButtonsFollowTheirDescriptions) {
 
     // Reused after an empty second description: the label stays, the button closes.
     int first = 0, second = 0;
-    o.layers.hud->showDialog("X", "Y", ButtonInfo("One", [&] { ++first; }), ButtonInfo("Two", [&] { ++second; }),
-                             true, false);
+    o.layers.hud->showDialog("X", "Y", ButtonInfo("One", [&] { ++first; }),
+                             ButtonInfo("Two", [&] { ++second; }), true, false);
     o.layers.hud->showDialog("X", "Y", ButtonInfo("One", [&] { ++first; }), ButtonInfo(), true, false);
     EXPECT_EQ(Overlay::labelOf(*d.btn2), "Two");
     d.btn2->click();
@@ -195,8 +196,8 @@ TEST(BoxDialog, ButtonsFollowTheirDescriptions) {
     EXPECT_FALSE(d.sceneObject().activeSelf());
 
     // Tags: title, content and both buttons translated.
-    o.layers.hud->showDialogTag("ui/notice", "ui/yes", ButtonInfo("ui/yes", nullptr), ButtonInfo("ui/no", nullptr),
-                                false);
+    o.layers.hud->showDialogTag("ui/notice", "ui/yes", ButtonInfo("ui/yes", nullptr),
+                                ButtonInfo("ui/no", nullptr), false);
     EXPECT_EQ(d.title->text(), engine::Localization::translate("ui/notice"));
     EXPECT_EQ(Overlay::labelOf(*d.btn2), engine::Localization::translate("ui/no"));
     EXPECT_TRUE(d.btn1->sceneObject().activeSelf());
@@ -266,7 +267,8 @@ TEST(OverlayLayers, TheDialogAndAMenuBoxOnScreen) {
     o.world.step(Frame);
     graphics.saveScreenshot(shots / "menu_layer.png");
     o.layers.mid->showBoxMission();
-    o.layers.hud->showDialogNotEnoughMoney("Energy", [] {}, nullptr, true);
+    o.layers.hud->showDialogNotEnoughMoney(
+        "Energy", [] {}, nullptr, true);
     o.world.step(Frame, 30);
     graphics.requestFrame();
     o.world.step(Frame);

@@ -17,7 +17,6 @@
 
 namespace VexaEngine::Space {
 
-
 /// One trigger entry of an element.
 struct UITriggerBehavior {
     /// Message names it answers, separated by '|'.
