@@ -3,6 +3,7 @@
 
 #include "app/clean_run.h"
 #include "core/event_manager.h"
+#include "data/data_support.h"
 #include "core/input_manager.h"
 #include "engine/graph/blackboard.h"
 #include "engine/l10n/localization.h"
@@ -12,16 +13,9 @@ using namespace VexaEngine::Space;
 using hud_testing::Frame;
 using hud_testing::LevelHud;
 using VexaEngine::Tools::VxEventManager;
+using data_test::Recorder;
 
 namespace {
-template <class T>
-struct Heard : VexaEngine::Tools::VxEventListener<T> {
-    std::vector<T> seen;
-    Heard() { VxEventManager::AddListener<T>(this); }
-    ~Heard() override { VxEventManager::RemoveListener<T>(this); }
-    void OnVxEvent(T e) override { seen.push_back(e); }
-};
-
 /// A skill definition and the plane's slot holding it.
 struct Skill {
     SkillInfo info;
@@ -98,7 +92,7 @@ TEST(SkillBar, APressLogsRaisesAndRunsTheCoolDownFrozenWhileGlobalStands) {
     hud.world.step(Frame);
     hud.level->currentTime = 12.7f;
     ButtonSkill* button = shownButtons(*hud.skills).at(0);
-    Heard<InputButtonTrigger> triggers;
+    Recorder<InputButtonTrigger> triggers;
     int pressed = 0, cooled = 0;
     button->onPress.addListener([&] { ++pressed; });
     button->completeCoolDown.addListener([&] { ++cooled; });
@@ -133,7 +127,7 @@ TEST(SkillBar, APressLogsRaisesAndRunsTheCoolDownFrozenWhileGlobalStands) {
 TEST(SkillBar, TheSkillGuideStartsOnceAndOnlyWithABigLaserButton) {
     for (bool withLaser : {false, true}) {
         LevelHud hud;
-        Heard<GuideEvent> guides;
+        Recorder<GuideEvent> guides;
         Skill skill(withLaser ? "BigLaser" : "SkillMissile", 1, true);
         hud.skills->DataSource(std::vector<SkillInputData>{{&skill.slot, engine::Ref<Character>(hud.plane)}});
         VxEventManager::TriggerEvent(MessageGamePlayEvent("LoadLevelComplete"));
@@ -185,7 +179,7 @@ TEST(ItemBar, AnItemChosenThreeTimesCountsDownAndHidesAtItsThirdUse) {
     ASSERT_EQ(hud.items->items.size(), 1u);
     ItemButtonInGame& button = *hud.items->items[0];
     EXPECT_EQ(button.quantity->text(), "3");
-    Heard<InputButtonTrigger> triggers;
+    Recorder<InputButtonTrigger> triggers;
     auto& click = *button.sceneObject().getComponent<engine::UIButton>();
     hud.level->currentTime = 4.2f;
     click.click();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/event_manager.h"
+#include "data/data_support.h"
 #include "engine/input/input.h"
 #include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
@@ -16,6 +17,7 @@
 
 using namespace VexaEngine::Space;
 using VexaEngine::Tools::VxEventManager;
+using data_test::Recorder;
 
 namespace {
 constexpr float Frame = 1.0f / 60;
@@ -60,13 +62,6 @@ struct Refusing : IBackBehavior {
     int getLevel() override { return level; }
 };
 
-template <class T>
-struct Heard : VexaEngine::Tools::VxEventListener<T> {
-    std::vector<T> seen;
-    Heard() { VxEventManager::AddListener<T>(this); }
-    ~Heard() override { VxEventManager::RemoveListener<T>(this); }
-    void OnVxEvent(T e) override { seen.push_back(e); }
-};
 }  // namespace
 
 TEST(OverlayLayers, TheTemplateFindsItsBoxesByName) {
@@ -240,7 +235,7 @@ TEST(MidLayer, TheDailyGiftWaitsForAFreshTimeAndTheEliteBoxGuideComesOnlyAtTwo) 
     EXPECT_TRUE(mid.boxLucky->sceneObject().activeSelf());
 
     for (int value : {0, 1, 2, 3}) {
-        Heard<GuideEvent> guides;
+        Recorder<GuideEvent> guides;
         engine::Prefs::setInt("FirstBoxReward", value);
         mid.checkOpenBoxEliteFirst();
         o.world.step(0.05f);
