@@ -7,6 +7,10 @@
 #include "core/input_manager.h"
 #include "engine/graph/blackboard.h"
 #include "engine/l10n/localization.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/panel.h"
+
+#include <filesystem>
 #include "screens/hud_support.h"
 
 using namespace VexaEngine::Space;
@@ -247,4 +251,54 @@ TEST(ItemBar, OutsideLevelTwoTheBoomRowShowsAtOnce) {
     ItemLevel hud(3, 0);
     hud.fill({{&hud.boom, 1}});
     EXPECT_FLOAT_EQ(hud.row("CoreItemBoomInGame")->getComponent<engine::UIWidget>()->alpha(), 1);
+}
+
+TEST(HudBars, TheBarsAndAStatusOnScreen) {
+    ItemLevel hud(1, 0);
+    engine::Prefs::setInt("FirstGuideSkill", 1);
+    engine::Prefs::setInt("FirstGuideItem", 1);
+    engine::Graphics& graphics = engine::Graphics::offscreen(hud.world.runtime(), 540, 960);
+    auto& backdrop = engine::SceneObject::create("Backdrop", hud.root->transform());
+    backdrop.addComponent<engine::UIPanel>().setDepth(-10);
+    auto& picture = backdrop.addComponent<engine::UI2DSprite>();
+    picture.sprite2D = engine::loadUiSprite("Atlases/BgZone1#BgZone1_Deep");
+    picture.setWidth(1080);
+    picture.setHeight(1920);
+    auto& camera = hud.world.add<engine::Camera>("Play");
+    camera.orthographicSize = 9.6f;
+    hud.level->mainPlayCamera = &camera;
+    hud.plane->transform().setPosition({0, -5, 0});
+
+    auto icons = std::vector<std::shared_ptr<engine::Sprite>>{engine::loadUiSprite("Atlases/Icons#SkillLaser"),
+                                                              engine::loadUiSprite("Atlases/Icons#SkillMissile"),
+                                                              engine::loadUiSprite("Atlases/Icons#ItemBomb"),
+                                                              engine::loadUiSprite("Atlases/Icons#ItemShield")};
+    Skill laser("BigLaser", 1, true, 4), missile("SkillMissile", 1, true);
+    laser.info.iconGame = icons[0].get();
+    missile.info.iconGame = icons[1].get();
+    hud.skills->DataSource(std::vector<SkillInputData>{{&missile.slot, engine::Ref<Character>(hud.plane)},
+                                                       {&laser.slot, engine::Ref<Character>(hud.plane)}});
+    hud.boom.iconShop = icons[2].get();
+    hud.shield.iconShop = icons[3].get();
+    hud.fill({{&hud.boom, 3}, {&hud.shield, 1}});
+    hud.world.step(hud_testing::Frame);
+    engine::SceneObject::find("CoreBigLaser")->getComponent<engine::UIButton>()->click();
+    hud.status->addStatus("Super", 8);
+    hud.world.step(hud_testing::Frame, 60);
+    hud.status->addStatus("Shield", 5);
+    hud.world.step(hud_testing::Frame, 6);
+    const auto shots = std::filesystem::temp_directory_path() / "kestrova-hud-shots";
+    std::filesystem::create_directories(shots);
+    graphics.requestFrame();
+    hud.world.step(hud_testing::Frame);
+    graphics.saveScreenshot(shots / "shield_at_plane.png");
+    hud.world.step(hud_testing::Frame, 45);
+    graphics.requestFrame();
+    hud.world.step(hud_testing::Frame);
+    graphics.saveScreenshot(shots / "bars.png");
+    std::vector<std::string> names;
+    for (auto& r : hud.status->items)
+        if (r && r->sceneObject().activeSelf()) names.push_back(r->Data()->id);
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_EQ(hud.row("CoreItemBoomInGame")->quantity->text(), "3");
 }

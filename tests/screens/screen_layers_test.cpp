@@ -135,9 +135,13 @@ TEST(BackKey, EscapeClosesTheTopmostBoxOpenedFromTheMenu) {
     missions->sceneObject().getComponent<engine::UIButton>()->click();
     o.world.step(Frame, 20);
     EXPECT_TRUE(o.layers.mid->boxMission->sceneObject().activeSelf());
-    o.layers.hud->showDialog("T", "C", ButtonInfo(), ButtonInfo(), true, true);  // level 10 above it
+    o.layers.top->boxLucky->show();  // level 4 above it
+    o.world.step(Frame, 20);
+    // The shared dialog is not a back box: a dialog without a close button stays for its buttons to answer.
+    o.layers.hud->showDialog("T", "C", ButtonInfo(), ButtonInfo(), true, false);
     o.back();
-    EXPECT_FALSE(o.dialog().sceneObject().activeSelf());
+    EXPECT_FALSE(o.layers.top->boxLucky->sceneObject().activeSelf());
+    EXPECT_TRUE(o.dialog().sceneObject().activeSelf());
     EXPECT_TRUE(o.layers.mid->boxMission->sceneObject().activeSelf());
     o.back();
     EXPECT_FALSE(o.layers.mid->boxMission->sceneObject().activeSelf());

@@ -113,3 +113,22 @@ TEST(StatusBox, TheRowGoesWhereTheHudCameraSeesThePlane) {
     EXPECT_NEAR(marker.transform().position().y, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(marker.transform().position().z, 0);
 }
+
+TEST(StatusBox, ANewRowIsHeldFirstInTheGridThenSlidesIntoItsPlace) {
+    LevelHud hud;
+    BoxStatusPlane& box = *hud.status;
+    box.addStatus("Super", 10);
+    hud.world.step(Frame, 40);  // released into the row
+    ItemStatusPlane* super = shownRows(box).at(0);
+    EXPECT_FLOAT_EQ(super->transform().localPosition().x, 0);
+    box.addStatus("Shield", 10);
+    ItemStatusPlane* shield = nullptr;
+    for (ItemStatusPlane* r : shownRows(box))
+        if (r != super) shield = r;
+    ASSERT_TRUE(shield);
+    EXPECT_FLOAT_EQ(super->transform().localPosition().x, 110) << "the held row comes first in the grid";
+    hud.world.step(Frame, 32);  // released: the slide starts
+    hud.world.step(Frame, 20);  // and ends
+    EXPECT_FLOAT_EQ(super->transform().localPosition().x, 0);
+    EXPECT_NEAR(shield->transform().localPosition().x, 110, 1e-3f);
+}
