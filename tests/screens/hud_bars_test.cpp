@@ -1,23 +1,23 @@
 // The skill and item bars of the level HUD template, pressed through their real buttons in real frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/clean_run.h"
 #include "core/event_manager.h"
-#include "data/data_support.h"
 #include "core/input_manager.h"
+#include "data/data_support.h"
 #include "engine/graph/blackboard.h"
 #include "engine/l10n/localization.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/panel.h"
-
-#include <filesystem>
 #include "screens/hud_support.h"
 
 using namespace VexaEngine::Space;
+using data_test::Recorder;
 using hud_testing::Frame;
 using hud_testing::LevelHud;
 using VexaEngine::Tools::VxEventManager;
-using data_test::Recorder;
 
 namespace {
 /// A skill definition and the plane's slot holding it.
@@ -269,10 +269,9 @@ TEST(HudBars, TheBarsAndAStatusOnScreen) {
     hud.level->mainPlayCamera = &camera;
     hud.plane->transform().setPosition({0, -5, 0});
 
-    auto icons = std::vector<std::shared_ptr<engine::Sprite>>{engine::loadUiSprite("Atlases/Icons#SkillLaser"),
-                                                              engine::loadUiSprite("Atlases/Icons#SkillMissile"),
-                                                              engine::loadUiSprite("Atlases/Icons#ItemBomb"),
-                                                              engine::loadUiSprite("Atlases/Icons#ItemShield")};
+    auto icons = std::vector<std::shared_ptr<engine::Sprite>>{
+        engine::loadUiSprite("Atlases/Icons#SkillLaser"), engine::loadUiSprite("Atlases/Icons#SkillMissile"),
+        engine::loadUiSprite("Atlases/Icons#ItemBomb"), engine::loadUiSprite("Atlases/Icons#ItemShield")};
     Skill laser("BigLaser", 1, true, 4), missile("SkillMissile", 1, true);
     laser.info.iconGame = icons[0].get();
     missile.info.iconGame = icons[1].get();

@@ -16,8 +16,8 @@
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
-using VexaEngine::Tools::VxEventManager;
 using data_test::Recorder;
+using VexaEngine::Tools::VxEventManager;
 
 namespace {
 constexpr float Frame = 1.0f / 60;
@@ -73,9 +73,10 @@ TEST(OverlayLayers, TheTemplateFindsItsBoxesByName) {
     EXPECT_EQ(HUDLayer::Instance(), o.layers.hud);
     // A second copy of the template gives way to the first.
     engine::testing::OverlayLayers second;
+    engine::Ref<HUDLayer> copy(second.hud);
     o.world.step(Frame);
     EXPECT_EQ(HUDLayer::Instance(), o.layers.hud);
-    EXPECT_FALSE(second.hud->alive());
+    EXPECT_FALSE(copy);
 }
 
 TEST(BackKey, TheHighestLevelAnswersFirstThenTheNextOne) {
