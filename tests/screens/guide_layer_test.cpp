@@ -206,13 +206,7 @@ TEST(Guide, ANewFeatureFliesToItsTargetClosesAtOneSecondAndItsIconGoesAtOneAndAH
 TEST(Guide, TheFirstSkillStepDarkensTheLevelAndLightsTheBigLaser) {
     hud_testing::LevelHud hud;
     engine::Graphics& graphics = engine::Graphics::offscreen(hud.world.runtime(), 540, 960);
-    // A level's backdrop under the HUD, so the darkness and its lit hole show against it.
-    auto& backdrop = engine::SceneObject::create("Backdrop", hud.root->transform());
-    backdrop.addComponent<engine::UIPanel>().setDepth(-10);
-    auto& picture = backdrop.addComponent<engine::UI2DSprite>();
-    picture.sprite2D = engine::loadUiSprite("Atlases/BgZone1#BgZone1_Deep");
-    picture.setWidth(1080);
-    picture.setHeight(1920);
+    hud.addBackdrop();  // so the darkness and its lit hole show against something
     auto laserIcon = engine::loadUiSprite("Atlases/Icons#SkillLaser");
     auto missileIcon = engine::loadUiSprite("Atlases/Icons#SkillMissile");
     SkillInfo laser;

@@ -258,12 +258,7 @@ TEST(HudBars, TheBarsAndAStatusOnScreen) {
     engine::Prefs::setInt("FirstGuideSkill", 1);
     engine::Prefs::setInt("FirstGuideItem", 1);
     engine::Graphics& graphics = engine::Graphics::offscreen(hud.world.runtime(), 540, 960);
-    auto& backdrop = engine::SceneObject::create("Backdrop", hud.root->transform());
-    backdrop.addComponent<engine::UIPanel>().setDepth(-10);
-    auto& picture = backdrop.addComponent<engine::UI2DSprite>();
-    picture.sprite2D = engine::loadUiSprite("Atlases/BgZone1#BgZone1_Deep");
-    picture.setWidth(1080);
-    picture.setHeight(1920);
+    hud.addBackdrop();
     auto& camera = hud.world.add<engine::Camera>("Play");
     camera.orthographicSize = 9.6f;
     hud.level->mainPlayCamera = &camera;

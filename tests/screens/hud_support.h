@@ -10,6 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/sprite_2d.h"
 #include "level/level_manger.h"
 #include "screens/guide_layer.h"
 #include "screens/hud_bars.h"
@@ -55,6 +57,15 @@ struct LevelHud {
         status = root->getComponentInChildren<VexaEngine::Space::BoxStatusPlane>();
         guide = root->getComponentInChildren<VexaEngine::Space::GuideLayer>();
         world.step(Frame);
+    }
+    /// A level's backdrop under the HUD.
+    void addBackdrop() {
+        auto& backdrop = engine::SceneObject::create("Backdrop", root->transform());
+        backdrop.addComponent<engine::UIPanel>().setDepth(-10);
+        auto& picture = backdrop.addComponent<engine::UI2DSprite>();
+        picture.sprite2D = engine::loadUiSprite("Atlases/BgZone1#BgZone1_Deep");
+        picture.setWidth(1080);
+        picture.setHeight(1920);
     }
     ~LevelHud() {
         engine::Input::reset();
