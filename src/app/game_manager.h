@@ -29,7 +29,7 @@
 #include "engine/runtime/routine.h"
 #include "engine/services/ads.h"
 #include "engine/services/notifications.h"
-#include "screens/screen_layers.h"
+#include "screens/schedule_ui_main.h"
 
 #include "level/moving_leader.h"
 

@@ -12,6 +12,7 @@
 #include "engine/net/http.h"
 #include "engine/util/log.h"
 #include "level/level_manger.h"
+#include "screens/screen_layers.h"
 
 using namespace VexaEngine::Space;
 using VexaEngine::Tools::VexaAnalyticTool;

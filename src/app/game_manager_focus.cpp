@@ -7,6 +7,7 @@
 #include "engine/services/game_services.h"
 #include "engine/util/date_time.h"
 #include "engine/util/log.h"
+#include "screens/screen_layers.h"
 
 using namespace VexaEngine::Space;
 using VexaEngine::Tools::VexaAnalyticTool;

@@ -2,8 +2,8 @@
 #include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "app/vexa_analytic_tool.h"
-#include "core/time_extension.h"
 #include "core/load_assets.h"
+#include "core/time_extension.h"
 #include "core/time_groups.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
@@ -11,6 +11,7 @@
 #include "level/group_manager.h"
 #include "level/level_manger.h"
 #include "level/player_enviroment.h"
+#include "screens/screen_layers.h"
 
 using namespace VexaEngine::Space;
 

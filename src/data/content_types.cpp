@@ -19,6 +19,7 @@
 #include "level/send_game_message.h"
 #include "screens/hud_manager.h"
 #include "screens/layer_extra_package.h"
+#include "screens/screen_layers.h"
 
 namespace VexaEngine::Tools {
 

@@ -12,12 +12,6 @@
 
 namespace VexaEngine::Space {
 
-namespace {
-
-using Variables = std::map<std::string, engine::serial::AnyValue>;
-
-/// Puts a content value on a blackboard: plain numbers, flags and texts as themselves (so that graphs
-/// compare them), anything else (a level-dependent value) as the content value.
 void putVariable(engine::graph::Blackboard* board, const std::string& name,
                  const engine::serial::AnyValue& value) {
     using Tools::OrvellineUlities;
@@ -36,6 +30,10 @@ void putVariable(engine::graph::Blackboard* board, const std::string& name,
     else
         OrvellineUlities::AddVariablesExtension(board, name, value);
 }
+
+namespace {
+
+using Variables = std::map<std::string, engine::serial::AnyValue>;
 
 /// A copy of what the record saves of a module: its id and its missions with their progress and rewards.
 std::shared_ptr<MissionModule> savedCopy(const std::shared_ptr<MissionModule>& module) {

@@ -11,9 +11,21 @@
 #include "data/missions.h"
 #include "engine/runtime/routine.h"
 
+namespace engine::graph {
+class Blackboard;
+}
+namespace engine::serial {
+class AnyValue;
+}
+
 namespace VexaEngine::Space {
 
 class VexaNode;
+
+/// Puts a content value on a blackboard: plain numbers, flags and texts as themselves (so that graphs
+/// compare them), anything else (a level-dependent value) as the content value.
+void putVariable(engine::graph::Blackboard* board, const std::string& name,
+                 const engine::serial::AnyValue& value);
 
 class MissionContainer : public Tools::SingletonSerialized<MissionContainer> {
 public:

@@ -1,89 +1,108 @@
-// The whole-run overlay layers and the shared dialog, as far as the shell uses them: the top layer's input
-// block, reward box and advert-loading sign, the mid layer's level preparation box and the HUD layer's
-// dialog. Their looks and the rest of their behaviour belong to the screens themselves.
+// The whole-run overlay layers above every scene: the HUD layer (the shared dialog, the revive and rating
+// boxes, the back key), the top layer (settings, reward and lucky boxes, the menu-only layer, the input
+// block, the advert-loading sign) and the middle layer (the menu boxes). They hold boxes placed under them
+// in their template; every screen reaches them through their static instance.
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/singleton.h"
-#include "data/items.h"
+#include "engine/runtime/routine.h"
 #include "presentation/ui/ui_element.h"
+#include "screens/back_behavior.h"
+#include "screens/box_dialog.h"
+#include "screens/reward_event.h"
+#include "screens/schedule_ui_main.h"
+#include "screens/ui_mess_event.h"
 
 namespace VexaEngine::Space {
 
-/// What the main menu opens after a level.
-enum class ScheduleUIMain { NONE = 0, REPLAY = 1, UPGRADE = 2 };
-
-/// One button of the shared dialog: its text (a localisation tag when `isTag`) and what pressing it does.
-struct ButtonInfo {
-    std::string str;
-    std::function<void()> action;
-    bool isTag = false;
-
-    ButtonInfo() = default;
-    ButtonInfo(std::string pStr, std::function<void()> pAction, bool pIsTag = false)
-        : str(std::move(pStr)), action(std::move(pAction)), isTag(pIsTag) {}
-};
-
-/// The shared dialog: a title, a text and up to two buttons. A button's action closes the dialog itself.
-class BoxDialog : public UIElement {
-public:
-    std::string title;
-    std::string content;
-    ButtonInfo action1;
-    ButtonInfo action2;
-    bool showButton = false;
-    bool showClose = false;
-
-    /// The player presses button 1 or 2: its action runs when it has one and the buttons are shown.
-    void press(int button);
-};
-
-/// The layer of the shared dialog.
 class HUDLayer : public Tools::PersistentSingleton<HUDLayer> {
 public:
+    /// Names of the direct children that carry the dialog, the revive box and the rating box.
+    std::string boxDialogName = "BoxDialog", boxRebornName = "BoxReborn", boxRateName = "BoxRate";
     engine::Ref<BoxDialog> boxDialog;
+    engine::Ref<UIElement> boxReborn, boxRate;
+    /// Set by the result screen before it offers a revive; run when the player declines.
+    std::function<void()> _onSkipReborn;
 
-    /// Fills the dialog and shows it; both buttons stay hidden unless `showButton`.
+    /// Fills and shows the dialog; `showButton` false hides both buttons, `showCLose` shows the close one.
     void showDialog(const std::string& pTitle, const std::string& pContent, ButtonInfo pAction1,
                     ButtonInfo pAction2, bool showButton, bool showCLose);
-    /// The "not enough" dialog of an item: "ui/notice" over "text/not_enough_money" with the item's name,
-    /// buttons "ui/yes" and "ui/no".
+    /// Title and content are terms, both buttons' texts too; both buttons shown.
+    void showDialogTag(const std::string& pTagTitle, const std::string& pTagContent, ButtonInfo pAction1,
+                       ButtonInfo pAction2, bool showCLose);
+    /// "ui/notice" over "text/not_enough_money" with the name for "{0}", buttons "ui/yes" and "ui/no".
     void showDialogNotEnoughMoney(const std::string& pItemNameNotEnough, std::function<void()> pAction1,
                                   std::function<void()> pAction2, bool showCLose);
+    /// As the not-enough dialog with "text/not_enough_cant_buy" and both buttons hidden.
+    void showDialogNotEnoughCantBuy(const std::string& pItemNameNotEnough, std::function<void()> pAction1,
+                                    std::function<void()> pAction2, bool showCLose);
+
+    /// Appends the handler and keeps the list in ascending level (no duplicate check).
+    void addListenerBack(IBackBehavior* pBack);
+    /// Removes the first occurrence.
+    void removeLisnterBack(IBackBehavior* pBack);
+    static int compareBack(IBackBehavior* pBack1, IBackBehavior* pBack2);
+    /// Asks the handlers from the highest level down until one answers true; of equal levels the newer
+    /// first.
+    void onBack();
+    /// Asks the store-review service for a rating.
+    void rating();
+    const std::vector<IBackBehavior*>& backHandlers() const { return _onBacks; }
 
 protected:
     void awake() override;
-};
-
-/// The whole-run top overlay layer.
-class TopLayer : public Tools::PersistentSingleton<TopLayer> {
-public:
-    /// The reward box shown before an offer is given.
-    engine::Ref<UIElement> boxReward;
-    /// The full-screen input block.
-    engine::Ref<engine::SceneObject> block;
-
-    /// The advert-loading sign; without one of its own the layer takes the scene loader's.
-    engine::SceneObject* LoadingAds();
-    /// Gives the layer an advert-loading sign of its own.
-    void LoadingAds(engine::SceneObject* value) { loadingAds_ = value; }
-    /// true: the layer switches to the level (the input block goes); false: back to the menu.
-    void inGame(bool pBool);
-    /// Whether the layer is in its level mode.
-    bool isInGame() const { return inGame_; }
+    /// Answers the back key (Escape, or the device's back key).
+    void update() override;
 
 private:
-    engine::Ref<engine::SceneObject> loadingAds_;
+    std::vector<IBackBehavior*> _onBacks;
+};
+
+class TopLayer : public Tools::PersistentSingleton<TopLayer> {
+public:
+    engine::Ref<UIElement> boxsetting, boxReward, boxShop, boxLucky;
+    /// The layer of the menus, active only outside levels.
+    engine::Ref<engine::SceneObject> hudItemLayer;
+    /// The full-screen input block.
+    engine::Ref<engine::SceneObject> block;
+    engine::Ref<engine::SceneObject> loadingAds;
+
+    /// The advert-loading sign; without one of its own the layer takes (and keeps) the scene loader's.
+    engine::SceneObject* LoadingAds();
+    void LoadingAds(engine::SceneObject* value) { loadingAds = value; }
+    /// true (a level scene is requested): the input block goes; the menu layer shows exactly when false.
+    void inGame(bool pBool);
+    /// The flag of the last `inGame`.
+    bool isInGame() const { return inGame_; }
+    /// Deactivates the given object (a glow effect's button).
+    void disableGlow(engine::SceneObject* pButton);
+
+private:
     bool inGame_ = false;
 };
 
-/// The whole-run middle layer with the level preparation box.
+/// The daily-gift box as far as the middle layer uses it: its flag that a network time has arrived.
+class BoxDailyGift : public UIElement {
+public:
+    bool isGetTime = false;
+};
+
 class MidLayer : public Tools::PersistentSingleton<MidLayer> {
 public:
-    engine::Ref<UIElement> boxPrepare;
+    engine::Ref<BoxDailyGift> boxDailyGift;
+    engine::Ref<UIElement> boxLucky, boxShop, BoxGiftOnline, BoxRank, boxPrepare, boxMission;
+
+    /// Makes the daily-gift box wait for a fresh network time, then shows it.
+    void showBoxDailyGift();
+    void showBoxMission();
+    void showBoxLucky();
+    /// With "FirstBoxReward" at 2, raises the guide step "FirstRewardBox2" 0.1 s later.
+    void checkOpenBoxEliteFirst();
+    /// Waits `pSec` seconds of engine time, then runs the action when it is set.
+    engine::Routine delayAction(float pSec, std::function<void()> action);
 };
 
 /// The shop screen.
@@ -98,12 +117,7 @@ public:
     void showBoxShop(const std::string& pCateGory);
 };
 
-/// Event-bus record: show this reward to the player.
-struct RewardEvent {
-    std::shared_ptr<BaseItemGameInstanced> item;
-};
-
-/// Registers the layers with the content reader.
+/// Registers the layers, the dialog, the back box and the guide with the content reader.
 void registerScreenLayerTypes();
 
 }  // namespace VexaEngine::Space

@@ -7,8 +7,10 @@
 #include "app/game_manager.h"
 #include "core/server_config.h"
 #include "data/data_support.h"
+#include "engine/l10n/localization.h"
 #include "engine/runtime/runtime.h"
 #include "support/http_server.h"
+#include "support/overlay_layers.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -62,11 +64,8 @@ protected:
 
     /// The shell's layers and a game manager whose start-up has completed.
     GameManager& start(engine::testing::World& world, bool withDialog = true) {
-        if (withDialog) world.add<HUDLayer>("HUDLayer");
-        auto& top = world.add<TopLayer>("TopLayer");
-        auto& sign = engine::SceneObject::create("LoadingAds");
-        sign.setActive(false);
-        top.LoadingAds(&sign);
+        layers_ = std::make_unique<engine::testing::OverlayLayers>();
+        if (!withDialog) engine::Object::destroyImmediate(&layers_->hud->sceneObject());
         auto& gm = world.add<GameManager>("GameManager");
         world.step(Frame);
         EXPECT_FALSE(gm.first);
@@ -99,6 +98,7 @@ protected:
     ProbePage probe;
 
 private:
+    std::unique_ptr<engine::testing::OverlayLayers> layers_;
     std::string savedProbe_;
     int savedTimeout_ = 0;
 };
@@ -221,13 +221,13 @@ TEST_F(Adverts, ALoadFailureNearTheEndOfTheWaitAsksThePlayerAndDecliningGivesTim
     EXPECT_FALSE(dialogShown());
     run(world, 0.2f);
     ASSERT_TRUE(dialogShown());
-    EXPECT_EQ(dialog().title, "ERROR");
-    EXPECT_EQ(dialog().content, "Load ADS failed: No fill");
+    EXPECT_EQ(dialog().title->text(), "ERROR");
+    EXPECT_EQ(dialog().content->text(), "Load ADS failed: No fill");
     EXPECT_TRUE(gm.timeoutAds.empty());
     EXPECT_TRUE(overlay()) << "the overlay stays until the player answers";
     EXPECT_TRUE(results.seen.empty());
 
-    dialog().press(2);
+    dialog().btn2->click();
     EXPECT_EQ(results.seen, std::vector<ResultStatusAds>{ResultStatusAds::TimeOut});
     EXPECT_FALSE(overlay());
     EXPECT_FALSE(dialogShown());
@@ -248,18 +248,20 @@ TEST_F(Adverts, NoAdvertWithinTenSecondsAsksThePlayerAndRetryWaitsTenSecondsMore
     EXPECT_FALSE(dialogShown());
     run(world, 0.2f);
     ASSERT_TRUE(dialogShown());
-    EXPECT_EQ(dialog().title, "ERROR");
-    EXPECT_EQ(dialog().content, "Load ADS failed");
-    EXPECT_EQ(dialog().action1.str, "Retry");
-    EXPECT_FALSE(dialog().action1.isTag);
-    EXPECT_EQ(dialog().action2.str, "ui/no");
-    EXPECT_TRUE(dialog().action2.isTag);
-    EXPECT_TRUE(dialog().showButton);
-    EXPECT_FALSE(dialog().showClose);
+    EXPECT_EQ(dialog().title->text(), "ERROR");
+    EXPECT_EQ(dialog().content->text(), "Load ADS failed");
+    auto buttonText = [](engine::UIButton* b) {
+        return b->sceneObject().getComponentInChildren<engine::UILabel>()->text();
+    };
+    EXPECT_EQ(buttonText(dialog().btn1.get()), "Retry");
+    EXPECT_EQ(buttonText(dialog().btn2.get()), engine::Localization::translate("ui/no"));
+    EXPECT_TRUE(dialog().btn1->sceneObject().activeSelf());
+    EXPECT_TRUE(dialog().btn2->sceneObject().activeSelf());
+    EXPECT_FALSE(dialog().btnClose->sceneObject().activeSelf());
     EXPECT_TRUE(gm.timeoutAds.empty());
     EXPECT_TRUE(overlay());
 
-    dialog().press(1);
+    dialog().btn1->click();
     EXPECT_FALSE(dialogShown());
     EXPECT_TRUE(overlay());
     ASSERT_EQ(gm.timeoutAds.size(), 1u);
@@ -270,7 +272,7 @@ TEST_F(Adverts, NoAdvertWithinTenSecondsAsksThePlayerAndRetryWaitsTenSecondsMore
     run(world, 0.2f);
     ASSERT_TRUE(dialogShown());
 
-    dialog().press(2);
+    dialog().btn2->click();
     EXPECT_EQ(results.seen, std::vector<ResultStatusAds>{ResultStatusAds::TimeOut});
     EXPECT_FALSE(overlay());
 }

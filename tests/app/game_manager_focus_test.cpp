@@ -17,6 +17,7 @@
 #include "engine/util/clock.h"
 #include "engine/util/date_time.h"
 #include "engine/util/log.h"
+#include "screens/ui_mess_event.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_manager.h"
 #include "app/clean_run.h"
+#include "app/game_manager.h"
 #include "app/scene_manager.h"
 #include "core/object_pooler.h"
 #include "core/time_groups.h"
@@ -22,6 +22,7 @@
 #include "engine/util/log.h"
 #include "level/level_manger.h"
 #include "level/player_enviroment.h"
+#include "support/overlay_layers.h"
 #include "support/save_sample.h"
 #include "support/world.h"
 
@@ -50,20 +51,12 @@ struct RunState : CleanRun {
     }
 };
 
-/// The whole-run layers the launch talks to, as their stand-ins are set up.
-struct Layers {
-    HUDLayer* hud = nullptr;
-    TopLayer* top = nullptr;
-    MidLayer* mid = nullptr;
+/// The whole-run layers the launch talks to, from the content pack's HUD template.
+struct Layers : engine::testing::OverlayLayers {
     TimeController* global = nullptr;
 
     explicit Layers(engine::testing::World& world) {
-        hud = &world.add<HUDLayer>("HUD");
-        top = &world.add<TopLayer>("Top");
-        top->block = &SceneObject::create("Block", top->transform());
-        top->block->setActive(false);
-        mid = &world.add<MidLayer>("Mid");
-        mid->boxPrepare = &SceneObject::create("BoxPrepare", mid->transform()).addComponent<UIElement>();
+        mid->boxPrepare->sceneObject().setActive(true);  // the launch comes from the preparation box
         auto& keeper = world.add<TimeKeeper>("TimeKeeper");
         global = &SceneObject::create("Global", keeper.transform()).addComponent<TimeController>();
         global->nameGroup = "Global";
@@ -145,10 +138,12 @@ TEST(GameManagerLevel, ALaunchSpendsEnergyClearsTheLastLevelAndAsksForTheSceneLa
     EXPECT_TRUE(layers.mid->boxPrepare->sceneObject().activeSelf());
     EXPECT_EQ(sm.currentScene, "Home");
     world.step(Frame, 6);  // 0.8 s
-    EXPECT_FALSE(layers.mid->boxPrepare->sceneObject().activeSelf());
     EXPECT_TRUE(layers.top->isInGame());
     EXPECT_FALSE(layers.top->block->activeSelf());
+    EXPECT_FALSE(layers.top->hudItemLayer->activeSelf()) << "the menu's layer goes in a level";
     EXPECT_EQ(sm.currentScene, "Zone2") << "level 7 lies in the second zone";
+    world.step(Frame, 18);  // the box fades out
+    EXPECT_FALSE(layers.mid->boxPrepare->sceneObject().activeSelf());
 }
 
 TEST(GameManagerLevel, WithoutEnergyOnlyTheDialogShowsAndItsButtonOpensTheEnergyShop) {
@@ -169,13 +164,14 @@ TEST(GameManagerLevel, WithoutEnergyOnlyTheDialogShowsAndItsButtonOpensTheEnergy
     EXPECT_FLOAT_EQ(layers.global->TimScale(), 1) << "what comes before the energy test still happens";
     BoxDialog& dialog = *layers.hud->boxDialog;
     EXPECT_TRUE(dialog.sceneObject().activeSelf());
-    EXPECT_EQ(dialog.title, engine::Localization::translate("ui/notice"));
+    EXPECT_EQ(dialog.title->text(), engine::Localization::translate("ui/notice"));
     std::string energyName = record.getComonItem("Energy")->item->displayNameItem.Value();
-    EXPECT_NE(dialog.content.find(energyName), std::string::npos) << dialog.content;
-    EXPECT_TRUE(dialog.showButton);
-    EXPECT_TRUE(dialog.showClose);
-    EXPECT_EQ(dialog.action1.str, "ui/yes");
-    EXPECT_FALSE(dialog.action2.action);
+    EXPECT_NE(dialog.content->text().find(energyName), std::string::npos) << dialog.content->text();
+    EXPECT_TRUE(dialog.btn1->sceneObject().activeSelf());
+    EXPECT_TRUE(dialog.btnClose->sceneObject().activeSelf());
+    EXPECT_EQ(dialog.btn1->sceneObject().getComponentInChildren<engine::UILabel>()->text(),
+              engine::Localization::translate("ui/yes"));
+    EXPECT_FALSE(dialog.onButton2);
 
     world.step(Frame, 60);
     EXPECT_EQ(record.getComonItem("Energy")->quantity, 0);
@@ -188,7 +184,7 @@ TEST(GameManagerLevel, WithoutEnergyOnlyTheDialogShowsAndItsButtonOpensTheEnergy
     EXPECT_FALSE(layers.top->isInGame()) << "no scene request";
     EXPECT_TRUE(layers.mid->boxPrepare->sceneObject().activeSelf());
 
-    dialog.press(1);
+    dialog.btn1->click();
     ShopManager* shop = ShopManager::InstanceRaw();
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->tabCategories.at(static_cast<std::size_t>(shop->currentTab)), "ENERGY");

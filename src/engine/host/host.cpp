@@ -65,7 +65,6 @@ bool Host::pumpEvents() {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Screen::setSize(e.window.data1, e.window.data2);
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return false;
         Input::handleEvent(e, Screen::width(), Screen::height());
     }
     return true;

@@ -35,7 +35,7 @@ public:
     Runtime& runtime() { return runtime_; }
     /// The drawing into the window, or into an off-screen surface when headless.
     Graphics& graphics() { return *graphics_; }
-    /// Runs frames until the count is reached, the window closes or Escape is pressed, writing the
+    /// Runs frames until the count is reached or the window closes (Escape is the back key), writing the
     /// screenshot when one was asked for after its frame or the last (throws ContentError when it cannot).
     /// Returns the exit code.
     int run();

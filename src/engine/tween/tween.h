@@ -36,7 +36,7 @@ public:
     Tween& setId(std::string id);
     /// Ties the tween to an object: it dies with it, and `Tweens::killTarget` reaches it.
     Tween& setTarget(const Object& target);
-    /// Multiplies the frame time this tween steps by.
+    /// Multiplies the frame time this tween steps by; may change at any step (from `onUpdate`, say).
     Tween& setTimeScale(float scale);
     /// True: steps by real frame time, whatever the engine's time scale.
     Tween& setUnscaled(bool unscaled = true);

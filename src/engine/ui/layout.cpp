@@ -57,7 +57,12 @@ void UILayout::update() {
 void UIGrid::place() {
     if (sortAlphabetically) sortByName(transform());
     int x = 0, y = 0;
-    for (Transform* c : activeChildren(transform())) {
+    auto children = activeChildren(transform());
+    if (isSortBlock)
+        std::stable_partition(children.begin(), children.end(), [](Transform* c) {
+            return c->sceneObject().name().find("[block]") != std::string::npos;
+        });
+    for (Transform* c : children) {
         Vector3 p = c->localPosition();
         p = arrangement == Arrangement::Horizontal ? Vector3{cellWidth * x, -cellHeight * y, p.z}
                                                    : Vector3{cellWidth * y, -cellHeight * x, p.z};

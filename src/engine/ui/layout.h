@@ -47,6 +47,8 @@ public:
     int maxPerLine = 0;
     /// Orders the children by name before placing them.
     bool sortAlphabetically = false;
+    /// Puts the children whose name holds "[block]" before the others, each part keeping its order.
+    bool isSortBlock = false;
 
 protected:
     void place() override;

@@ -215,6 +215,15 @@ const engine::Vector3* UIElementManager::cachedPosition(const UIElement* element
     return nullptr;
 }
 
+void UIElementManager::cachePosition(const UIElement* element, engine::Vector3 position) {
+    for (auto& c : cachePos)
+        if (c.element && c.element.get() == element) {
+            c.position = position;
+            return;
+        }
+    if (element) cachePos.push_back({engine::Ref<UIElement>(const_cast<UIElement*>(element)), position});
+}
+
 float UIElementManager::slideWidth(const UIElement& element) const {
     if (root) return root->windowSize().x;
     // Without a root panel of its own, the slide takes the window of the element's own UI.

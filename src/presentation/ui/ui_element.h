@@ -13,13 +13,9 @@
 #include "engine/runtime/routine.h"
 #include "engine/ui/panel.h"
 #include "presentation/actions/vexa_action.h"
+#include "screens/ui_mess_event.h"
 
 namespace VexaEngine::Space {
-
-/// Event-bus record: a UI message (the main menu's state names, among others).
-struct UIMessEvent {
-    std::string Event;
-};
 
 /// One trigger entry of an element.
 struct UITriggerBehavior {
@@ -98,6 +94,8 @@ public:
                                              engine::SceneObject* pObjectTarget = nullptr);
     /// The resting position of a sliding element, recorded at its first slide.
     const engine::Vector3* cachedPosition(const UIElement* element) const;
+    /// Sets where a sliding element rests (an element placed anew before it is shown).
+    void cachePosition(const UIElement* element, engine::Vector3 position);
 
 private:
     float slideWidth(const UIElement& element) const;

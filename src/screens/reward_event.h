@@ -1,0 +1,13 @@
+// A reward to present: raised after a grant outside a level, shown by the reward reveal box.
+#pragma once
+#include <memory>
+
+#include "data/items.h"
+
+namespace VexaEngine::Space {
+
+struct RewardEvent {
+    std::shared_ptr<BaseItemGameInstanced> item;
+};
+
+}  // namespace VexaEngine::Space
