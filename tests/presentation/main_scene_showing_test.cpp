@@ -1,4 +1,4 @@
-// The main menu as a player sees it, drawn off-screen at two phone shapes: the scrolling background
+// The main menu as a player sees it, drawn off-screen at several phone shapes: the scrolling background
 // behind the menu, the counters bar fitted inside the screen and following the inventory, and a radar
 // chart drawn between widgets.
 #include <gtest/gtest.h>
@@ -31,19 +31,29 @@ bool dark(engine::Color32 c) {
 }
 }  // namespace
 
-class MainSceneShowing : public ::testing::TestWithParam<int> {};
+struct Shape {
+    int width, height;
+};
+class MainSceneShowing : public ::testing::TestWithParam<Shape> {};
 
-// 1080 × 1920 drawn at half size.
-INSTANTIATE_TEST_SUITE_P(PhoneShapes, MainSceneShowing, ::testing::Values(960));
+// 1080 × 1920, 1080 × 2340 and 1080 × 2400 drawn at half size, and other phone shapes.
+INSTANTIATE_TEST_SUITE_P(PhoneShapes, MainSceneShowing,
+                         ::testing::Values(Shape{540, 960}, Shape{540, 1170}, Shape{540, 1200},
+                                           Shape{720, 1280}, Shape{480, 1040}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST_P(MainSceneShowing, BackgroundCountersAndRadar) {
     {
-        const int height = GetParam();
+        const int width = GetParam().width, height = GetParam().height;
         sound_test::SoundTest sound;
         CleanRun run;
         engine::Resources::unloadAll();
         engine::testing::World world;
-        engine::Graphics& g = engine::Graphics::offscreen(world.runtime(), height == 960 ? 540 : 480, height);
+        engine::Graphics& g = engine::Graphics::offscreen(world.runtime(), width, height);
+        g.setDrawEveryFrame(false);  // the frames before the screenshot need no pixels
         VexaEngine::Tools::registerContentTypes();
         engine::serial::addSceneProvider(world.runtime().scenes());
         ASSERT_TRUE(world.runtime().scenes().load("Home"));
@@ -81,20 +91,30 @@ TEST_P(MainSceneShowing, BackgroundCountersAndRadar) {
         EXPECT_NE(SceneObject::find("Deep0")->transform().localPosition().y, before)
             << "the background scrolls";
         std::filesystem::path shot =
-            std::filesystem::temp_directory_path() / ("kestrova-main-" + std::to_string(height) + ".png");
+            std::filesystem::temp_directory_path() /
+            ("kestrova-main-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
         g.saveScreenshot(shot);
 
         // Corners are not black: the background is behind the menu.
-        for (auto [x, y] : {std::pair{5, 5}, std::pair{height == 960 ? 535 : 475, height - 5},
-                            std::pair{270, height / 2 - 200}})
+        for (auto [x, y] :
+             {std::pair{5, 5}, std::pair{width - 5, height - 5}, std::pair{width / 2, height / 2 - 200}})
             EXPECT_FALSE(dark(g.readPixel(x, y))) << x << "," << y;
+        // The background reaches the screen's left edge (no strip of what lay under it), and no part of
+        // the Interface atlas page shows outside the widgets (its green buttons lay across the menu).
+        for (int y = height / 5; y < height - 10; y += height / 7)
+            for (int x : {0, 4, 10, 18, 24}) EXPECT_FALSE(dark(g.readPixel(x, y))) << x << "," << y;
+        for (int y = height / 5; y < height * 4 / 5; y += 23)
+            for (int x = 0; x < width; x += 17) {
+                engine::Color32 p = g.readPixel(x, y);
+                EXPECT_FALSE(p.g > 150 && p.r < 120 && p.b < 120) << x << "," << y;
+            }
         // The counters bar lies inside the screen's width on the narrower shape too.
         auto* bar = SceneObject::find("Counters");
         auto* crystal = bar->transform().find("Energy")->sceneObject().getComponent<engine::UIWidget>();
         auto* root = engine::UIRoot::find(bar->transform());
         float right = root->worldToScreen(crystal->worldCorners()[2]).x;
-        EXPECT_LE(right, height == 960 ? 540.0f : 480.0f);
-        EXPECT_GT(right, height == 960 ? 400.0f : 350.0f);
+        EXPECT_LE(right, static_cast<float>(width));
+        EXPECT_GT(right, width * 0.7f);
         // The coin counter shows the inventory and follows it.
         auto entry = GameManager::InstanceRaw()->Database()->getComonItem("Coin");
         entry->Quantity(1234567);

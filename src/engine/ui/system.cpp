@@ -157,6 +157,9 @@ void UISystem::prepare(float screenWidth, float screenHeight) {
         geometry.clear();
         e.widget->fill(geometry, {e.alpha, e.pixelScale});
         drawOrder_.emplace_back(e.widget);
+        // A widget that draws nothing (a container, an icon without its picture) joins no draw call, so
+        // it does not split the runs of the widgets around it.
+        if (geometry.vertices.empty()) continue;
         widgets_.push_back(e.widget);
         textures_.push_back(geometry.texture);
         materials_.push_back(e.widget->baseMaterial());
