@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/panel.h"
 
 namespace engine {
@@ -176,6 +177,12 @@ void UISystem::draw(Graphics& graphics) {
     std::optional<Rect> clipped;
     std::size_t k = 0;
     for (auto& call : drawCalls_) {
+        const Material& m = call->dynamicMaterial();
+        const bool tierFrame = m.shader() == UIDrawCall::TierFrameShader;
+        const Color tint =
+            tierFrame && m.hasProperty("_TierColor") ? m.getColor("_TierColor") : Color::white();
+        const float glow = tierFrame ? m.getFloat("_Glow") : 0;
+        const Color glowColor = m.hasProperty("_GlowColor") ? m.getColor("_GlowColor") : Color::white();
         for (std::size_t n = 0; n < call->widgets.size(); ++n, ++k) {
             auto& e = placed_[entryOf_[k]];
             const UIGeometry& geometry = geometries_[entryOf_[k]];
@@ -184,7 +191,12 @@ void UISystem::draw(Graphics& graphics) {
             screen = geometry.vertices;
             for (auto& v : screen) v.position = e.toScreen.apply(v.position);
             if (e.clip != clipped) graphics.setClip(clipped = e.clip);
-            graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+            if (tierFrame) {
+                for (auto& v : screen) v.color = v.color * tint;
+                drawWithFill(graphics, geometry.texture, screen, geometry.indices, glow, glowColor);
+            } else {
+                graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+            }
         }
     }
     if (clipped) graphics.setClip(std::nullopt);

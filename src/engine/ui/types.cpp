@@ -172,6 +172,7 @@ void registerUiTypes() {
                       .property("width", &UIWidget::width, &UIWidget::setWidth)
                       .property("height", &UIWidget::height, &UIWidget::setHeight)
                       .property("depth", &UIWidget::depth, &UIWidget::setDepth)
+                      .field("material", &UIWidget::material)
                       .method("makePixelPerfect", &UIWidget::makePixelPerfect);
     enumProperty(
         widget, "pivot", &UIWidget::pivot,
@@ -194,8 +195,9 @@ void registerUiTypes() {
                       .field("atlas", &UISprite::atlas)
                       .field("spriteName", &UISprite::spriteName)
                       .field("invertFill", &UISprite::invertFill)
+                      .field("fillCenter", &UISprite::fillCenter)
                       .property("fillAmount", &UISprite::fillAmount, &UISprite::setFillAmount);
-    enumProperty(sprite, "type", &UISprite::type, {"Simple", "Filled"});
+    enumProperty(sprite, "type", &UISprite::type, {"Simple", "Filled", "Sliced"});
     enumProperty(sprite, "fillDirection", &UISprite::fillDirection, {"Horizontal", "Vertical", "Radial360"});
 
     auto label = define<UILabel>("engine::UILabel")
@@ -218,7 +220,11 @@ void registerUiTypes() {
         .field("fontPath", &UIFont::fontPath)
         .field("fontSize", &UIFont::fontSize);
     define<UITouchArea>("engine::UITouchArea");
-    define<UI2DSprite>("engine::UI2DSprite").base<UIWidget>().field("sprite2D", &UI2DSprite::sprite2D);
+    define<UI2DSprite>("engine::UI2DSprite")
+        .base<UIWidget>()
+        .field("sprite2D", &UI2DSprite::sprite2D)
+        .field("sliced", &UI2DSprite::sliced)
+        .field("fillCenter", &UI2DSprite::fillCenter);
 
     define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
     auto grid = define<UIGrid>("engine::UIGrid")
