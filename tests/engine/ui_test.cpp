@@ -3,6 +3,8 @@
 #include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/draw_call.h"
 #include "engine/ui/label.h"
@@ -497,4 +499,43 @@ TEST(Widgets, TheTierFrameShaderTintsAndGlowsItsDrawCallOnly) {
     EXPECT_EQ(s.at(60, 100), (Color32{0, 0, 255, 255}));
     EXPECT_FALSE(tier->hasProperty("_Glow"));
     EXPECT_EQ(s.at(140, 100), (Color32{255, 255, 255, 255}));
+}
+
+// Red, green and blue widgets of their own textures (draw calls 3000, 3001, 3002), the blue one covering
+// only the left half, and a white model under the root over all three: the model goes after every call whose
+// queue is at most its own.
+TEST(Widgets, ModelsUnderTheRootDrawAmongTheDrawCallsByQueue) {
+    struct Case {
+        int queue;
+        Color32 left, right;
+    };
+    const Color32 White{255, 255, 255, 255}, Blue{0, 0, 255, 255};
+    for (Case c : {Case{2999, Blue, Green}, Case{3000, Blue, Green}, Case{3001, Blue, White},
+                   Case{3002, White, White}}) {
+        SCOPED_TRACE(c.queue);
+        Screen200 s;
+        int depth = 0;
+        for (auto [color, w] : {std::pair{Red, 40}, std::pair{Green, 40}, std::pair{Blue, 20}}) {
+            auto& t = SceneObject::create("W", s.root.transform()).addComponent<UITexture>();
+            t.mainTexture = std::make_shared<Texture>(1, 1);
+            t.mainTexture->setPixel(0, 0, color);
+            t.setDimensions(w, 40);
+            t.pivot = UIPivot::Left;
+            t.transform().setLocalPosition({-20, 0, 0});
+            t.setDepth(depth++);
+        }
+        auto& model = SceneObject::create("Model", s.root.transform());
+        model.transform().setLocalScale({1000, 1000, 1});  // 4 pixels at 100 a unit: 40 virtual pixels
+        auto& sprite = model.addComponent<SpriteRenderer>();
+        auto picture = std::make_shared<Texture>(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) picture->setPixel(x, y, White);
+        sprite.sprite = Sprite::create(picture);
+        sprite.material().setRenderQueue(c.queue);
+        s.world.step();
+        ASSERT_EQ(UISystem::get().drawCalls().size(), 3u);
+        ASSERT_EQ(UISystem::get().renderers().size(), 1u);
+        EXPECT_EQ(s.at(90, 100), c.left);
+        EXPECT_EQ(s.at(110, 100), c.right);
+    }
 }

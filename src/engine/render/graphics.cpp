@@ -144,6 +144,11 @@ void Graphics::drawFrame() {
     Camera::allCameras(cameras);
     if (cameras.empty())
         clearRect({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, Color::black());
+    for (std::size_t i = 0; i < prepasses_.size(); ++i) {
+        auto pass = prepasses_[i].pass;
+        if (pass) pass(*this);
+    }
+    std::erase_if(prepasses_, [](const Overlay& o) { return !o.pass; });
     refreshDrawList();
     for (Camera* c : cameras) drawCamera(*c);
     setClip(std::nullopt);
@@ -212,7 +217,7 @@ void Graphics::drawCamera(const Camera& camera) {
                 Renderer::enabledList().end())
                 continue;
         }
-        if (!camera.seesLayer(r->sceneObject().layer())) continue;
+        if (!camera.seesLayer(r->sceneObject().layer()) || r->claimedForOverlay(frames_)) continue;
         if (r->alive() && r->isActiveAndEnabled()) r->draw(context);
     }
     flushBatch();
@@ -479,6 +484,16 @@ void Graphics::setClip(std::optional<Rect> pixels) {
 int Graphics::addOverlay(int order, std::function<void(Graphics&)> pass) {
     overlays_.push_back({nextOverlay_, order, std::move(pass)});
     return nextOverlay_++;
+}
+
+int Graphics::addPrepass(std::function<void(Graphics&)> pass) {
+    prepasses_.push_back({nextOverlay_, 0, std::move(pass)});
+    return nextOverlay_++;
+}
+
+void Graphics::removePrepass(int id) {
+    for (auto& o : prepasses_)
+        if (o.id == id) o.pass = nullptr;
 }
 
 void Graphics::removeOverlay(int id) {

@@ -72,6 +72,10 @@ public:
     /// Adds a pass drawn after the cameras, lower `order` first; returns its id.
     int addOverlay(int order, std::function<void(Graphics&)> pass);
     void removeOverlay(int id);
+    /// Adds work run at the start of every drawn frame, before the cameras (an overlay's preparation, which
+    /// may claim renderers it draws itself); returns its id.
+    int addPrepass(std::function<void(Graphics&)> pass);
+    void removePrepass(int id);
 
     /// The colour of a screen pixel (origin bottom left) as last drawn; clear outside the screen.
     Color32 readPixel(int x, int y);
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<Texture> white_;
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     std::vector<Overlay> overlays_;
+    std::vector<Overlay> prepasses_;
     int nextOverlay_ = 1;
     std::vector<Entry> drawList_;
     std::vector<Camera*> cameras_;

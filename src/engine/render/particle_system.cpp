@@ -169,7 +169,7 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
         Vector2 a = context.toScreen({r.x - r.z, r.y - r.w, 0}),
                 b = context.toScreen({r.x + r.z, r.y + r.w, 0});
         // Inside the camera's viewport too, which the pass clips to.
-        const Rect view = context.camera.pixelRect();
+        const Rect view = context.pixelRect();
         const float x0 = std::max(std::min(a.x, b.x), view.xMin()),
                     x1 = std::min(std::max(a.x, b.x), view.xMax());
         const float y0 = std::max(std::min(a.y, b.y), view.yMin()),
@@ -187,7 +187,7 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
         Vector2 corners[4] = {{c.x - h, c.y - h}, {c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}};
         context.graphics.drawQuad(texture.get(), corners, uvs, p.startColor * tint);
     }
-    if (clipped) context.graphics.setClip(context.camera.pixelRect());
+    if (clipped) context.graphics.setClip(context.pixelRect());
 }
 
 }  // namespace engine
