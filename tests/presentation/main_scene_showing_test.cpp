@@ -1,6 +1,6 @@
 // The main menu as a player sees it, drawn off-screen at several phone shapes: the scrolling background
-// behind the menu, the counters bar fitted inside the screen and following the inventory, and a radar
-// chart drawn between widgets.
+// behind the menu, the counters bar fitted inside the screen and following the inventory, the plane's
+// skeleton idling between a box's frames, and a radar chart drawn between widgets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +10,11 @@
 #include "app/sound_support.h"
 #include "core/load_assets.h"
 #include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/json_reader.h"
 #include "engine/ui/canvas_renderer.h"
+#include "engine/ui/draw_call.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "presentation/render/parallax_background.h"
@@ -72,7 +74,7 @@ TEST_P(MainSceneShowing, BackgroundCountersAndRadar) {
         ASSERT_NE(menu, nullptr);
         auto& chart = SceneObject::create("Radar", menu->transform());
         chart.setActive(false);
-        chart.transform().setLocalPosition({0, 300, 0});
+        chart.transform().setLocalPosition({0, -700, 0});
         chart.transform().setLocalScale({8, 8, 1});
         auto& canvas = SceneObject::create("Canvas", chart.transform());
         auto& mesh =
@@ -115,6 +117,24 @@ TEST_P(MainSceneShowing, BackgroundCountersAndRadar) {
         float right = root->worldToScreen(crystal->worldCorners()[2]).x;
         EXPECT_LE(right, static_cast<float>(width));
         EXPECT_GT(right, width * 0.7f);
+        // The plane's skeleton idles between the box's back and front frames: its queue follows the front
+        // frame's draw call to just below it, which is the back frame's.
+        auto* plane = SceneObject::find("Plane");
+        ASSERT_NE(plane, nullptr);
+        auto* back =
+            plane->transform().parent()->find("Back")->sceneObject().getComponent<engine::UIWidget>();
+        auto* front =
+            plane->transform().parent()->find("Front")->sceneObject().getComponent<engine::UIWidget>();
+        auto* planeRenderer = plane->getComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(back->drawCall() && front->drawCall());
+        EXPECT_EQ(front->drawCall()->renderQueue(), back->drawCall()->renderQueue() + 1);
+        EXPECT_EQ(planeRenderer->drawMaterial().renderQueue(), back->drawCall()->renderQueue());
+        EXPECT_EQ(planeRenderer->mesh->triangles.size(), 5u * 6);
+        // The hull (white with a cyan stripe) shows over the dark back panel, in the middle of the box.
+        engine::Vector2 hull = root->worldToScreen(plane->transform().transformPoint({0, -0.2f, 0}));
+        engine::Color32 h = g.readPixel(static_cast<int>(hull.x), static_cast<int>(hull.y));
+        EXPECT_TRUE(h.b > 150 && h.r + h.g + h.b > 300)
+            << "hull " << int(h.r) << "," << int(h.g) << "," << int(h.b);
         // The coin counter shows the inventory and follows it.
         auto entry = GameManager::InstanceRaw()->Database()->getComonItem("Coin");
         entry->Quantity(1234567);

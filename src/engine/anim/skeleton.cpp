@@ -19,6 +19,7 @@ const SkeletonAnimationClip* SkeletonAnimation::clip(std::string_view name) cons
 }
 
 void SkeletonAnimation::start() {
+    takeUpContentData();
     if (!animationName.empty() && data_ && !current(0)) setAnimation(0, animationName, loop);
     poseTracks();
 }
@@ -107,6 +108,7 @@ void SkeletonAnimation::poseTracks() {
 }
 
 void SkeletonMecanim::lateUpdate() {
+    takeUpContentData();
     if (!data_ || data_->bones.empty()) return;
     const SkeletonAnimationClip* clip = nullptr;
     float time = 0;
@@ -126,11 +128,20 @@ void SkeletonMecanim::lateUpdate() {
 // ------------------------------------------------------------------------------------------- renderer
 
 SkeletonRenderer::SkeletonRenderer(const SkeletonRenderer& other)
-    : Component(other), color(other.color), data_(other.data_), skin_(other.skin_) {}
+    : Component(other),
+      color(other.color),
+      skeletonData(other.skeletonData),
+      data_(other.data_),
+      skin_(other.skin_) {}
 
 void SkeletonRenderer::setData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
+    skeletonData = data_;
     onDataChanged();
+}
+
+void SkeletonRenderer::takeUpContentData() {
+    if (skeletonData && skeletonData != data_) setData(skeletonData);
 }
 
 void SkeletonRenderer::poseAt(const SkeletonAnimationClip* clip, float time) {

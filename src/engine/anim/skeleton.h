@@ -177,6 +177,8 @@ public:
 
     /// The tint of the whole skeleton; fades write its alpha.
     Color color = Color::white();
+    /// Content: the skeleton to show, taken up when the component next poses (code calls `setData`).
+    std::shared_ptr<const SkeletonData> skeletonData;
 
     void setData(std::shared_ptr<const SkeletonData> data);
     const SkeletonData* data() const { return data_.get(); }
@@ -189,6 +191,8 @@ public:
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
 
 protected:
+    /// Takes up `skeletonData` when content set another one.
+    void takeUpContentData();
     /// Rest pose, then `clip` at `time` when there is one; the caller then draws.
     void poseAt(const SkeletonAnimationClip* clip, float time);
     /// Finishes the pose and hands the mesh and the atlas page to the object's mesh renderer.
