@@ -180,7 +180,14 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
     std::shared_ptr<Texture> texture = material.mainTexture();
     const Color tint = material.color();
     const float ppu = context.pixelsPerUnit();
-    static constexpr Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    // "_MainTexRect" (x, y, width, height, normalised from the top left) names the part of a packed page a
+    // particle shows; unset, the whole texture.
+    Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    if (material.hasProperty("_MainTexRect")) {
+        const Vector4 r = material.getVector("_MainTexRect");
+        uvs[0] = {r.x, r.y + r.w}, uvs[1] = {r.x, r.y}, uvs[2] = {r.x + r.z, r.y},
+        uvs[3] = {r.x + r.z, r.y + r.w};
+    }
     for (const Particle& p : system->particles()) {
         Vector2 c = context.toScreen(system->toWorld(p.position));
         float h = p.startSize * ppu * 0.5f;

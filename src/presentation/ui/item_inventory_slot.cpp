@@ -5,7 +5,11 @@
 #include "app/game_manager.h"
 #include "core/string_utils.h"
 #include "engine/object/find.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/tween/ease.h"
+#include "engine/ui/panel.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Space {
@@ -161,9 +165,50 @@ ItemInventorySlot* ItemInventorySlotGeneric<T>::claimTarget() const {
 }
 
 template <class T>
-void ItemInventorySlotGeneric<T>::showEffect() {
-    // The homing claim particle is a template of the particle library; until it is bound here the slot
-    // only works out where it would fly and what it would burst (see claimTarget and claimBurstFor).
+ParticleHomissile* ItemInventorySlotGeneric<T>::showEffect() {
+    if (!particleWhenClaim || !_data || !_data->item) return nullptr;
+    ItemInventorySlot* target = claimTarget();
+    if (!target) return nullptr;
+    engine::UIRoot* targetRoot = engine::UIRoot::find(target->transform());
+    engine::Transform* under = targetRoot ? &targetRoot->transform() : nullptr;
+    engine::SceneObject& templ = particleWhenClaim->sceneObject();
+    const bool wasActive = templ.activeSelf();
+    templ.setActive(false);  // the copy comes out inactive, to be set up before it runs
+    auto& particle = engine::instantiate(*particleWhenClaim, under);
+    templ.setActive(wasActive);
+    engine::SceneObject& o = particle.sceneObject();
+    if (targetRoot) {
+        const int layer = targetRoot->sceneObject().layer();
+        std::vector<engine::SceneObject*> open{&o};
+        while (!open.empty()) {
+            engine::SceneObject* next = open.back();
+            open.pop_back();
+            next->setLayer(layer);
+            for (auto& child : next->children()) open.push_back(child.get());
+        }
+    }
+    engine::UIRoot* ownRoot = engine::UIRoot::find(this->transform());
+    const engine::Vector3 at = this->transform().position();
+    o.transform().setLocalPosition(ownRoot ? ownRoot->transform().inverseTransformPoint(at) : at);
+    particle.Target = &target->sceneObject();
+    // Icons are packed: the particle shows the icon's own part of its page.
+    if (auto* renderer = o.getComponentInChildren<engine::ParticleSystemRenderer>(true))
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(_data->item->iconShop.get());
+            sprite && sprite->texture()) {
+            engine::Material& m = renderer->material();
+            m.setMainTexture(sprite->texture());
+            const engine::Rect r = sprite->rect();
+            const float w = static_cast<float>(sprite->texture()->width());
+            const float h = static_cast<float>(sprite->texture()->height());
+            m.setVector("_MainTexRect", {r.x / w, r.y / h, r.width / w, r.height / h});
+        }
+    if (auto burst = claimBurstFor(_data->quantity))
+        if (auto* system = o.getComponentInChildren<engine::ParticleSystem>(true)) {
+            system->emission.bursts = {engine::ParticleBurst{0, burst->count}};
+            system->main.startSize = burst->startSize;
+        }
+    o.setActive(true);
+    return &particle;
 }
 
 template <class T>

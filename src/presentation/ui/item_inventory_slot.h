@@ -16,6 +16,7 @@
 #include "engine/ui/delegate.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite_2d.h"
+#include "presentation/render/hit_effects.h"
 #include "presentation/ui/behavior_index.h"
 #include "presentation/ui/list_box.h"
 
@@ -63,6 +64,8 @@ public:
     bool isInit = false;
     engine::Ref<engine::Tween> cacheTween;
     engine::Vector2 offsetParticleClaim;
+    /// The claim particle's template (optional).
+    engine::Ref<ParticleHomissile> particleWhenClaim;
 
     void Data(Entry value) override;
     Entry Data() const override { return _data; }
@@ -78,7 +81,9 @@ public:
     /// The slot the claim particle of this slot flies to: the active home slot of the same item, else the
     /// last active home slot of "Coin"; null when there is neither or nothing is bound.
     ItemInventorySlot* claimTarget() const;
-    void showEffect();
+    /// Launches the claim particle from this slot to `claimTarget()`; returns the launched particle, or
+    /// null when none flies.
+    ParticleHomissile* showEffect();
 
 protected:
     void start() override;

@@ -27,7 +27,8 @@ void registerUiKitTypes() {
             .field("EffectOnShow", &ItemInventorySlot::EffectOnShow)
             .field("autoSelfLoad", &ItemInventorySlot::autoSelfLoad)
             .field("isHome", &ItemInventorySlot::isHome)
-            .field("itemToLoad", &ItemInventorySlot::itemToLoad);
+            .field("itemToLoad", &ItemInventorySlot::itemToLoad)
+            .field("particleWhenClaim", &ItemInventorySlot::particleWhenClaim);
         define<ScaleResolution>(S + "ScaleResolution")
             .field("defaultResolution", &ScaleResolution::defaultResolution)
             .field("panel", &ScaleResolution::panel);
