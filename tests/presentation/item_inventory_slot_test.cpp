@@ -197,3 +197,56 @@ TEST(ItemInventorySlot, ClaimsLaunchTheHomingParticleFromTheSlotToItsHomeSlot) {
         EXPECT_FALSE(templ.activeSelf()) << "the template stays as it was";
     }
 }
+
+TEST(ItemInventorySlotRequire, HeldAgainstNeededAndTheRefillLabel) {
+    engine::testing::World world;
+    engine::registerUiTypes();
+    auto& o = SceneObject::create("Require");
+    o.setActive(false);
+    auto& slot = o.addComponent<ItemInventorySlotRequire>();
+    slot.autoSelfLoad = false;
+    slot.quantity = &SceneObject::create("Quantity", o.transform()).addComponent<engine::UILabel>();
+    slot.labelTimer = &SceneObject::create("Timer", o.transform()).addComponent<engine::UILabel>();
+    std::vector<int> filled;
+    slot.onFillData.addListener([&](std::shared_ptr<ItemRequireInfo> v) { filled.push_back(v->quantity); });
+    o.setActive(true);
+    world.step(Frame);
+
+    BaseItemGame piece, energy;
+    piece.itemID = "Piece", energy.itemID = "Energy";
+    energy.limitModule = LimitedModule{};
+    energy.limitModule->limitInInventory = 5;
+    auto need = std::make_shared<ItemRequireInfo>(&piece, 3);
+    need->quantityRequire = 10;
+    slot.Data(need);
+    EXPECT_EQ(slot.quantity->text(), "3/ 10");
+    need->quantityRequire = 0;
+    need->quantity = 1234;
+    slot.Data(need);
+    EXPECT_EQ(slot.quantity->text(), "1234") << "no requirement, no separators";
+    auto limited = ItemRequireInfo::convertFromBaseItemGameInstanced(
+        std::make_shared<BaseItemGameInstanced>(&energy, 2));
+    EXPECT_EQ(limited->quantityRequire, 5);
+    EXPECT_EQ(
+        ItemRequireInfo::convertFromBaseItemGameInstanced(std::make_shared<BaseItemGameInstanced>(&piece, 2))
+            ->quantityRequire,
+        0);
+    slot.Data(limited);
+    EXPECT_EQ(slot.quantity->text(), "2/ 5");
+    EXPECT_EQ(filled, (std::vector<int>{3, 1234, 2}));
+
+    // The refill countdown of the loaded item shows and hides the label; other keys are ignored.
+    slot.itemToLoad = &energy;
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Piece"});
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Energy"});
+    EXPECT_TRUE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Running, "MainInventory/Energy"});
+    EXPECT_TRUE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Complete, "MainInventory/Energy"});
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+    o.setActive(false);  // no longer listening
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Energy"});
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+}

@@ -1,6 +1,8 @@
 #include "presentation/ui/item_inventory_slot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "app/game_manager.h"
 #include "core/string_utils.h"
@@ -214,11 +216,15 @@ ParticleHomissile* ItemInventorySlotGeneric<T>::showEffect() {
 template <class T>
 void ItemInventorySlotGeneric<T>::selfLoad() {
     if (!autoSelfLoad || !itemToLoad) return;
-    Entry entry;
+    std::shared_ptr<BaseItemGameInstanced> entry;
     if (GameManager* gm = GameManager::InstanceRaw())
         if (auto* record = gm->Database()) entry = record->getComonItem(itemToLoad.get());
     if (!entry) entry = std::make_shared<BaseItemGameInstanced>(itemToLoad.get(), 0);
-    Data(entry);
+    // A requirement slot converts the live entry; the plain slot binds the live entry itself.
+    if constexpr (std::is_same_v<Entry, std::shared_ptr<ItemRequireInfo>>)
+        Data(ItemRequireInfo::convertFromBaseItemGameInstanced(entry));
+    else
+        Data(entry);
 }
 
 template <class T>
@@ -244,5 +250,86 @@ void ItemInventorySlotGeneric<T>::onDisable() {
 }
 
 template class ItemInventorySlotGeneric<std::shared_ptr<BaseItemGameInstanced>>;
+template class ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>;
+
+// ---- requirement slot ---------------------------------------------------------------------------------
+
+std::shared_ptr<ItemRequireInfo> ItemRequireInfo::convertFromBaseItemGameInstanced(
+    const std::shared_ptr<BaseItemGameInstanced>& entry) {
+    if (!entry) return nullptr;
+    BaseItemGame* item = entry->item.get();
+    auto out = std::make_shared<ItemRequireInfo>(item, entry->quantity);
+    if (item && item->limitModule) {
+        if (GameManager* gm = GameManager::InstanceRaw())
+            if (auto* record = gm->Database()) record->reupdateTimerCount();
+        out->quantityRequire = item->limitModule->limitInInventory;
+    }
+    return out;
+}
+
+void ItemInventorySlotRequire::Data(std::shared_ptr<ItemRequireInfo> value) {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::Data(value);
+    if (!value) return;
+    onFillData.invoke(value);
+    if (quantity) {
+        std::string text = std::to_string(value->quantity);
+        if (value->quantityRequire != 0) text += "/ " + std::to_string(value->quantityRequire);
+        quantity->setText(text);
+    }
+}
+
+void ItemInventorySlotRequire::reloadData() {
+    if (!_data || !_data->item) return;
+    std::shared_ptr<BaseItemGameInstanced> entry;
+    if (GameManager* gm = GameManager::InstanceRaw())
+        if (auto* record = gm->Database()) entry = record->getComonItem(_data->item.get());
+    if (entry) Data(ItemRequireInfo::convertFromBaseItemGameInstanced(entry));
+}
+
+void ItemInventorySlotRequire::attachCountdown() {
+    if (!_data || !_data->item || !labelTimer) return;
+    GameManager* gm = GameManager::InstanceRaw();
+    auto* record = gm ? gm->Database() : nullptr;
+    if (!record) return;
+    auto countdown = record->getTimerCountdownRestoreModule(_data->item.get());
+    if (!countdown) return;
+    auto& labels = countdown->LabelTimer();
+    if (std::find(labels.begin(), labels.end(), labelTimer) == labels.end()) labels.push_back(labelTimer);
+    labelTimer->sceneObject().setActive(true);
+}
+
+void ItemInventorySlotRequire::start() {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::start();
+    if (labelTimer) labelTimer->sceneObject().setActive(false);
+    attachCountdown();
+}
+
+void ItemInventorySlotRequire::onEnable() {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::onEnable();
+    if (!listeningTimer_) {
+        Tools::VxEventManager::AddListener<EventTimer>(this);
+        listeningTimer_ = true;
+    }
+    if (!isInit) return;
+    reloadData();
+    if (labelTimer) labelTimer->sceneObject().setActive(false);
+    if (GameManager* gm = GameManager::InstanceRaw())
+        if (auto* record = gm->Database()) record->reupdateTimerCount();
+    attachCountdown();
+}
+
+void ItemInventorySlotRequire::onDisable() {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::onDisable();
+    if (listeningTimer_) {
+        Tools::VxEventManager::RemoveListener<EventTimer>(this);
+        listeningTimer_ = false;
+    }
+}
+
+void ItemInventorySlotRequire::OnVxEvent(EventTimer e) {
+    if (!itemToLoad || !labelTimer || e.key != "MainInventory/" + itemToLoad->itemID) return;
+    if (e.state == TimerState::Start) labelTimer->sceneObject().setActive(true);
+    if (e.state == TimerState::Complete) labelTimer->sceneObject().setActive(false);
+}
 
 }  // namespace VexaEngine::Space

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_manager.h"
 #include "core/event_manager.h"
 #include "data/items.h"
 #include "engine/object/event_hook.h"
@@ -96,5 +97,44 @@ private:
 };
 
 class ItemInventorySlot : public ItemInventorySlotGeneric<std::shared_ptr<BaseItemGameInstanced>> {};
+
+/// An inventory entry with how many of it are needed (0: no requirement).
+class ItemRequireInfo : public BaseItemGameInstanced {
+public:
+    using BaseItemGameInstanced::BaseItemGameInstanced;
+    int quantityRequire = 0;
+
+    /// The entry against its item's inventory limit (0 without a limit), the countdowns brought up to date
+    /// first when the item has a limit.
+    static std::shared_ptr<ItemRequireInfo> convertFromBaseItemGameInstanced(
+        const std::shared_ptr<BaseItemGameInstanced>& entry);
+};
+
+using ItemRequireInfoEventHook = engine::EventHook<std::shared_ptr<ItemRequireInfo>>;
+
+/// A slot showing the quantity held against the quantity needed ("3/ 10"), and for an item that refills,
+/// the countdown of its next refill.
+class ItemInventorySlotRequire : public ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>,
+                                 public Tools::VxEventListener<::EventTimer> {
+public:
+    ItemRequireInfoEventHook onFillData;
+    engine::Ref<engine::UILabel> labelTimer;
+
+    using ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::Data;
+    using ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::OnVxEvent;
+    void Data(std::shared_ptr<ItemRequireInfo> value) override;
+    /// Refills from the player's current entry of the present item.
+    void reloadData() override;
+    void OnVxEvent(::EventTimer e) override;
+
+protected:
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void attachCountdown();
+    bool listeningTimer_ = false;
+};
 
 }  // namespace VexaEngine::Space
