@@ -27,6 +27,7 @@ def main():
     for fn in (ships.plane_main1, ships.plane_main2, ships.plane_main3, ships.plane_sp1, ships.plane_sp2,
                ships.plane_sp3):
         fn()
+    ships.plane_skeleton_parts()
     ships.enemies()
     ships.bosses()
     shots.projectiles()
@@ -34,6 +35,7 @@ def main():
     items.pickups()
     items.icons()
     screens.interface()
+    screens.slot_frames()
     screens.backgrounds()
     props.props()
     # Generated sources no family writes any more are removed, so a renamed sprite leaves no stale twin;

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/reflect/reflect.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/util/errors.h"
 #include "engine/util/log.h"
 #include "support/world.h"
 
@@ -335,4 +343,80 @@ TEST(Skeleton, EventsGoToSubscribersAsTracksPassThem) {
     EXPECT_EQ(heard.size(), 3u);
     skeleton.clearTrack(0);
     EXPECT_EQ(skeleton.current(0), nullptr);
+}
+
+namespace {
+// The content pack's root for the duration of a test.
+struct PackRoot {
+    std::filesystem::path saved = Resources::root();
+    PackRoot() { Resources::setRoot(KESTROVA_CONTENT_DIR); }
+    ~PackRoot() { Resources::setRoot(saved); }
+};
+}  // namespace
+
+// The player's plane of the content pack: five parts on their bones, drawn through the object's mesh
+// renderer, idling (the hull bobs, the wings turn, the flame flickers) with its event, and a second skin.
+TEST(Skeleton, ThePlaneIdlesOnItsBonesAndDrawsItsSkinThroughTheMeshRenderer) {
+    PackRoot pack;
+    engine::testing::World world;
+    auto& g = Graphics::offscreen(world.runtime(), 200, 200);
+    auto& cam = SceneObject::create("Camera").addComponent<Camera>();
+    cam.transform().setPosition({0, 0, -10});
+    cam.orthographicSize = 1;  // 100 pixels a unit, as the atlas
+    auto& plane = SceneObject::create("Plane");
+    plane.addComponent<MeshRenderer>();
+    auto& skeleton = plane.addComponent<SkeletonAnimation>();
+    auto data = SkeletonData::loadResource("Skeletons/MainPlane1");
+    ASSERT_TRUE(data);
+    skeleton.setData(data);
+    skeleton.animationName = "idle";
+    std::vector<std::string> heard;
+    skeleton.addEventListener(
+        [&](SkeletonTrackEntry&, const SkeletonEvent& e) { heard.push_back(e.stringValue); });
+    world.step(1.0f / 60);
+    ASSERT_TRUE(skeleton.mesh());
+    EXPECT_EQ(skeleton.mesh()->triangles.size(), 5u * 6);
+    EXPECT_EQ(plane.getComponent<MeshRenderer>()->mesh, skeleton.mesh());
+    const Color32 hull = g.readPixel(100, 110);
+    EXPECT_GT(hull.b, 200) << "the white hull";
+    const int hullBone = data->findBone("hull"), wing = data->findBone("wingL"),
+              flame = data->findSlot("flame");
+    const float restY = skeleton.pose().bones[hullBone].ty;
+    const std::string firstFlame = skeleton.pose().slots[flame].attachment;
+    world.step(1.0f / 60, 35);  // to 0.6 s: the top of the bob
+    EXPECT_NEAR(skeleton.pose().bones[hullBone].ty - restY, 0.05f, 0.003f);
+    EXPECT_NEAR(skeleton.pose().bones[wing].rotation, -4, 0.3f);
+    EXPECT_NE(skeleton.pose().slots[flame].attachment, firstFlame);
+    world.step(1.0f / 60, 2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Pulse"}));
+    skeleton.setSkin("gold");
+    world.step(1.0f / 60);
+    const Color32 gold = g.readPixel(100, 110);
+    EXPECT_GT(gold.r, 200);
+    EXPECT_LT(gold.b, 170) << "the gold hull of the second skin";
+    g.saveScreenshot(std::filesystem::temp_directory_path() / "kestrova-skeleton.png");
+}
+
+TEST(Skeleton, BadSkeletonFilesNameTheFileAndTheField) {
+    engine::testing::TempDir dir;
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    for (Case c :
+         {Case{R"({"bones": [{"name": "a", "parent": "b"}]})", "bones[0].parent"},
+          Case{R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "slots[0].bone"},
+          Case{R"({"bones": [{"name": "a", "x": "far"}]})", "bones[0].x"},
+          Case{R"({"animations": {"idle": {"bones": {"nobody": {}}}}})", "animations.idle.bones.nobody"},
+          Case{R"([1, 2])", "JSON object"}}) {
+        auto file = dir.path() / "Bad.json";
+        std::ofstream(file) << c.text;
+        try {
+            SkeletonData::load(file);
+            ADD_FAILURE() << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("Bad.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+        }
+    }
 }

@@ -463,3 +463,46 @@ TEST(Render, TheCommonAtlasOfTheContentPackLoads) {
     EXPECT_EQ(atlas->texture()->getPixel(16 + 64, 12).a, 255);  // the middle of the bar is solid
     EXPECT_EQ(atlas->texture()->getPixel(16, 0).a, 0);          // its rounded corners are clear
 }
+
+// Pictures larger than SDL's software drawing copes with in one piece, reaching past the screen's edges,
+// straight and turned: every pixel shows the picture's own part of its atlas page (green), none of the
+// rest of the page (red) and no strip of what lay under it (black).
+TEST(Render, LargePicturesPastTheScreenEdgesShowOnlyTheirPartOfThePage) {
+    struct Shape {
+        int width, height;
+    };
+    for (Shape shape :
+         {Shape{540, 1024}, Shape{540, 1170}, Shape{480, 1040}, Shape{720, 1280}, Shape{540, 960}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        engine::testing::World world;
+        auto& g = Graphics::offscreen(world.runtime(), shape.width, shape.height);
+        auto page = solid(1024, 1024, Red);
+        for (int y = 40; y < 970; ++y)
+            for (int x = 50; x < 500; ++x) page->setPixel(x, y, Green);
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        const Vector2 uvs[4] = {{52 / 1024.0f, 968 / 1024.0f},
+                                {52 / 1024.0f, 42 / 1024.0f},
+                                {498 / 1024.0f, 42 / 1024.0f},
+                                {498 / 1024.0f, 968 / 1024.0f}};
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned" : "straight");
+            int pass = g.addOverlay(0, [&](Graphics& graphics) {
+                Vector2 corners[4] = {{-60, -0.3f}, {-60, h + 40}, {w + 25, h + 40}, {w + 25, -0.3f}};
+                if (turned) {
+                    // Turned a little about the centre, and large enough to cover the screen still.
+                    const float c = std::cos(0.05f), s = std::sin(0.05f);
+                    for (auto& p : corners) {
+                        Vector2 d{(p.x - w / 2) * 1.3f, (p.y - h / 2) * 1.3f};
+                        p = {w / 2 + d.x * c - d.y * s, h / 2 + d.x * s + d.y * c};
+                    }
+                }
+                graphics.drawQuad(page.get(), corners, uvs, Color::white());
+            });
+            world.step();
+            for (int x : {0, 5, 12, 19, 24, shape.width / 2, shape.width - 1})
+                for (int y : {0, 1, shape.height / 3, shape.height - 2, shape.height - 1})
+                    EXPECT_EQ(g.readPixel(x, y), Green) << x << "," << y;
+            g.removeOverlay(pass);
+        }
+    }
+}

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/reflect/reflect.h"
-#include "engine/resources/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/draw_call.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/sprite_2d.h"
 #include "engine/ui/system.h"
 #include "engine/ui/tweens.h"
 #include "engine/ui/types.h"
@@ -394,7 +398,8 @@ TEST(Widgets, ContentSetsWidgetPropertiesAndNamesAtlasesByPath) {
     registerUiTypes();
     engine::testing::World world;
     engine::testing::ContentRoot root;
-    root.write("Atlases/White.json", R"({"texture": "White.png", "sprites": [{"name": "white", "rect": [0, 0, 4, 4]}]})");
+    root.write("Atlases/White.json",
+               R"({"texture": "White.png", "sprites": [{"name": "white", "rect": [0, 0, 4, 4]}]})");
     whiteAtlas()->texture()->savePng(root.path() / "Atlases/White.png");
     root.write("Bar.json", R"({"$template": {"name": "Bar", "components": [
         {"$type": "engine::UISprite", "atlas": "Atlases/White", "spriteName": "white", "type": "Filled",
@@ -428,5 +433,109 @@ TEST(Widgets, ContentSetsWidgetPropertiesAndNamesAtlasesByPath) {
             EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("Broken.json"), std::string::npos) << e.what();
         }
+    }
+}
+
+// A 12 × 12 picture: a 3-pixel red ring around a green middle, borders 3 on every side.
+TEST(Widgets, SlicedPicturesKeepTheirBordersAndStretchTheMiddle) {
+    auto t = std::make_shared<Texture>(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            t->setPixel(x, y, x < 3 || y < 3 || x >= 9 || y >= 9 ? Color32{255, 0, 0, 255} : Green);
+    auto ring = std::make_shared<Sprite>(t, Rect{0, 0, 12, 12}, Vector2{0.5f, 0.5f}, 100, "ring");
+    ring->setBorder({3, 3, 3, 3});
+    auto atlas = std::make_shared<SpriteAtlas>("Ring", t, std::vector<std::shared_ptr<Sprite>>{ring});
+    for (bool atlasSprite : {true, false}) {
+        SCOPED_TRACE(atlasSprite ? "atlas sprite" : "2D sprite");
+        Screen200 s;
+        UIWidget* w = nullptr;
+        std::function<void(bool)> setCentre;
+        if (atlasSprite) {
+            auto& a = SceneObject::create("Frame", s.root.transform()).addComponent<UISprite>();
+            a.atlas = atlas, a.spriteName = "ring", a.type = UISprite::Type::Sliced;
+            setCentre = [&a](bool on) { a.fillCenter = on; };
+            w = &a;
+        } else {
+            auto& b = SceneObject::create("Frame", s.root.transform()).addComponent<UI2DSprite>();
+            b.sprite2D = ring, b.sliced = true;
+            setCentre = [&b](bool on) { b.fillCenter = on; };
+            w = &b;
+        }
+        w->setDimensions(100, 60);  // x 50 to 150, y 70 to 130
+        s.world.step();
+        for (auto [x, y] : {std::pair{50, 100}, std::pair{52, 100}, std::pair{149, 100}, std::pair{100, 71},
+                            std::pair{100, 128}})
+            EXPECT_EQ(s.at(x, y), Red) << x << "," << y;
+        for (auto [x, y] : {std::pair{54, 100}, std::pair{100, 100}, std::pair{145, 74}, std::pair{100, 126}})
+            EXPECT_EQ(s.at(x, y), Green) << x << "," << y;
+        setCentre(false);
+        s.world.step();
+        EXPECT_EQ(s.at(100, 100), Black);
+        EXPECT_EQ(s.at(51, 100), Red);
+        w->setDimensions(4, 4);  // smaller than its borders: they shrink and meet
+        setCentre(true);
+        s.world.step();
+        for (int x : {98, 99, 100, 101}) EXPECT_EQ(s.at(x, 100), Red) << x;
+    }
+}
+
+TEST(Widgets, TheTierFrameShaderTintsAndGlowsItsDrawCallOnly) {
+    Screen200 s;
+    auto tier = std::make_shared<Material>(UIDrawCall::TierFrameShader);
+    tier->setColor("_TierColor", Color::red());
+    auto& frame = s.sprite("Frame", s.root.transform(), Color::white(), {-40, 0}, 20, 20);
+    frame.material = tier;
+    auto& plain = s.sprite("Plain", s.root.transform(), Color::white(), {40, 0}, 20, 20);
+    s.world.step();
+    EXPECT_EQ(s.at(60, 100), Red);
+    EXPECT_EQ(s.at(140, 100), (Color32{255, 255, 255, 255}));
+    ASSERT_NE(frame.drawCall(), plain.drawCall());
+    // A render notification writes the call's own material; the shared one stays as it was.
+    frame.addOnRender([](Material& m) {
+        m.setFloat("_Glow", 1);
+        m.setColor("_GlowColor", Color::blue());
+    });
+    s.world.step();
+    EXPECT_EQ(s.at(60, 100), (Color32{0, 0, 255, 255}));
+    EXPECT_FALSE(tier->hasProperty("_Glow"));
+    EXPECT_EQ(s.at(140, 100), (Color32{255, 255, 255, 255}));
+}
+
+// Red, green and blue widgets of their own textures (draw calls 3000, 3001, 3002), the blue one covering
+// only the left half, and a white model under the root over all three: the model goes after every call whose
+// queue is at most its own.
+TEST(Widgets, ModelsUnderTheRootDrawAmongTheDrawCallsByQueue) {
+    struct Case {
+        int queue;
+        Color32 left, right;
+    };
+    const Color32 White{255, 255, 255, 255}, Blue{0, 0, 255, 255};
+    for (Case c : {Case{2999, Blue, Green}, Case{3000, Blue, Green}, Case{3001, Blue, White},
+                   Case{3002, White, White}}) {
+        SCOPED_TRACE(c.queue);
+        Screen200 s;
+        int depth = 0;
+        for (auto [color, w] : {std::pair{Red, 40}, std::pair{Green, 40}, std::pair{Blue, 20}}) {
+            auto& t = SceneObject::create("W", s.root.transform()).addComponent<UITexture>();
+            t.mainTexture = std::make_shared<Texture>(1, 1);
+            t.mainTexture->setPixel(0, 0, color);
+            t.setDimensions(w, 40);
+            t.pivot = UIPivot::Left;
+            t.transform().setLocalPosition({-20, 0, 0});
+            t.setDepth(depth++);
+        }
+        auto& model = SceneObject::create("Model", s.root.transform());
+        model.transform().setLocalScale({1000, 1000, 1});  // 4 pixels at 100 a unit: 40 virtual pixels
+        auto& sprite = model.addComponent<SpriteRenderer>();
+        auto picture = std::make_shared<Texture>(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) picture->setPixel(x, y, White);
+        sprite.sprite = Sprite::create(picture);
+        sprite.material().setRenderQueue(c.queue);
+        s.world.step();
+        ASSERT_EQ(UISystem::get().drawCalls().size(), 3u);
+        ASSERT_EQ(UISystem::get().renderers().size(), 1u);
+        EXPECT_EQ(s.at(90, 100), c.left);
+        EXPECT_EQ(s.at(110, 100), c.right);
     }
 }

@@ -1,5 +1,5 @@
 // The inventory slot on real widgets: quantities, score tiers, index names, the craft badge, a
-// self-loading coin counter following the player's inventory, and the claim burst sizes.
+// self-loading coin counter following the player's inventory, and the claim particle with its bursts.
 #include "presentation/ui/item_inventory_slot.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,10 @@
 #include "app/clean_run.h"
 #include "app/game_manager.h"
 #include "data/serialize_game_data_base.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/types.h"
 #include "support/world.h"
 
@@ -134,4 +138,115 @@ TEST(ItemInventorySlot, SelfLoadingCoinCounterFollowsTheInventory) {
     EXPECT_EQ(slot.quantity->text(), "2.000") << "a disabled counter does not listen";
     o.setActive(true);
     EXPECT_EQ(slot.quantity->text(), "5");
+}
+
+// A gem slot at (-200, -300) claims into the home slots of a UI root: the gem home slot when there is one,
+// else the coin home slot. The particle flies from the slot's place with the icon's part of its packed page
+// and the burst of its quantity.
+TEST(ItemInventorySlot, ClaimsLaunchTheHomingParticleFromTheSlotToItsHomeSlot) {
+    struct Case {
+        int quantity;
+        bool gemHome;
+        int count;
+        float size;
+    };
+    for (Case c : {Case{2, true, 2, 1.2f}, Case{7, false, 3, 1.2f}, Case{50, true, 9, 0.5f}}) {
+        SCOPED_TRACE(c.quantity);
+        engine::testing::World world;
+        engine::registerUiTypes();
+        auto& root = SceneObject::create("UI Root").addComponent<engine::UIRoot>();
+        auto page = std::make_shared<engine::Texture>(64, 32);
+        auto icon = std::make_shared<engine::Sprite>(page, engine::Rect{16, 8, 32, 16});
+        BaseItemGame coin, gem;
+        coin.itemID = "Coin", gem.itemID = "Gem";
+        gem.iconShop = icon.get();
+        auto slotOf = [&](const char* name, BaseItemGame* item, int quantity, engine::Vector3 at, bool home) {
+            auto& o = SceneObject::create(name, root.transform());
+            o.transform().setLocalPosition(at);
+            auto& s = o.addComponent<ItemInventorySlot>();
+            s.autoSelfLoad = false;
+            s.isHome = home;
+            s.Data(std::make_shared<BaseItemGameInstanced>(item, quantity));
+            return &s;
+        };
+        ItemInventorySlot* coinHome = slotOf("CoinHome", &coin, 100, {300, 800, 0}, true);
+        ItemInventorySlot* gemHome = c.gemHome ? slotOf("GemHome", &gem, 1, {-300, 800, 0}, true) : nullptr;
+        ItemInventorySlot* from = slotOf("Reward", &gem, c.quantity, {-200, -300, 0}, false);
+        auto& templ = SceneObject::create("Claim");
+        templ.setActive(false);
+        auto& system = templ.addComponent<engine::ParticleSystem>();
+        system.emission.bursts = {engine::ParticleBurst{0, 9}};
+        system.main.startSize = 0.5f;
+        templ.addComponent<engine::ParticleSystemRenderer>();
+        from->particleWhenClaim = &templ.addComponent<ParticleHomissile>();
+
+        ParticleHomissile* p = from->showEffect();
+        ASSERT_NE(p, nullptr);
+        engine::SceneObject& o = p->sceneObject();
+        EXPECT_TRUE(o.activeSelf());
+        EXPECT_EQ(o.transform().parent(), &root.transform());
+        EXPECT_EQ(p->Target.get(), &(c.gemHome ? gemHome : coinHome)->sceneObject());
+        EXPECT_EQ(o.transform().localPosition(), (engine::Vector3{-200, -300, 0}));
+        auto* launched = o.getComponent<engine::ParticleSystem>();
+        ASSERT_EQ(launched->emission.bursts.size(), 1u);
+        EXPECT_EQ(launched->emission.bursts[0].count, c.count);
+        EXPECT_FLOAT_EQ(launched->main.startSize, c.size);
+        const engine::Material& m = o.getComponent<engine::ParticleSystemRenderer>()->drawMaterial();
+        EXPECT_EQ(m.mainTexture(), page);
+        EXPECT_EQ(m.getVector("_MainTexRect"), (engine::Vector4{0.25f, 0.25f, 0.5f, 0.5f}));
+        EXPECT_FALSE(templ.activeSelf()) << "the template stays as it was";
+    }
+}
+
+TEST(ItemInventorySlotRequire, HeldAgainstNeededAndTheRefillLabel) {
+    engine::testing::World world;
+    engine::registerUiTypes();
+    auto& o = SceneObject::create("Require");
+    o.setActive(false);
+    auto& slot = o.addComponent<ItemInventorySlotRequire>();
+    slot.autoSelfLoad = false;
+    slot.quantity = &SceneObject::create("Quantity", o.transform()).addComponent<engine::UILabel>();
+    slot.labelTimer = &SceneObject::create("Timer", o.transform()).addComponent<engine::UILabel>();
+    std::vector<int> filled;
+    slot.onFillData.addListener([&](std::shared_ptr<ItemRequireInfo> v) { filled.push_back(v->quantity); });
+    o.setActive(true);
+    world.step(Frame);
+
+    BaseItemGame piece, energy;
+    piece.itemID = "Piece", energy.itemID = "Energy";
+    energy.limitModule = LimitedModule{};
+    energy.limitModule->limitInInventory = 5;
+    auto need = std::make_shared<ItemRequireInfo>(&piece, 3);
+    need->quantityRequire = 10;
+    slot.Data(need);
+    EXPECT_EQ(slot.quantity->text(), "3/ 10");
+    need->quantityRequire = 0;
+    need->quantity = 1234;
+    slot.Data(need);
+    EXPECT_EQ(slot.quantity->text(), "1234") << "no requirement, no separators";
+    auto limited = ItemRequireInfo::convertFromBaseItemGameInstanced(
+        std::make_shared<BaseItemGameInstanced>(&energy, 2));
+    EXPECT_EQ(limited->quantityRequire, 5);
+    EXPECT_EQ(
+        ItemRequireInfo::convertFromBaseItemGameInstanced(std::make_shared<BaseItemGameInstanced>(&piece, 2))
+            ->quantityRequire,
+        0);
+    slot.Data(limited);
+    EXPECT_EQ(slot.quantity->text(), "2/ 5");
+    EXPECT_EQ(filled, (std::vector<int>{3, 1234, 2}));
+
+    // The refill countdown of the loaded item shows and hides the label; other keys are ignored.
+    slot.itemToLoad = &energy;
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Piece"});
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Energy"});
+    EXPECT_TRUE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Running, "MainInventory/Energy"});
+    EXPECT_TRUE(slot.labelTimer->sceneObject().activeSelf());
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Complete, "MainInventory/Energy"});
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+    o.setActive(false);  // no longer listening
+    VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Energy"});
+    EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
 }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/lines.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/types.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/scroll_view.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -117,4 +120,43 @@ TEST(VexaParallax, ARollStopsInItsStartingLayout) {
     EXPECT_EQ(stopped, 1);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         EXPECT_NEAR(pieces[i]->transform().localPosition().y, before[i], 1e-2) << i;
+}
+
+TEST(ParallaxAutoRun, ScrollsByItsDeltaEveryFrameUntilPressed) {
+    engine::testing::World world;
+    auto& view = SceneObject::create("View");
+    view.addComponent<engine::UIPanel>();
+    auto& scroll = view.addComponent<engine::UIScrollView>();
+    scroll.movement = engine::UIScrollView::Movement::Vertical;
+    auto& run = view.addComponent<ParallaxAutoRun>();
+    run.scrollView = &scroll;
+    run.delta = 2;
+    world.step(1.0f / 60, 3);
+    const float y = view.transform().localPosition().y;
+    world.step(1.0f / 60, 5);
+    EXPECT_FLOAT_EQ(view.transform().localPosition().y - y, 10);
+    run.OnPress(true);
+    world.step(1.0f / 60, 5);
+    EXPECT_FLOAT_EQ(view.transform().localPosition().y - y, 10);
+}
+
+TEST(LineAnchors, KeepsItsLineBetweenTheTwoObjects) {
+    engine::testing::World world;
+    auto& a = SceneObject::create("A");
+    auto& b = SceneObject::create("B");
+    auto& o = SceneObject::create("Line");
+    auto& line = o.addComponent<engine::LineRenderer>();
+    auto& anchors = o.addComponent<LineAnchors>();
+    anchors.anchor1 = &a, anchors.anchor2 = &b;
+    anchors.lineRender = &line;
+    a.transform().setPosition({1, 2, 0});
+    b.transform().setPosition({-3, 4, 0});
+    world.step(1.0f / 60);
+    ASSERT_EQ(line.positionCount(), 2);
+    EXPECT_EQ(line.getPosition(0), (engine::Vector3{1, 2, 0}));
+    EXPECT_EQ(line.getPosition(1), (engine::Vector3{-3, 4, 0}));
+    anchors.anchor2 = nullptr;  // a missing anchor leaves the line as it was
+    a.transform().setPosition({9, 9, 0});
+    world.step(1.0f / 60);
+    EXPECT_EQ(line.getPosition(0), (engine::Vector3{1, 2, 0}));
 }

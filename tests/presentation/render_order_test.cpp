@@ -59,6 +59,23 @@ TEST(UIDrawCalls, RunsOfOneTextureShareACallWithConsecutiveQueues) {
     EXPECT_EQ(heard, (std::vector<int>{3000}));
 }
 
+TEST(UIDrawCalls, AWidgetThatDrawsNothingJoinsNoCallAndSplitsNoRun) {
+    Screen s;
+    for (auto* w : s.widgets) w->mainTexture = s.widgets[0]->mainTexture;
+    s.widgets[2]->mainTexture = nullptr;  // an icon still without its picture, between the others
+    auto& plain = SceneObject::create("Container", s.root.transform()).addComponent<engine::UIWidget>();
+    plain.setDepth(3);
+    int heard = 0;
+    s.widgets[2]->addOnRender([&](engine::Material&) { ++heard; });
+    s.frames(1);
+    const auto& calls = engine::UISystem::get().drawCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]->widgets.size(), 5u);
+    EXPECT_EQ(s.widgets[2]->drawCall(), nullptr);
+    EXPECT_EQ(plain.drawCall(), nullptr);
+    EXPECT_EQ(heard, 0);
+}
+
 TEST(RenderQueueModifier, FollowsTheTargetDrawCall) {
     struct Case {
         RenderQueueModifier::RenderType type;

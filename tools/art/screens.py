@@ -279,3 +279,26 @@ def backgrounds():
                       for k in range(int((bw - 16) // 16))],
                     circle(x - bw - 40, y + dy, 5, rim, d.blur(2)), circle(x + bw + 40, y + dy, 5, rim, d.blur(2))]))
         save(atlas, atlas + "_Near", d)
+
+
+# ------------------------------------------------------------------------------------ slots and badges
+
+TIERS = ((STEEL, "#5E6A82"), (GREEN_L, GREEN_D), (CYAN_L, CYAN_D), (MAG_L, MAG_D), (GOLD_L, GOLD_D))
+
+
+def slot_frames():
+    """Item-slot frames in the five tier colours, sliced (their corners keep their size), and the badge
+    that marks craft items."""
+    for tier, (light, dark) in enumerate(TIERS):
+        def draw(d, w, h, light=light, dark=dark):
+            d.add(rect(4, 4, w - 8, h - 8, "#0E1A32", 18, 'opacity="0.85"'))
+            d.add(rect(4, 4, w - 8, h - 8, "none", 18, f'stroke="{dark}" stroke-width="8"'))
+            d.add(rect(6, 6, w - 12, h - 12, "none", 16, f'stroke="{light}" stroke-width="3"'))
+            for cx, cy in ((14, 14), (w - 14, 14), (14, h - 14), (w - 14, h - 14)):
+                d.add(circle(cx, cy, 4, light))
+        nine(f"SlotFrameTier{tier}", 128, 128, "28 28 28 28", draw)
+    d = Doc(64, 64, (100, 100))
+    d.add(circle(50, 50, 44, GOLD_D), circle(50, 50, 38, GOLD))
+    d.add(path("M30,62 L50,30 L70,62 Z", "none", f'stroke="{WHITE}" stroke-width="9" stroke-linejoin="round"'))
+    d.add(circle(50, 52, 7, WHITE))
+    save("Interface", "CraftBadge", d)

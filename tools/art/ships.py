@@ -370,3 +370,37 @@ def bosses():
         x = 22 if side == "L" else 28
         d.add(rect(x - 3, 40, 6, 20, RED_D, 2), circle(x, 30, 3, CORE), circle(x, 70, 3, CORE))
         save("Bosses", "Boss3_Shell" + side, d)
+
+
+# ------------------------------------------------------------------------------------- plane skeleton
+
+def plane_skeleton_parts():
+    """MainPlane1 cut into the parts its skeleton moves: the hull, each wing (with its gun pod), the
+    cockpit and the engine flame, each drawn about its own joint; a gold hull is the second skin's."""
+    def hull(name, light, dark, stripe, stripe_d):
+        d = Doc(64, 192, (33.3, 100))
+        d.meta = {"pivot": "0.5 0.5"}
+        pts_ = [(16.65, 5), (11.65, 18), (9.15, 44), (7.65, 78), (10.65, 90), (16.65, 92)]
+        d.add(*sym(d, pts_, light, dark, cx=16.65))
+        d.add(*sym(d, [(16.65, 52), (13.15, 60), (12.65, 84), (16.65, 86)], stripe, stripe_d, cx=16.65))
+        d.add(rect(12.15, 88, 9, 5, HULL_D, 1.5))
+        save("Planes", name, d)
+
+    hull("MainPlane1_Hull", WHITE, STEEL, CYAN, CYAN_D)
+    hull("MainPlane1_HullGold", GOLD_L, GOLD_D, WHITE, STEEL)
+    for side, sx in (("L", 1), ("R", -1)):
+        # Joint at the wing root, the right edge of the left wing's box (mirrored for the right wing).
+        d = Doc(84, 112, (44, 58.7))
+        d.meta = {"pivot": ("1 0.5" if sx == 1 else "0 0.5")}
+        def at(points):
+            return [(x if sx == 1 else 44 - x, y) for x, y in points]
+        d.add(poly(at([(44, 10), (8, 40), (7, 49), (42, 44)]), STEEL if sx == 1 else STEEL_D))
+        d.add(poly(at([(36, 24), (12, 41), (13, 45), (37, 31)]), GOLD if sx == 1 else GOLD_D))
+        d.add(poly(at([(44, 44), (31, 56), (33, 58), (44, 54)]), CYAN if sx == 1 else CYAN_D))
+        d.add(poly(at([(9, 36), (7, 49), (10, 49), (11, 34)]), CYAN if sx == 1 else CYAN_D))
+        save("Planes", "MainPlane1_Wing" + side, d)
+    d = Doc(24, 44, (12, 22))
+    d.add(*glass(6, 11, 4, 9))
+    save("Planes", "MainPlane1_Cockpit", d)
+
+

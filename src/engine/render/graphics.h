@@ -72,6 +72,10 @@ public:
     /// Adds a pass drawn after the cameras, lower `order` first; returns its id.
     int addOverlay(int order, std::function<void(Graphics&)> pass);
     void removeOverlay(int id);
+    /// Adds work run at the start of every drawn frame, before the cameras (an overlay's preparation, which
+    /// may claim renderers it draws itself); returns its id.
+    int addPrepass(std::function<void(Graphics&)> pass);
+    void removePrepass(int id);
 
     /// The colour of a screen pixel (origin bottom left) as last drawn; clear outside the screen.
     Color32 readPixel(int x, int y);
@@ -104,6 +108,17 @@ private:
     void refreshDrawList();
     /// Sends the quads gathered so far in one call.
     void flushBatch();
+    /// Adds the part of triangle (a, b, c) inside the clip to the batch. SDL's software drawing turns
+    /// two triangles that make a rectangle into a scaled blit, which misreads its source (whole atlas
+    /// pages drawn, or a crash) when the rectangle reaches past the screen, so nothing is sent that does.
+    void addClippedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    /// Adds two triangles (six indices into the converted vertices) that make an axis-aligned rectangle,
+    /// cut to the clip, so that they stay one rectangle; false when they make none.
+    bool addRectangle(std::span<const int> six);
+    /// SDL's software triangles overflow (and crash) when large and far into a texture: triangles wider or
+    /// taller than this many pixels go out halved.
+    static constexpr float MaxTriangleSpan = 256;
+    void addSmallTriangles(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
     SDL_Texture* upload(const Texture& texture);
     void dropStaleTextures();
     /// What the screen shows, as an RGBA surface the caller frees.
@@ -125,6 +140,7 @@ private:
     std::unique_ptr<Texture> white_;
     std::unordered_map<std::uint64_t, Uploaded> textures_;
     std::vector<Overlay> overlays_;
+    std::vector<Overlay> prepasses_;
     int nextOverlay_ = 1;
     std::vector<Entry> drawList_;
     std::vector<Camera*> cameras_;
@@ -137,6 +153,9 @@ private:
     std::uint32_t lastTextureVersion_ = 0;
     SDL_Texture* lastTexture_ = nullptr;
     std::vector<int> batchIndices_;
+    // What may be drawn, in SDL's pixels (origin top left): the clip rectangle, else the screen.
+    float clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+    std::vector<SDL_Vertex> converted_;
 };
 
 }  // namespace engine

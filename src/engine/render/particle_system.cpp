@@ -169,7 +169,7 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
         Vector2 a = context.toScreen({r.x - r.z, r.y - r.w, 0}),
                 b = context.toScreen({r.x + r.z, r.y + r.w, 0});
         // Inside the camera's viewport too, which the pass clips to.
-        const Rect view = context.camera.pixelRect();
+        const Rect view = context.pixelRect();
         const float x0 = std::max(std::min(a.x, b.x), view.xMin()),
                     x1 = std::min(std::max(a.x, b.x), view.xMax());
         const float y0 = std::max(std::min(a.y, b.y), view.yMin()),
@@ -180,14 +180,21 @@ void ParticleSystemRenderer::draw(const RenderContext& context) {
     std::shared_ptr<Texture> texture = material.mainTexture();
     const Color tint = material.color();
     const float ppu = context.pixelsPerUnit();
-    static constexpr Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    // "_MainTexRect" (x, y, width, height, normalised from the top left) names the part of a packed page a
+    // particle shows; unset, the whole texture.
+    Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    if (material.hasProperty("_MainTexRect")) {
+        const Vector4 r = material.getVector("_MainTexRect");
+        uvs[0] = {r.x, r.y + r.w}, uvs[1] = {r.x, r.y}, uvs[2] = {r.x + r.z, r.y},
+        uvs[3] = {r.x + r.z, r.y + r.w};
+    }
     for (const Particle& p : system->particles()) {
         Vector2 c = context.toScreen(system->toWorld(p.position));
         float h = p.startSize * ppu * 0.5f;
         Vector2 corners[4] = {{c.x - h, c.y - h}, {c.x - h, c.y + h}, {c.x + h, c.y + h}, {c.x + h, c.y - h}};
         context.graphics.drawQuad(texture.get(), corners, uvs, p.startColor * tint);
     }
-    if (clipped) context.graphics.setClip(context.camera.pixelRect());
+    if (clipped) context.graphics.setClip(context.pixelRect());
 }
 
 }  // namespace engine

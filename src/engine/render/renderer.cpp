@@ -31,6 +31,17 @@ RenderContext::RenderContext(Graphics& g, const Camera& c)
     screenH = h * c.viewportRect.height;
 }
 
+RenderContext::RenderContext(Graphics& g, const Camera& c, Rect viewRect, Rect pixelRect)
+    : graphics(g),
+      camera(c),
+      view(viewRect),
+      pixels(pixelRect),
+      screenX(pixelRect.x),
+      screenY(pixelRect.y),
+      screenW(pixelRect.width),
+      screenH(pixelRect.height),
+      pixelsPerUnit_(viewRect.height > 0 ? pixelRect.height / viewRect.height : 1) {}
+
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {

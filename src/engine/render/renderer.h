@@ -31,6 +31,9 @@ struct DrawVertex {
 /// begins).
 struct RenderContext {
     RenderContext(Graphics& graphics, const Camera& camera);
+    /// A pass that maps the world rectangle `view` onto the screen rectangle `pixels` itself (the UI's
+    /// models); `camera` is only the pass's reference camera.
+    RenderContext(Graphics& graphics, const Camera& camera, Rect view, Rect pixels);
 
     Graphics& graphics;
     const Camera& camera;
@@ -97,6 +100,10 @@ public:
     virtual void draw(const RenderContext& context) = 0;
     /// Orders renderers that tie on everything else: the earlier enabled draws first.
     std::uint64_t enableSequence() const { return sequence_; }
+    /// An overlay pass (the UI) that draws this renderer itself in frame `frame` says so before the
+    /// cameras draw; the cameras then skip it in that frame.
+    void claimForOverlay(std::int64_t frame) { claimedFrame_ = frame; }
+    bool claimedForOverlay(std::int64_t frame) const { return claimedFrame_ == frame; }
 
 protected:
     // A renderer draws while enabled; subclasses that override these call them first.
@@ -110,6 +117,7 @@ private:
     int sortingLayerId_ = 0;
     std::uint64_t sequence_ = 0;
     int listSlot_ = -1;  // place in the list of enabled renderers
+    std::int64_t claimedFrame_ = -1;
 };
 
 /// Draws one sprite at its pivot, in the object's position, rotation and scale.

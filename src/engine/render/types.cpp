@@ -6,6 +6,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/render/lines.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/util/errors.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ void registerRenderTypes() {
         .property("sortingLayerName", &Renderer::sortingLayerName,
                   [](Renderer& r, std::string name) { r.setSortingLayerName(name); })
         .property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial);
+
+    define<MeshRenderer>("engine::MeshRenderer").base<Renderer>();
 
     define<SpriteRenderer>("engine::SpriteRenderer")
         .base<Renderer>()

@@ -3,15 +3,15 @@
 namespace engine {
 
 void UICanvasRenderer::setMaterial(std::shared_ptr<Material> material, std::shared_ptr<Texture> texture) {
-    material_ = std::move(material);
+    this->material = std::move(material);
     texture_ = std::move(texture);
 }
 
 void UICanvasRenderer::fill(UIGeometry& geometry, const UIFillContext& context) {
     if (!mesh_) return;
-    geometry.texture = texture_ ? texture_.get() : (material_ ? material_->mainTexture().get() : nullptr);
-    Color tint = color * (material_ ? material_->color() : Color::white());
-    tint.a = context.finalAlpha * (material_ ? material_->color().a : 1.0f);
+    geometry.texture = texture_ ? texture_.get() : (material ? material->mainTexture().get() : nullptr);
+    Color tint = color * (material ? material->color() : Color::white());
+    tint.a = context.finalAlpha * (material ? material->color().a : 1.0f);
     int base = static_cast<int>(geometry.vertices.size());
     const UIMesh& m = *mesh_;
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {

@@ -20,15 +20,14 @@ class UICanvasRenderer : public UIWidget {
 public:
     void setMesh(std::shared_ptr<const UIMesh> mesh) { mesh_ = std::move(mesh); }
     const UIMesh* mesh() const { return mesh_.get(); }
+    /// Draws with `material` (the widget's own, see UIWidget::material) and `texture`, else the material's.
     void setMaterial(std::shared_ptr<Material> material, std::shared_ptr<Texture> texture);
-    const std::shared_ptr<Material>& material() const { return material_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
     void fill(UIGeometry& geometry, const UIFillContext& context) override;
 
 private:
     std::shared_ptr<const UIMesh> mesh_;
-    std::shared_ptr<Material> material_;
     std::shared_ptr<Texture> texture_;
 };
 

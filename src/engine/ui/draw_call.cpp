@@ -6,6 +6,13 @@ namespace engine {
 
 UIDrawCall::UIDrawCall() : material_(std::make_shared<Material>("UI/Default")) {}
 
+void UIDrawCall::startFrom(const Material* base) {
+    const int queue = material_->renderQueue();
+    material_ = base ? std::make_shared<Material>(*base) : std::make_shared<Material>("UI/Default");
+    material_->setRenderQueue(queue);
+    baseMaterial = base;
+}
+
 void buildDrawCalls(const std::vector<UIWidget*>& widgets, const std::vector<const Texture*>& textures,
                     const std::vector<const Material*>& materials,
                     std::vector<std::unique_ptr<UIDrawCall>>& calls) {
@@ -17,7 +24,8 @@ void buildDrawCalls(const std::vector<UIWidget*>& widgets, const std::vector<con
             current = calls[used].get();
             current->widgets.clear();
             current->texture = textures[i];
-            current->baseMaterial = materials[i];
+            // The notifications' writes stay while the call keeps its material from frame to frame.
+            if (current->baseMaterial != materials[i]) current->startFrom(materials[i]);
             current->dynamicMaterial().setRenderQueue(Material::TransparentQueue + static_cast<int>(used));
             ++used;
         }

@@ -1,7 +1,8 @@
 // The UI's draw calls: runs of consecutive widgets (in drawing order) that share a texture and material.
 // Each owns a material instance with its own render queue, consecutive from 3000 in drawing order; before
 // it draws, every widget in it hears its render notification with that material, so shader parameters and
-// the queues of models placed between widgets follow the UI.
+// the queues of models placed between widgets follow the UI. A call's material begins as a copy of its
+// widgets' material (their shader and named parameters), else of the UI's default.
 #pragma once
 #include <memory>
 #include <vector>
@@ -14,7 +15,13 @@ class UIWidget;
 
 class UIDrawCall {
 public:
+    /// The shader of the tier frames around item slots: "_TierColor" (colour) tints the frame, "_Glow"
+    /// (0..1) lays "_GlowColor" (white when unset) over its shape at that strength.
+    static constexpr const char* TierFrameShader = "UI/TierFrame";
+
     UIDrawCall();
+    /// Makes the call's material a fresh copy of `base` (the default when null), keeping its queue.
+    void startFrom(const Material* base);
     /// The call's own material; widgets' notifications write into it.
     Material& dynamicMaterial() { return *material_; }
     const std::shared_ptr<Material>& dynamicMaterialPtr() const { return material_; }

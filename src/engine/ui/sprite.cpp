@@ -35,6 +35,36 @@ Vector2 edgePoint(Vector2 centre, Vector2 half, float angle, float turn) {
 }
 }  // namespace
 
+void addSlicedQuads(UIGeometry& geometry, float x0, float y0, float x1, float y1, Rect rect, Vector4 border,
+                    Vector2 textureSize, Color color, bool fillCenter) {
+    const float w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || textureSize.x <= 0 || textureSize.y <= 0) return;
+    float left = std::max(0.0f, border.x), bottom = std::max(0.0f, border.y);
+    float right = std::max(0.0f, border.z), top = std::max(0.0f, border.w);
+    // Borders wider than the widget shrink together so that they meet.
+    const float kx = left + right > w ? w / (left + right) : 1,
+                ky = bottom + top > h ? h / (bottom + top) : 1;
+    const float xs[4] = {x0, x0 + left * kx, x1 - right * kx, x1};
+    const float ys[4] = {y0, y0 + bottom * ky, y1 - top * ky, y1};
+    // Texture rows run from the top: the bottom border lies at the rectangle's far edge.
+    const float us[4] = {rect.x / textureSize.x, (rect.x + left) / textureSize.x,
+                         (rect.x + rect.width - right) / textureSize.x,
+                         (rect.x + rect.width) / textureSize.x};
+    const float vs[4] = {(rect.y + rect.height) / textureSize.y,
+                         (rect.y + rect.height - bottom) / textureSize.y, (rect.y + top) / textureSize.y,
+                         rect.y / textureSize.y};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (i == 1 && j == 1 && !fillCenter) continue;
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            geometry.addQuad({Vector2{xs[i], ys[j]}, Vector2{xs[i], ys[j + 1]}, Vector2{xs[i + 1], ys[j + 1]},
+                              Vector2{xs[i + 1], ys[j]}},
+                             {Vector2{us[i], vs[j]}, Vector2{us[i], vs[j + 1]}, Vector2{us[i + 1], vs[j + 1]},
+                              Vector2{us[i + 1], vs[j]}},
+                             color);
+        }
+}
+
 void UISprite::fill(UIGeometry& geometry, const UIFillContext& context) {
     auto s = sprite();
     if (!s || !s->texture()) return;
@@ -47,6 +77,10 @@ void UISprite::fill(UIGeometry& geometry, const UIFillContext& context) {
     float x0 = corners[0].x, y0 = corners[0].y, x1 = corners[2].x, y1 = corners[2].y;
     Rect r = s->rect();
     float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    if (type == Type::Sliced) {
+        addSlicedQuads(geometry, x0, y0, x1, y1, r, s->border(), {tw, th}, c, fillCenter);
+        return;
+    }
     float u0 = r.x / tw, u1 = (r.x + r.width) / tw, vTop = r.y / th, vBottom = (r.y + r.height) / th;
     auto uvAt = [&](Vector2 p) {
         float fx = x1 > x0 ? (p.x - x0) / (x1 - x0) : 0, fy = y1 > y0 ? (p.y - y0) / (y1 - y0) : 0;

@@ -1,5 +1,6 @@
-// Atlas sprites: a widget showing a named sprite of an atlas, stretched to the widget's size, or only a
-// share of it (a progress bar, a cooldown dial) when filled.
+// Atlas sprites: a widget showing a named sprite of an atlas, stretched to the widget's size, sliced (its
+// borders kept at their size, its middle stretched), or only a share of it (a progress bar, a cooldown
+// dial) when filled.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,7 +12,9 @@ namespace engine {
 
 class UISprite : public UIWidget {
 public:
-    enum class Type { Simple, Filled };
+    /// Sliced keeps the sprite's borders (left, bottom, right, top pixels) at their size and stretches the
+    /// middle; a widget smaller than its borders shrinks them in proportion.
+    enum class Type { Simple, Filled, Sliced };
     /// Horizontal grows from the left, Vertical from the bottom, Radial360 clockwise from the top;
     /// `invertFill` starts from the other end (or turns the other way).
     enum class FillDirection { Horizontal, Vertical, Radial360 };
@@ -21,6 +24,8 @@ public:
     Type type = Type::Simple;
     FillDirection fillDirection = FillDirection::Horizontal;
     bool invertFill = false;
+    /// Sliced: false leaves the middle out (a frame around what lies under it).
+    bool fillCenter = true;
 
     /// Share shown when the type is Filled, 0 to 1.
     float fillAmount() const { return fillAmount_; }
@@ -38,5 +43,10 @@ private:
     mutable const SpriteAtlas* cachedAtlas_ = nullptr;
     mutable std::string cachedName_;
 };
+
+/// Adds a sliced picture covering `x0, y0` to `x1, y1` (local, y up): `rect` is the sprite's part of a
+/// `textureSize` texture (pixels from its top left) and `border` its left, bottom, right and top borders.
+void addSlicedQuads(UIGeometry& geometry, float x0, float y0, float x1, float y1, Rect rect, Vector4 border,
+                    Vector2 textureSize, Color color, bool fillCenter);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ui/sprite.h"
+
 namespace engine {
 
 void UI2DSprite::makePixelPerfect() {
@@ -19,6 +21,11 @@ void UI2DSprite::fill(UIGeometry& geometry, const UIFillContext& context) {
     auto k = localCorners();
     Rect r = sprite2D->rect();
     float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    if (sliced) {
+        addSlicedQuads(geometry, k[0].x, k[0].y, k[2].x, k[2].y, r, sprite2D->border(), {tw, th}, c,
+                       fillCenter);
+        return;
+    }
     float u0 = r.x / tw, u1 = (r.x + r.width) / tw, vTop = r.y / th, vBottom = (r.y + r.height) / th;
     geometry.addQuad(
         {Vector2{k[0].x, k[0].y}, Vector2{k[1].x, k[1].y}, Vector2{k[2].x, k[2].y}, Vector2{k[3].x, k[3].y}},

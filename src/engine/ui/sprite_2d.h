@@ -19,6 +19,9 @@ std::shared_ptr<Sprite> loadUiSprite(const std::string& reference);
 class UI2DSprite : public UIWidget {
 public:
     std::shared_ptr<Sprite> sprite2D;
+    /// Keeps the sprite's borders at their size and stretches its middle (see UISprite::Type::Sliced).
+    bool sliced = false;
+    bool fillCenter = true;
 
     void makePixelPerfect() override;
     void fill(UIGeometry& geometry, const UIFillContext& context) override;

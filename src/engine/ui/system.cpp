@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/panel.h"
 
 namespace engine {
@@ -40,6 +43,8 @@ std::optional<Rect> clipOf(const UIPanel& p, const UIAffine& m, const std::optio
 struct Walk {
     std::vector<PanelEntry> panels;
     std::vector<WidgetEntry> widgets;
+    std::vector<UIPlacedRenderer>* renderers = nullptr;
+    UIRoot* root = nullptr;
     int order = 0;
 
     void visit(SceneObject& o, const UIAffine& parent, float alpha, int panel, bool isRoot,
@@ -57,11 +62,15 @@ struct Walk {
                 alpha *= p->alpha();
                 if (p->hasClipping()) clip = clipOf(*p, m, clip);
             }
-        for (auto& c : o.components())
+        for (auto& c : o.components()) {
             if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->isActiveAndEnabled()) {
                 alpha *= w->alpha();
                 widgets.push_back({w, m, alpha, panel, w->depth(), order++, clip});
+            } else if (renderers) {
+                if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->isActiveAndEnabled())
+                    renderers->push_back({r, root, clip});
             }
+        }
         for (auto& child : o.children()) visit(*child, m, alpha, panel, false, clip);
     }
 };
@@ -86,7 +95,10 @@ UISystem::UISystem(Runtime&) {}
 UISystem::~UISystem() {
     for (auto& w : drawOrder_)
         if (w) w->setDrawCall(nullptr);
-    if (Graphics* g = Graphics::instance(); g && g->serial() == graphicsSerial_) g->removeOverlay(overlay_);
+    if (Graphics* g = Graphics::instance(); g && g->serial() == graphicsSerial_) {
+        g->removeOverlay(overlay_);
+        g->removePrepass(prepass_);
+    }
 }
 
 UISystem& UISystem::get() {
@@ -98,13 +110,20 @@ void UISystem::connect() {
     if (!g || g->serial() == graphicsSerial_) return;
     graphicsSerial_ = g->serial();
     overlay_ = g->addOverlay(OverlayOrder, [this](Graphics& graphics) { draw(graphics); });
+    prepass_ = g->addPrepass([this](Graphics& graphics) {
+        prepare(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()));
+        for (auto& r : renderers_) r.renderer->claimForOverlay(graphics.framesDrawn());
+    });
 }
 
-std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight) {
+std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight,
+                                         std::vector<UIPlacedRenderer>* renderers) {
     // Panels of every root share one order, by depth and then in the order met, so that a later root's
     // plain panel stays under an earlier root's deep one (a menu under the loading cover). Each root's
     // own panel is met before the panels below it, at depth 0.
     Walk walk;
+    walk.renderers = renderers;
+    if (renderers) renderers->clear();
     std::vector<float> scales;
     for (UIRoot* root : UIRoot::all()) {
         if (!root->isActiveAndEnabled()) continue;
@@ -112,6 +131,7 @@ std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight) 
         UIAffine origin{scale, 0, 0, scale, screenWidth * 0.5f, screenHeight * 0.5f};
         const int own = static_cast<int>(walk.panels.size());
         walk.panels.push_back({0, walk.order++});
+        walk.root = root;
         walk.visit(root->sceneObject(), origin, 1, own, true);
         scales.resize(walk.widgets.size(), scale);
     }
@@ -144,7 +164,18 @@ void UISystem::prepare(float screenWidth, float screenHeight) {
     for (auto& w : drawOrder_)
         if (w) w->setDrawCall(nullptr);
     drawOrder_.clear();
-    placed_ = placeWidgets(screenWidth, screenHeight);
+    placed_ = placeWidgets(screenWidth, screenHeight, &renderers_);
+    // By queue, then sorting layer and order, then as met.
+    std::stable_sort(renderers_.begin(), renderers_.end(),
+                     [](const UIPlacedRenderer& a, const UIPlacedRenderer& b) {
+                         const int qa = a.renderer->drawMaterial().renderQueue(),
+                                   qb = b.renderer->drawMaterial().renderQueue();
+                         if (qa != qb) return qa < qb;
+                         const int la = SortingLayer::value(a.renderer->sortingLayerId());
+                         const int lb = SortingLayer::value(b.renderer->sortingLayerId());
+                         if (la != lb) return la < lb;
+                         return a.renderer->sortingOrder < b.renderer->sortingOrder;
+                     });
     if (geometries_.size() < placed_.size()) geometries_.resize(placed_.size());
     widgets_.clear();
     textures_.clear();
@@ -157,6 +188,9 @@ void UISystem::prepare(float screenWidth, float screenHeight) {
         geometry.clear();
         e.widget->fill(geometry, {e.alpha, e.pixelScale});
         drawOrder_.emplace_back(e.widget);
+        // A widget that draws nothing (a container, an icon without its picture) joins no draw call, so
+        // it does not split the runs of the widgets around it.
+        if (geometry.vertices.empty()) continue;
         widgets_.push_back(e.widget);
         textures_.push_back(geometry.texture);
         materials_.push_back(e.widget->baseMaterial());
@@ -168,11 +202,20 @@ void UISystem::prepare(float screenWidth, float screenHeight) {
 }
 
 void UISystem::draw(Graphics& graphics) {
-    prepare(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()));
+    // Prepared by the prepass of this frame (a frame drawn without it, as a test's direct call, prepares
+    // here).
+    if (prepass_ == 0) prepare(static_cast<float>(graphics.width()), static_cast<float>(graphics.height()));
     std::vector<DrawVertex> screen;
     std::optional<Rect> clipped;
-    std::size_t k = 0;
+    std::size_t k = 0, nextRenderer = 0;
     for (auto& call : drawCalls_) {
+        const Material& m = call->dynamicMaterial();
+        drawRenderers(graphics, nextRenderer, m.renderQueue() - 1, clipped);
+        const bool tierFrame = m.shader() == UIDrawCall::TierFrameShader;
+        const Color tint =
+            tierFrame && m.hasProperty("_TierColor") ? m.getColor("_TierColor") : Color::white();
+        const float glow = tierFrame ? m.getFloat("_Glow") : 0;
+        const Color glowColor = m.hasProperty("_GlowColor") ? m.getColor("_GlowColor") : Color::white();
         for (std::size_t n = 0; n < call->widgets.size(); ++n, ++k) {
             auto& e = placed_[entryOf_[k]];
             const UIGeometry& geometry = geometries_[entryOf_[k]];
@@ -181,10 +224,40 @@ void UISystem::draw(Graphics& graphics) {
             screen = geometry.vertices;
             for (auto& v : screen) v.position = e.toScreen.apply(v.position);
             if (e.clip != clipped) graphics.setClip(clipped = e.clip);
-            graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+            if (tierFrame) {
+                for (auto& v : screen) v.color = v.color * tint;
+                drawWithFill(graphics, geometry.texture, screen, geometry.indices, glow, glowColor);
+            } else {
+                graphics.drawTriangles(geometry.texture, screen, geometry.indices);
+            }
         }
     }
+    drawRenderers(graphics, nextRenderer, std::numeric_limits<int>::max(), clipped);
     if (clipped) graphics.setClip(std::nullopt);
+}
+
+void UISystem::drawRenderers(Graphics& graphics, std::size_t& next, int upToQueue,
+                             std::optional<Rect>& clipped) {
+    const Camera* camera = nullptr;
+    for (; next < renderers_.size(); ++next) {
+        const UIPlacedRenderer& e = renderers_[next];
+        Renderer* r = e.renderer;
+        if (!r->alive() || !r->isActiveAndEnabled()) continue;
+        if (r->drawMaterial().renderQueue() > upToQueue) return;
+        if (!camera && !(camera = Camera::main())) {
+            std::vector<Camera*> all;
+            Camera::allCameras(all);
+            if (all.empty()) return;  // a renderer needs a reference camera
+            camera = all.front();
+        }
+        if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
+        if (e.clip != clipped) graphics.setClip(clipped = e.clip);
+        // The world rectangle the root shows over the whole screen.
+        const float w = static_cast<float>(graphics.width()), h = static_cast<float>(graphics.height());
+        const Vector3 a = e.root->screenToWorld({0, 0}), b = e.root->screenToWorld({w, h});
+        RenderContext context(graphics, *camera, Rect::minMax(a.x, a.y, b.x, b.y), Rect{0, 0, w, h});
+        r->draw(context);
+    }
 }
 
 }  // namespace engine

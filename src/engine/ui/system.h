@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class UIRoot;
+
 /// The 2D part of a transform chain: columns are the scaled, turned x and y axes.
 struct UIAffine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -36,10 +38,22 @@ struct UIPlacedWidget {
     std::optional<Rect> clip;
 };
 
-/// Every active widget of the enabled roots in drawing order, the last on top, on a screen of that size.
-/// Anchors that follow their targets every frame are brought up to date on the way.
-std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight);
+/// A renderer under a UI root (a model, a skeleton, particles), drawn by the UI pass among its draw calls.
+struct UIPlacedRenderer {
+    Renderer* renderer = nullptr;
+    UIRoot* root = nullptr;
+    std::optional<Rect> clip;
+};
 
+/// Every active widget of the enabled roots in drawing order, the last on top, on a screen of that size.
+/// Anchors that follow their targets every frame are brought up to date on the way. With `renderers`, the
+/// enabled renderers met under the roots are listed there too.
+std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight,
+                                         std::vector<UIPlacedRenderer>* renderers = nullptr);
+
+/// Renderers under a UI root are drawn by the UI, not by the cameras, among the draw calls by render queue:
+/// a renderer goes after every draw call whose queue is at most its own (a model raised to a call's queue
+/// lies over that call), and before the later ones.
 class UISystem : public RuntimeModule {
 public:
     /// Drawing order of the UI among the graphics' overlay passes.
@@ -59,12 +73,17 @@ public:
     void prepare(float screenWidth, float screenHeight);
     /// The draw calls of the last frame, in drawing order.
     const std::vector<std::unique_ptr<UIDrawCall>>& drawCalls() const { return drawCalls_; }
+    /// The renderers under the roots the last frame drew, in the order they went among the draw calls.
+    const std::vector<UIPlacedRenderer>& renderers() const { return renderers_; }
 
 private:
     void draw(Graphics& graphics);
+    void drawRenderers(Graphics& graphics, std::size_t& next, int upToQueue, std::optional<Rect>& clipped);
 
     std::uint64_t graphicsSerial_ = 0;
     int overlay_ = 0;
+    int prepass_ = 0;
+    std::vector<UIPlacedRenderer> renderers_;
     std::vector<Ref<UIWidget>> drawOrder_;
     std::vector<std::unique_ptr<UIDrawCall>> drawCalls_;
     std::vector<UIGeometry> geometries_;

@@ -172,6 +172,7 @@ void registerUiTypes() {
                       .property("width", &UIWidget::width, &UIWidget::setWidth)
                       .property("height", &UIWidget::height, &UIWidget::setHeight)
                       .property("depth", &UIWidget::depth, &UIWidget::setDepth)
+                      .field("material", &UIWidget::material)
                       .method("makePixelPerfect", &UIWidget::makePixelPerfect);
     enumProperty(
         widget, "pivot", &UIWidget::pivot,
@@ -194,8 +195,9 @@ void registerUiTypes() {
                       .field("atlas", &UISprite::atlas)
                       .field("spriteName", &UISprite::spriteName)
                       .field("invertFill", &UISprite::invertFill)
+                      .field("fillCenter", &UISprite::fillCenter)
                       .property("fillAmount", &UISprite::fillAmount, &UISprite::setFillAmount);
-    enumProperty(sprite, "type", &UISprite::type, {"Simple", "Filled"});
+    enumProperty(sprite, "type", &UISprite::type, {"Simple", "Filled", "Sliced"});
     enumProperty(sprite, "fillDirection", &UISprite::fillDirection, {"Horizontal", "Vertical", "Radial360"});
 
     auto label = define<UILabel>("engine::UILabel")
@@ -218,7 +220,11 @@ void registerUiTypes() {
         .field("fontPath", &UIFont::fontPath)
         .field("fontSize", &UIFont::fontSize);
     define<UITouchArea>("engine::UITouchArea");
-    define<UI2DSprite>("engine::UI2DSprite").base<UIWidget>().field("sprite2D", &UI2DSprite::sprite2D);
+    define<UI2DSprite>("engine::UI2DSprite")
+        .base<UIWidget>()
+        .field("sprite2D", &UI2DSprite::sprite2D)
+        .field("sliced", &UI2DSprite::sliced)
+        .field("fillCenter", &UI2DSprite::fillCenter);
 
     define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
     auto grid = define<UIGrid>("engine::UIGrid")
@@ -259,7 +265,68 @@ void registerUiTypes() {
         .method("OnPress", &UIInput::OnPress);
 
     define<QuadRenderer>("engine::QuadRenderer").base<Renderer>();
-    define<SkeletonMecanim>("engine::SkeletonMecanim").field("color", &SkeletonMecanim::color);
+    // Skeletons by resource path ("Skeletons/MainPlane1").
+    serial::addCodec(
+        typeid(std::shared_ptr<const SkeletonData>),
+        serial::Codec{"engine::SkeletonData",
+                      [](serial::ReadContext& c, const serial::Json& j, void* out) {
+                          auto& data = *static_cast<std::shared_ptr<const SkeletonData>*>(out);
+                          if (!j.is_string())
+                              c.fail("expected a skeleton path such as \"Skeletons/MainPlane1\"");
+                          try {
+                              data = SkeletonData::loadResource(j.get<std::string>());
+                          } catch (const ContentError& e) {
+                              c.fail(e.what());
+                          }
+                          if (!data) c.fail("no skeleton at '" + j.get<std::string>() + "'");
+                      },
+                      [] { return serial::AnyValue(std::shared_ptr<const SkeletonData>{}); }});
+    // A material written out: { "shader": "UI/TierFrame", "renderQueue": 3000, "floats": { "_Glow": 0.5 },
+    // "colors": { "_TierColor": "#FFC940" } }.
+    serial::addCodec(typeid(std::shared_ptr<Material>),
+                     serial::Codec{"engine::Material",
+                                   [](serial::ReadContext& c, const serial::Json& j, void* out) {
+                                       auto& material = *static_cast<std::shared_ptr<Material>*>(out);
+                                       if (j.is_null()) {
+                                           material.reset();
+                                           return;
+                                       }
+                                       if (!j.is_object()) c.fail("expected a material object");
+                                       material = std::make_shared<Material>(
+                                           j.value("shader", std::string("Sprites/Default")));
+                                       if (j.contains("renderQueue")) {
+                                           int queue = 0;
+                                           c.readValue(typeid(int), j["renderQueue"], &queue);
+                                           material->setRenderQueue(queue);
+                                       }
+                                       if (j.contains("floats"))
+                                           for (auto& [name, v] : j["floats"].items()) {
+                                               float f = 0;
+                                               c.readValue(typeid(float), v, &f);
+                                               material->setFloat(name, f);
+                                           }
+                                       if (j.contains("colors"))
+                                           for (auto& [name, v] : j["colors"].items()) {
+                                               Color col;
+                                               c.readValue(typeid(Color), v, &col);
+                                               material->setColor(name, col);
+                                           }
+                                   },
+                                   [] { return serial::AnyValue(std::shared_ptr<Material>{}); }});
+    define<SkeletonMecanim>("engine::SkeletonMecanim")
+        .field("color", &SkeletonMecanim::color)
+        .field("skeletonData", &SkeletonMecanim::skeletonData)
+        .property(
+            "skin", [](SkeletonMecanim& s) { return s.skin(); },
+            [](SkeletonMecanim& s, std::string v) { s.setSkin(v); });
+    define<SkeletonAnimation>("engine::SkeletonAnimation")
+        .field("color", &SkeletonAnimation::color)
+        .field("skeletonData", &SkeletonAnimation::skeletonData)
+        .field("animationName", &SkeletonAnimation::animationName)
+        .field("loop", &SkeletonAnimation::loop)
+        .property(
+            "skin", [](SkeletonAnimation& s) { return s.skin(); },
+            [](SkeletonAnimation& s, std::string v) { s.setSkin(v); });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -80,9 +81,10 @@ public:
     UIPanel* panel() const;
     /// Adds what the widget draws; a plain widget draws nothing.
     virtual void fill(UIGeometry& geometry, const UIFillContext& context);
-    /// The material a widget's draw call starts from (null: the UI's default); widgets with different
-    /// materials never share a draw call.
-    virtual const Material* baseMaterial() const { return nullptr; }
+    /// The material its draw call starts from: the call's own material begins as a copy of it (its shader
+    /// and named parameters). None: the UI's default. Widgets with different materials never share a call.
+    std::shared_ptr<Material> material;
+    virtual const Material* baseMaterial() const { return material.get(); }
 
     /// The draw call that drew the widget in the last frame, or null.
     UIDrawCall* drawCall() const { return drawCall_; }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/render/lines.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
 
 namespace VexaEngine::Space {
@@ -203,6 +205,20 @@ void VexaParallax::update() {
         engine::Vector3 at = e->transform().localPosition();
         e->transform().setLocalPosition({at.x, (p - 0.5f) * totalSize, at.z});
     }
+}
+
+void ParallaxAutoRun::update() {
+    if (mPressed || !scrollView) return;
+    // Along the view's free axis: down the content for a vertical view, across for a horizontal one.
+    const bool vertical = scrollView->movement == engine::UIScrollView::Movement::Vertical;
+    scrollView->moveRelative(vertical ? engine::Vector3{0, delta, 0} : engine::Vector3{delta, 0, 0});
+}
+
+void LineAnchors::follow() {
+    if (!anchor1 || !anchor2 || !lineRender) return;
+    if (lineRender->positionCount() < 2) lineRender->setPositionCount(2);
+    lineRender->setPosition(0, anchor1->transform().position());
+    lineRender->setPosition(1, anchor2->transform().position());
 }
 
 }  // namespace VexaEngine::Space

@@ -1,6 +1,7 @@
 // Endless vertical backgrounds: layers of tagged pieces scrolling down at their own speed and wrapping
 // around a band, on the background's time group; and the slot-machine roller that spins a ring of
-// elements and stops it back in its starting layout.
+// elements and stops it back in its starting layout; a scroll view that scrolls by itself, and a line kept
+// between two objects.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +12,11 @@
 #include "engine/object/event_hook.h"
 #include "engine/object/scene_object.h"
 #include "engine/util/animation_curve.h"
+
+namespace engine {
+class LineRenderer;
+class UIScrollView;
+}  // namespace engine
 
 namespace VexaEngine::Space {
 
@@ -96,6 +102,34 @@ protected:
     void awake() override;
     void start() override;
     void update() override;
+};
+
+/// Scrolls its scroll view by `delta` every frame (not scaled by frame time) while it is not pressed.
+class ParallaxAutoRun : public engine::Component {
+public:
+    engine::Ref<engine::UIScrollView> scrollView;
+    float delta = 0;
+    bool mPressed = false;
+
+    /// The UI toolkit's press notification.
+    void OnPress(bool pressed) { mPressed = pressed; }
+
+protected:
+    void update() override;
+};
+
+/// Keeps the two points of its line renderer on two objects.
+class LineAnchors : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> anchor1, anchor2;
+    engine::Ref<engine::LineRenderer> lineRender;
+
+protected:
+    void onEnable() override { follow(); }
+    void lateUpdate() override { follow(); }
+
+private:
+    void follow();
 };
 
 }  // namespace VexaEngine::Space

@@ -1,11 +1,17 @@
 #include "presentation/ui/item_inventory_slot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 #include "app/game_manager.h"
 #include "core/string_utils.h"
 #include "engine/object/find.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/tween/ease.h"
+#include "engine/ui/panel.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Space {
@@ -161,19 +167,64 @@ ItemInventorySlot* ItemInventorySlotGeneric<T>::claimTarget() const {
 }
 
 template <class T>
-void ItemInventorySlotGeneric<T>::showEffect() {
-    // The homing claim particle is a template of the particle library; until it is bound here the slot
-    // only works out where it would fly and what it would burst (see claimTarget and claimBurstFor).
+ParticleHomissile* ItemInventorySlotGeneric<T>::showEffect() {
+    if (!particleWhenClaim || !_data || !_data->item) return nullptr;
+    ItemInventorySlot* target = claimTarget();
+    if (!target) return nullptr;
+    engine::UIRoot* targetRoot = engine::UIRoot::find(target->transform());
+    engine::Transform* under = targetRoot ? &targetRoot->transform() : nullptr;
+    engine::SceneObject& templ = particleWhenClaim->sceneObject();
+    const bool wasActive = templ.activeSelf();
+    templ.setActive(false);  // the copy comes out inactive, to be set up before it runs
+    auto& particle = engine::instantiate(*particleWhenClaim, under);
+    templ.setActive(wasActive);
+    engine::SceneObject& o = particle.sceneObject();
+    if (targetRoot) {
+        const int layer = targetRoot->sceneObject().layer();
+        std::vector<engine::SceneObject*> open{&o};
+        while (!open.empty()) {
+            engine::SceneObject* next = open.back();
+            open.pop_back();
+            next->setLayer(layer);
+            for (auto& child : next->children()) open.push_back(child.get());
+        }
+    }
+    engine::UIRoot* ownRoot = engine::UIRoot::find(this->transform());
+    const engine::Vector3 at = this->transform().position();
+    o.transform().setLocalPosition(ownRoot ? ownRoot->transform().inverseTransformPoint(at) : at);
+    particle.Target = &target->sceneObject();
+    // Icons are packed: the particle shows the icon's own part of its page.
+    if (auto* renderer = o.getComponentInChildren<engine::ParticleSystemRenderer>(true))
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(_data->item->iconShop.get());
+            sprite && sprite->texture()) {
+            engine::Material& m = renderer->material();
+            m.setMainTexture(sprite->texture());
+            const engine::Rect r = sprite->rect();
+            const float w = static_cast<float>(sprite->texture()->width());
+            const float h = static_cast<float>(sprite->texture()->height());
+            m.setVector("_MainTexRect", {r.x / w, r.y / h, r.width / w, r.height / h});
+        }
+    if (auto burst = claimBurstFor(_data->quantity))
+        if (auto* system = o.getComponentInChildren<engine::ParticleSystem>(true)) {
+            system->emission.bursts = {engine::ParticleBurst{0, burst->count}};
+            system->main.startSize = burst->startSize;
+        }
+    o.setActive(true);
+    return &particle;
 }
 
 template <class T>
 void ItemInventorySlotGeneric<T>::selfLoad() {
     if (!autoSelfLoad || !itemToLoad) return;
-    Entry entry;
+    std::shared_ptr<BaseItemGameInstanced> entry;
     if (GameManager* gm = GameManager::InstanceRaw())
         if (auto* record = gm->Database()) entry = record->getComonItem(itemToLoad.get());
     if (!entry) entry = std::make_shared<BaseItemGameInstanced>(itemToLoad.get(), 0);
-    Data(entry);
+    // A requirement slot converts the live entry; the plain slot binds the live entry itself.
+    if constexpr (std::is_same_v<Entry, std::shared_ptr<ItemRequireInfo>>)
+        Data(ItemRequireInfo::convertFromBaseItemGameInstanced(entry));
+    else
+        Data(entry);
 }
 
 template <class T>
@@ -199,5 +250,86 @@ void ItemInventorySlotGeneric<T>::onDisable() {
 }
 
 template class ItemInventorySlotGeneric<std::shared_ptr<BaseItemGameInstanced>>;
+template class ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>;
+
+// ---- requirement slot ---------------------------------------------------------------------------------
+
+std::shared_ptr<ItemRequireInfo> ItemRequireInfo::convertFromBaseItemGameInstanced(
+    const std::shared_ptr<BaseItemGameInstanced>& entry) {
+    if (!entry) return nullptr;
+    BaseItemGame* item = entry->item.get();
+    auto out = std::make_shared<ItemRequireInfo>(item, entry->quantity);
+    if (item && item->limitModule) {
+        if (GameManager* gm = GameManager::InstanceRaw())
+            if (auto* record = gm->Database()) record->reupdateTimerCount();
+        out->quantityRequire = item->limitModule->limitInInventory;
+    }
+    return out;
+}
+
+void ItemInventorySlotRequire::Data(std::shared_ptr<ItemRequireInfo> value) {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::Data(value);
+    if (!value) return;
+    onFillData.invoke(value);
+    if (quantity) {
+        std::string text = std::to_string(value->quantity);
+        if (value->quantityRequire != 0) text += "/ " + std::to_string(value->quantityRequire);
+        quantity->setText(text);
+    }
+}
+
+void ItemInventorySlotRequire::reloadData() {
+    if (!_data || !_data->item) return;
+    std::shared_ptr<BaseItemGameInstanced> entry;
+    if (GameManager* gm = GameManager::InstanceRaw())
+        if (auto* record = gm->Database()) entry = record->getComonItem(_data->item.get());
+    if (entry) Data(ItemRequireInfo::convertFromBaseItemGameInstanced(entry));
+}
+
+void ItemInventorySlotRequire::attachCountdown() {
+    if (!_data || !_data->item || !labelTimer) return;
+    GameManager* gm = GameManager::InstanceRaw();
+    auto* record = gm ? gm->Database() : nullptr;
+    if (!record) return;
+    auto countdown = record->getTimerCountdownRestoreModule(_data->item.get());
+    if (!countdown) return;
+    auto& labels = countdown->LabelTimer();
+    if (std::find(labels.begin(), labels.end(), labelTimer) == labels.end()) labels.push_back(labelTimer);
+    labelTimer->sceneObject().setActive(true);
+}
+
+void ItemInventorySlotRequire::start() {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::start();
+    if (labelTimer) labelTimer->sceneObject().setActive(false);
+    attachCountdown();
+}
+
+void ItemInventorySlotRequire::onEnable() {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::onEnable();
+    if (!listeningTimer_) {
+        Tools::VxEventManager::AddListener<EventTimer>(this);
+        listeningTimer_ = true;
+    }
+    if (!isInit) return;
+    reloadData();
+    if (labelTimer) labelTimer->sceneObject().setActive(false);
+    if (GameManager* gm = GameManager::InstanceRaw())
+        if (auto* record = gm->Database()) record->reupdateTimerCount();
+    attachCountdown();
+}
+
+void ItemInventorySlotRequire::onDisable() {
+    ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::onDisable();
+    if (listeningTimer_) {
+        Tools::VxEventManager::RemoveListener<EventTimer>(this);
+        listeningTimer_ = false;
+    }
+}
+
+void ItemInventorySlotRequire::OnVxEvent(EventTimer e) {
+    if (!itemToLoad || !labelTimer || e.key != "MainInventory/" + itemToLoad->itemID) return;
+    if (e.state == TimerState::Start) labelTimer->sceneObject().setActive(true);
+    if (e.state == TimerState::Complete) labelTimer->sceneObject().setActive(false);
+}
 
 }  // namespace VexaEngine::Space

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_manager.h"
 #include "core/event_manager.h"
 #include "data/items.h"
 #include "engine/object/event_hook.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/delegate.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite_2d.h"
+#include "presentation/render/hit_effects.h"
 #include "presentation/ui/behavior_index.h"
 #include "presentation/ui/list_box.h"
 
@@ -63,6 +65,8 @@ public:
     bool isInit = false;
     engine::Ref<engine::Tween> cacheTween;
     engine::Vector2 offsetParticleClaim;
+    /// The claim particle's template (optional).
+    engine::Ref<ParticleHomissile> particleWhenClaim;
 
     void Data(Entry value) override;
     Entry Data() const override { return _data; }
@@ -78,7 +82,9 @@ public:
     /// The slot the claim particle of this slot flies to: the active home slot of the same item, else the
     /// last active home slot of "Coin"; null when there is neither or nothing is bound.
     ItemInventorySlot* claimTarget() const;
-    void showEffect();
+    /// Launches the claim particle from this slot to `claimTarget()`; returns the launched particle, or
+    /// null when none flies.
+    ParticleHomissile* showEffect();
 
 protected:
     void start() override;
@@ -91,5 +97,44 @@ private:
 };
 
 class ItemInventorySlot : public ItemInventorySlotGeneric<std::shared_ptr<BaseItemGameInstanced>> {};
+
+/// An inventory entry with how many of it are needed (0: no requirement).
+class ItemRequireInfo : public BaseItemGameInstanced {
+public:
+    using BaseItemGameInstanced::BaseItemGameInstanced;
+    int quantityRequire = 0;
+
+    /// The entry against its item's inventory limit (0 without a limit), the countdowns brought up to date
+    /// first when the item has a limit.
+    static std::shared_ptr<ItemRequireInfo> convertFromBaseItemGameInstanced(
+        const std::shared_ptr<BaseItemGameInstanced>& entry);
+};
+
+using ItemRequireInfoEventHook = engine::EventHook<std::shared_ptr<ItemRequireInfo>>;
+
+/// A slot showing the quantity held against the quantity needed ("3/ 10"), and for an item that refills,
+/// the countdown of its next refill.
+class ItemInventorySlotRequire : public ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>,
+                                 public Tools::VxEventListener<::EventTimer> {
+public:
+    ItemRequireInfoEventHook onFillData;
+    engine::Ref<engine::UILabel> labelTimer;
+
+    using ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::Data;
+    using ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::OnVxEvent;
+    void Data(std::shared_ptr<ItemRequireInfo> value) override;
+    /// Refills from the player's current entry of the present item.
+    void reloadData() override;
+    void OnVxEvent(::EventTimer e) override;
+
+protected:
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void attachCountdown();
+    bool listeningTimer_ = false;
+};
 
 }  // namespace VexaEngine::Space

@@ -2,6 +2,7 @@
 
 #include "engine/serial/codec.h"
 #include "presentation/render/parallax_background.h"
+#include "presentation/render/render_order.h"
 #include "presentation/render/scale_resolution.h"
 #include "presentation/ui/edit_box.h"
 #include "presentation/ui/item_inventory_slot.h"
@@ -26,7 +27,8 @@ void registerUiKitTypes() {
             .field("EffectOnShow", &ItemInventorySlot::EffectOnShow)
             .field("autoSelfLoad", &ItemInventorySlot::autoSelfLoad)
             .field("isHome", &ItemInventorySlot::isHome)
-            .field("itemToLoad", &ItemInventorySlot::itemToLoad);
+            .field("itemToLoad", &ItemInventorySlot::itemToLoad)
+            .field("particleWhenClaim", &ItemInventorySlot::particleWhenClaim);
         define<ScaleResolution>(S + "ScaleResolution")
             .field("defaultResolution", &ScaleResolution::defaultResolution)
             .field("panel", &ScaleResolution::panel);
@@ -34,6 +36,16 @@ void registerUiKitTypes() {
             .field("tag", &ParrallaxInfo::tag)
             .field("Speed", &ParrallaxInfo::Speed);
         define<ParallaxBackGround>(S + "ParallaxBackGround").field("infos", &ParallaxBackGround::infos);
+        define<RenderQueueModifier>(S + "RenderQueueModifier")
+            .field("m_target", &RenderQueueModifier::m_target)
+            .property(
+                "m_type", [](RenderQueueModifier& m) { return static_cast<int>(m.m_type); },
+                [](RenderQueueModifier& m, int v) {
+                    m.m_type = static_cast<RenderQueueModifier::RenderType>(v);
+                })
+            .field("runOnUpdateObjectRender", &RenderQueueModifier::runOnUpdateObjectRender)
+            .field("sharedMat", &RenderQueueModifier::sharedMat)
+            .field("isIncludeChild", &RenderQueueModifier::isIncludeChild);
         define<UITriggerBehavior>(S + "UITriggerBehavior")
             .field("trigger", &UITriggerBehavior::trigger)
             .field("delayToTween", &UITriggerBehavior::delayToTween)
