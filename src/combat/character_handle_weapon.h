@@ -1,6 +1,7 @@
 // The ship's weapon handler. Only what characters and contact damage read lives here so far: the fixed
 // damage, the damage and fire-speed factors, the weapon configurations and the support planes attached.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "combat/character.h"
@@ -23,6 +24,9 @@ public:
     void setData(const std::vector<WeaponInstancedConfig>& pConfigs) { weaponConfigs = pConfigs; }
     void addChild(Character* pChild) override { childs.emplace_back(pChild); }
     void onRespawn() override {}
+    /// The trigger strings a zone sends, kept until the weapon groups answer them.
+    std::vector<std::string> triggers;
+    void triggerChangeWeapon(const std::string& pTrigger) { triggers.push_back(pTrigger); }
 };
 
 }  // namespace VexaEngine::Space

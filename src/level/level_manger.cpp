@@ -6,8 +6,10 @@
 #include "combat/character.h"
 #include "core/event_manager.h"
 #include "core/object_pooler.h"
+#include "core/time_groups.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
+#include "screens/gui_manager.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Space {
@@ -62,7 +64,24 @@ engine::Routine LevelManger::delayAction(float pDelay, std::function<void()> pAc
     if (pAction) pAction();
 }
 
+void LevelManger::onEnable() {
+    Tools::VxEventManager::AddListener<MessageGamePlayEvent>(this);
+}
+
+void LevelManger::OnVxEvent(MessageGamePlayEvent e) {
+    if (e._message.rfind("ChangeBooster", 0) != 0 || e._objects.size() < 2) return;
+    Character* main = CurrentPlayer();
+    auto* sender = std::any_cast<engine::SceneObject*>(&e._objects[0]);
+    auto* level = std::any_cast<int>(&e._objects[1]);
+    if (!main || !sender || *sender != &main->sceneObject() || !level) return;
+    if (GUIManager* hud = GUIManager::InstanceRaw()) hud->setBarBooster(*level);
+    if (auto* keeper = Timer::TimeKeeper::InstanceRaw())
+        if (Timer::TimeController* map = keeper->getTimer("Map"))
+            map->TimScale(1 + 0.1f * static_cast<float>(*level));
+}
+
 void LevelManger::update() {
+    if (startTime && isMatching) currentTime += engine::Time::deltaTime();
     if (!isInitDone || currentDelayStartGame <= 0) return;
     currentDelayStartGame -= engine::Time::deltaTime();
     if (currentDelayStartGame > 0) return;
@@ -73,6 +92,7 @@ void LevelManger::update() {
 }
 
 void LevelManger::onDisable() {
+    Tools::VxEventManager::RemoveListener<MessageGamePlayEvent>(this);
     ObjectPooler::poolManager.removeIf(
         [](const PoolerEntry& e) { return !e.container || !e.container->dontDestroyOnload; });
 }

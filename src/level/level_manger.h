@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/event_manager.h"
 #include "core/singleton.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/routine.h"
@@ -21,7 +22,8 @@ struct ConnectLayerTrigger {
     engine::Ref<engine::SceneObject> ignoreObject;
 };
 
-class LevelManger : public Tools::Singleton<LevelManger> {
+class LevelManger : public Tools::Singleton<LevelManger>,
+                    public Tools::VxEventListener<MessageGamePlayEvent> {
 public:
     /// Set when the start delay has run out and the match begins.
     bool isPlaying = false;
@@ -71,8 +73,16 @@ public:
 
     engine::Routine delayAction(float pDelay, std::function<void()> pAction);
 
+    /// Seconds of match time: counted while the clock may run and a match runs.
+    double currentTime = 0;
+    double CurrentTime() const { return currentTime; }
+    /// "ChangeBooster" {object, level} of the current main plane sets the HUD's booster bar and the scale
+    /// of the time group "Map" to 1 + 0.1 x level.
+    void OnVxEvent(MessageGamePlayEvent e) override;
+
 protected:
     void update() override;
+    void onEnable() override;
     /// Leaving the level drops the run's pool containers, except those kept across scene loads.
     void onDisable() override;
 };

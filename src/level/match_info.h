@@ -30,11 +30,19 @@ struct StartGameInfo {
 
 class InstigatorInfo;
 
+/// An item used or a booster change, with the whole seconds into the match.
+struct DetailItemUsedInfo {
+    std::string itemID;
+    int time = 0;
+};
+
 /// One life of the main plane in the match history; its other members join with the level's match history.
 struct HistoryDetailLifeInfo {
     /// The damage records of the life, shared with the plane's health, so later sums show through.
     std::vector<std::shared_ptr<InstigatorInfo>> instigatorInfos;
     bool IsDeath = false;
+    /// The booster levels the main plane went through ("Booster" + level).
+    std::vector<DetailItemUsedInfo> boosterChange;
 };
 
 /// The match history the result screen reports.
