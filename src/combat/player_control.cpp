@@ -121,3 +121,22 @@ void FollowerMainPlayer::update() {
 }
 
 }  // namespace VexaEngine::Space
+
+#include "engine/reflect/reflect.h"
+
+namespace VexaEngine::Space {
+namespace {
+const bool registered = [] {
+    using engine::reflect::define;
+    define<DragObject>("VexaEngine::Space::DragObject").field("Speed", &DragObject::Speed);
+    define<DragObjectAOT>("VexaEngine::Space::DragObjectAOT")
+        .base<DragObject>()
+        .field("mainTarget", &DragObjectAOT::mainTarget);
+    define<FollowerMainPlayer>("VexaEngine::Space::FollowerMainPlayer")
+        .field("SpeedFollow", &FollowerMainPlayer::SpeedFollow)
+        .field("MaxDuration", &FollowerMainPlayer::MaxDuration)
+        .field("offsetSupportPlane", &FollowerMainPlayer::offsetSupportPlane);
+    return true;
+}();
+}  // namespace
+}  // namespace VexaEngine::Space

@@ -101,3 +101,19 @@ void ShieldControl::onDestroy() {
 }
 
 }  // namespace VexaEngine::Space
+
+#include "engine/reflect/reflect.h"
+
+namespace VexaEngine::Space {
+namespace {
+// Skill and item graphs and editor hooks raise the shields by name.
+const bool registered = [] {
+    engine::reflect::define<ShieldControl>("VexaEngine::Space::ShieldControl")
+        .field("duration", &ShieldControl::duration)
+        .field("shieldObject", &ShieldControl::shieldObject)
+        .method("activeShield", &ShieldControl::activeShield)
+        .method("activeShieldExtra", &ShieldControl::activeShieldExtra);
+    return true;
+}();
+}  // namespace
+}  // namespace VexaEngine::Space

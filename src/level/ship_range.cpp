@@ -1,5 +1,9 @@
 #include "level/ship_range.h"
 
+#include <cmath>
+#include <memory>
+#include <tuple>
+
 #include "combat/character.h"
 #include "combat/character_handle_weapon.h"
 #include "combat/combat_triggers.h"
@@ -7,6 +11,7 @@
 #include "combat/health.h"
 #include "combat/player_control.h"
 #include "combat/shield_control.h"
+#include "combat/weapon.h"
 #include "core/input_manager.h"
 #include "core/time_groups.h"
 #include "engine/object/rect_transform.h"
@@ -52,11 +57,72 @@ engine::SceneObject& panel(const char* name, engine::Vector3 at, engine::Vector2
     return o;
 }
 
-// The plane's gun until its weapons come from the weapon groups: a fixed set of bullets fired upward.
-ProvingGun& gun(engine::SceneObject& plane, const char* art, int damage, float interval) {
-    auto& g = plane.addComponent<ProvingGun>();
-    g.interval = interval;
-    for (int i = 0; i < 24; ++i) {
+/// The range's gun: shoots bullets from a fixed set along its directions (its own up turned by each angle).
+class RangeGun : public Weapon {
+public:
+    std::vector<float> angles{0};
+    float speed = 18;
+    std::vector<engine::Ref<engine::SceneObject>> bullets;
+
+protected:
+    void WeaponUse() override {
+        Weapon::WeaponUse();
+        const int damage = static_cast<int>(static_cast<float>(std::max(FixDamage(), 1)) * factorDamage);
+        const float side = transform().lossyScale().x < 0 ? -1.0f : 1.0f;
+        for (float a : angles)
+            for (auto& ref : bullets) {
+                const float angle = a * side;
+                engine::SceneObject* b = ref.get();
+                if (!b || b->activeSelf()) continue;
+                b->transform().setPosition(transform().position() + engine::Vector3{0, 0.6f, 0});
+                b->transform().setEulerAngles({0, 0, angle});
+                b->setActive(true);
+                if (auto* d = b->getComponent<DamageOnTouch>()) d->DamageCaused = damage;
+                const float r = angle * 3.14159265f / 180;
+                if (auto* body = b->getComponent<engine::Rigidbody2D>())
+                    body->setVelocity({-std::sin(r) * speed, std::cos(r) * speed});
+                break;
+            }
+    }
+    void update() override {
+        Weapon::update();
+        for (auto& ref : bullets)
+            if (engine::SceneObject* b = ref.get(); b && b->activeSelf()) {
+                const engine::Vector3 p = b->transform().position();
+                if (p.y > 11 || p.y < -11 || std::abs(p.x) > 6.5f) b->setActive(false);
+            }
+    }
+};
+
+/// A pick-up of the range: a booster level ("Booster", "Booster6") or "Shield" for the plane that touches it.
+class RangePickUp : public engine::Component {
+public:
+    std::string id;
+
+protected:
+    void onTriggerEnter(engine::Collider& other) override {
+        engine::SceneObject& plane = other.sceneObject();
+        auto* shields = plane.getComponent<ShieldControl>();
+        auto* h = plane.getComponent<CharacterHandleWeapon>();
+        if (id == "Shield" && shields)
+            shields->activeShield();
+        else if (id != "Shield" && h)
+            h->booster(id);
+        else
+            return;
+        sceneObject().setActive(false);
+    }
+};
+
+// A gun template of `count` bullets in `art`, for a weapon group.
+RangeGun& gunTemplate(const char* name, const char* art, std::vector<float> angles, float interval,
+                      int count) {
+    auto& o = engine::SceneObject::create(name);
+    auto& g = o.addComponent<RangeGun>();
+    g.typeFire = TypeFire::Auto;
+    g.timeReload = interval;
+    g.angles = std::move(angles);
+    for (int i = 0; i < count; ++i) {
         auto& b = engine::SceneObject::create("Bullet");
         b.setLayer(BulletLayer);
         b.setActive(false);
@@ -69,7 +135,6 @@ ProvingGun& gun(engine::SceneObject& plane, const char* art, int damage, float i
         auto& d = b.addComponent<DamageOnTouch>();
         d.TargetMaskLayer = engine::LayerMask::of(EnemyLayer);
         d.TakenDamageMask = engine::LayerMask::of(EnemyLayer);
-        d.DamageCaused = damage;
         engine::Ref<engine::SceneObject> self(&b);
         d.onDamageAnother.addListener([self](DamageGivenEvent) {
             if (engine::SceneObject* o = self.get()) o->setActive(false);
@@ -79,8 +144,30 @@ ProvingGun& gun(engine::SceneObject& plane, const char* art, int damage, float i
     return g;
 }
 
+WeaponGroupIntance group(std::vector<Weapon*> weapons, bool initial, std::vector<std::string> force = {},
+                         std::vector<std::string> disable = {}) {
+    WeaponGroupIntance g;
+    g.isUseOnInnital = initial;
+    g.triggerToForceChange = std::move(force);
+    g.triggerToForceDisable = std::move(disable);
+    for (Weapon* w : weapons) {
+        WeaponInstanceInfo entry;
+        entry.IntialWeapon = w;
+        g.weapons.push_back(entry);
+    }
+    return g;
+}
+
+void pickUp(const char* id, engine::Vector3 at, engine::Color colour) {
+    auto& o = panel(id, at, {0.7f, 0.7f}, colour, 5);
+    o.addComponent<engine::CircleCollider2D>().setIsTrigger(true);
+    o.getComponent<engine::CircleCollider2D>()->setRadius(0.35f);
+    o.addComponent<RangePickUp>().id = id;
+}
+
 Character& mainPlane(const char* name, const char* art, engine::Vector3 at) {
     auto& o = engine::SceneObject::create(name);
+    o.setActive(false);
     o.setLayer(PlayerLayer);
     o.transform().setPosition(at);
     auto& h = o.addComponent<Health>();
@@ -89,24 +176,40 @@ Character& mainPlane(const char* name, const char* art, engine::Vector3 at) {
     o.addComponent<engine::BoxCollider2D>().setSize({1.2f, 1.4f});
     o.addComponent<engine::RectTransform>().sizeDelta = {2.4f, 2.4f};
     o.addComponent<DragObjectAOT>();
-    o.addComponent<CharacterHandleWeapon>().FixDamage(60);
+    auto& handler = o.addComponent<CharacterHandleWeapon>();
+    handler.FixDamage(60);
+    handler.shoortOnStart = true;
+    const char* bolt = "Atlases/Projectiles#BulletPlayerBolt";
+    handler.DatabaseWeapon.push_back(group({&gunTemplate("MainGun", bolt, {0}, 0.12f, 24)}, true));
+    handler.DatabaseWeapon.push_back(
+        group({&gunTemplate("ZoneGun", "Atlases/Projectiles#BulletPlayerWave", {-12, 12}, 0.2f, 24)}, false,
+              {"Zone2"}, {"Zone2off"}));
+    handler.DatabaseWeapon.push_back(
+        group({&gunTemplate("BoosterGun", "Atlases/Projectiles#BulletPlayerSpike", {-25, 25}, 0.16f, 24)},
+              false, {"Booster3", "Booster4", "Booster5", "Booster6"}, {"Booster0", "Booster1", "Booster2"}));
     for (auto [slot, x] : {std::pair{"slot1", -1.7f}, std::pair{"slot2", 1.7f}})
         engine::SceneObject::create(slot, o.transform()).transform().setLocalPosition({x, -0.4f, 0});
     auto& c = o.addComponent<Character>();
     look(o, art, {1.6f, 1.6f}, {0.55f, 0.85f, 1, 1}, 2);
-    return c;
+    return c;  // activated by the caller once the rest of its parts are on
 }
 
 Character& supportPlane(const char* name, engine::Vector3 at) {
+    // Built active, the character last: its creation sets the weapons up and starts them.
     auto& o = engine::SceneObject::create(name);
     o.setLayer(PlayerLayer);
     o.transform().setPosition(at);
-    o.addComponent<CharacterHandleWeapon>().FixDamage(25);
+    auto& handler = o.addComponent<CharacterHandleWeapon>();
+    handler.FixDamage(25);
+    handler.shoortOnStart = true;
+    auto& mount = engine::SceneObject::create("Mount", o.transform());
+    WeaponGroupIntance g =
+        group({&gunTemplate("SupportGun", "Atlases/Projectiles#BulletPlayerOrb", {8}, 0.3f, 12)}, true);
+    g.weapons[0].AttachmentWeapon = &mount;
+    handler.DatabaseWeapon.push_back(g);
     o.addComponent<FollowerMainPlayer>();
-    auto& c = o.addComponent<Character>();
     look(o, "Atlases/Planes#SpPlane1", {0.9f, 0.9f}, {0.6f, 1, 0.7f, 1}, 2);
-    gun(o, "Atlases/Projectiles#BulletPlayerOrb", 25, 0.3f);
-    return c;
+    return o.addComponent<Character>();
 }
 
 void target(const char* art, engine::Vector3 at, engine::Vector2 size, int hp) {
@@ -124,6 +227,9 @@ void target(const char* art, engine::Vector3 at, engine::Vector2 size, int hp) {
 /// Wires the planes and starts the match on the range's first frame, once everything exists.
 class ShipRangeStart : public engine::Component {
 public:
+    /// The main plane's definition and record, with its booster tables.
+    std::unique_ptr<PlaneInfo> info = std::make_unique<PlaneInfo>();
+    std::shared_ptr<PlaneInfoConfig> record = std::make_shared<PlaneInfoConfig>();
     engine::Ref<Character> main;
     engine::Ref<Character> support1, support2;
 
@@ -157,8 +263,11 @@ void wirePlacedPlanes(LevelManger& level, const std::vector<Character*>& mains,
         pin.source = &main->sceneObject();
         pin.weight = 1;
         pin.constraintActive = true;
-        if (auto* h = companion->getComponent<CharacterHandleWeapon>(); h && mainHandler)
-            mainHandler->anotherPlane.emplace_back(h);
+        if (auto* h = companion->getComponent<CharacterHandleWeapon>()) {
+            if (mainHandler) mainHandler->anotherPlane.emplace_back(h);
+            h->disableShoot = true;
+            if (h->isShooting) h->ShootStop();
+        }
         if (auto* collider = companion->getComponent<engine::Collider>()) collider->setEnabled(false);
         if (auto* drag = companion->getComponent<DragObjectAOT>()) drag->MainTarget(&main->sceneObject());
     }
@@ -169,6 +278,10 @@ void wirePlacedPlanes(LevelManger& level, const std::vector<Character*>& mains,
         engine::Transform* slot = main->transform().find(slots[i]);
         if (auto* follower = sp->getComponent<FollowerMainPlayer>(); follower && slot)
             follower->OffsetSupportPlane({slot->localPosition().x, slot->localPosition().y});
+        if (auto* h = sp->getComponent<CharacterHandleWeapon>();
+            h && i == 1 && !h->DatabaseWeapon.empty() && !h->DatabaseWeapon[0].weapons.empty())
+            if (engine::SceneObject* mount = h->DatabaseWeapon[0].weapons[0].AttachmentWeapon.get())
+                mount->transform().setLocalScale({-1, 1, 1});  // the second support plane fires mirrored
         main->addChild(sp);
     }
     level.isInitDone = true;
@@ -218,6 +331,12 @@ void buildShipRange(engine::Scene&) {
         bar.elements.emplace_back(&seg);
     }
     hud.barBooster = &bar;
+    for (auto [id, x, colour] : {std::tuple{"Super", 4.7f, engine::Color{1, 0.35f, 0.9f, 1}},
+                                 std::tuple{"Shield", 4.1f, engine::Color{0.3f, 0.9f, 1, 1}}}) {
+        auto& icon = panel(id, {x, 9.0f, 0}, {0.45f, 0.45f}, colour, 9);
+        icon.setActive(false);
+        hud.boxStatus->icons[id] = &icon;
+    }
     auto& pad = panel("control1", {0, -8.3f, 0}, {3.2f, 1.4f}, {0.3f, 0.45f, 0.7f, 0.35f}, 7);
     pad.addComponent<engine::RectTransform>().sizeDelta = {3.2f, 1.4f};
     pad.addComponent<ControlPad>();
@@ -236,11 +355,12 @@ void buildShipRange(engine::Scene&) {
     trigger.handle = main.getComponent<CharacterHandleWeapon>();
     auto& shieldLook = panel("ShieldLook", {}, {2.3f, 2.3f}, {0.3f, 0.9f, 1, 0.25f}, 4);
     shieldLook.setActive(false);
-    main.sceneObject().setActive(false);
     auto& shields = main.sceneObject().addComponent<ShieldControl>();
     shields.shieldObject = &shieldLook;
     main.sceneObject().setActive(true);
-    gun(main.sceneObject(), "Atlases/Projectiles#BulletPlayerBolt", 60, 0.12f);
+    pickUp("Booster", {0.8f, -3.8f, 0}, {1, 0.8f, 0.2f, 1});
+    pickUp("Shield", {1.6f, -3.2f, 0}, {0.3f, 0.9f, 1, 1});
+    pickUp("Booster6", {2.3f, -2.6f, 0}, {1, 0.35f, 0.9f, 1});
     Character& sp1 = supportPlane("SpPlane1", {-1.7f, -5.9f, 0});
     Character& sp2 = supportPlane("SpPlane2", {1.7f, -5.9f, 0});
 
@@ -254,6 +374,11 @@ void buildShipRange(engine::Scene&) {
     target("Atlases/Enemies#EnemyBomber", {2.2f, 8, 0}, {1.6f, 1.6f}, 9000);
 
     auto& start = engine::SceneObject::create("Range").addComponent<ShipRangeStart>();
+    start.info->itemID = "MainPlane1";
+    start.info->damageBoosters = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 1.0f};
+    start.info->speedBoosters = {0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.8f};
+    start.record->info = start.info.get();
+    main._info = start.record;
     start.main = &main;
     start.support1 = &sp1;
     start.support2 = &sp2;

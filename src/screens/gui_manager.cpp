@@ -20,7 +20,7 @@ void BoxStatusPlane::addStatus(const std::string& pId, float pDuration) {
         it->timeLeft = pDuration;
         it->duration = pDuration;
     }
-    refreshLabel();
+    refreshShown();
 }
 
 const StatusInfo* BoxStatusPlane::find(const std::string& pId) const {
@@ -35,10 +35,12 @@ void BoxStatusPlane::update() {
     const std::size_t before = cacheData.size();
     for (StatusInfo& s : cacheData) s.timeLeft -= dt;
     std::erase_if(cacheData, [](const StatusInfo& s) { return s.timeLeft <= 0; });
-    if (cacheData.size() != before) refreshLabel();
+    if (cacheData.size() != before) refreshShown();
 }
 
-void BoxStatusPlane::refreshLabel() {
+void BoxStatusPlane::refreshShown() {
+    for (auto& [id, icon] : icons)
+        if (engine::SceneObject* o = icon.get()) o->setActive(find(id) != nullptr);
     engine::UILabel* l = label.get();
     if (!l) return;
     std::string text;

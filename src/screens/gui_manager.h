@@ -1,6 +1,7 @@
 // The in-level HUD as far as the ships use it: the status-icon box with its timed statuses ("Super",
 // "Shield"), the booster bar, and the choice between the on-screen control and the touch drag.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     std::vector<StatusInfo> cacheData;
     /// Shows the ids of the statuses in force, one a line; optional.
     engine::Ref<engine::UILabel> label;
+    /// The icon shown while the status of that id is in force; optional.
+    std::map<std::string, engine::Ref<engine::SceneObject>> icons;
 
     void addStatus(const std::string& pId, float pDuration);
     /// The status in force with that id, or null.
@@ -35,7 +38,7 @@ protected:
     void update() override;
 
 private:
-    void refreshLabel();
+    void refreshShown();
 };
 
 /// The on-screen control: dragging on it moves the current main plane by the drag in world units.

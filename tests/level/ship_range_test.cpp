@@ -8,6 +8,7 @@
 #include "combat/character_handle_weapon.h"
 #include "combat/health.h"
 #include "combat/player_control.h"
+#include "combat/shield_control.h"
 #include "engine/input/input.h"
 #include "engine/object/find.h"
 #include "engine/prefs/prefs.h"
@@ -15,6 +16,7 @@
 #include "engine/render/graphics.h"
 #include "engine/util/random.h"
 #include "level/level_manger.h"
+#include "screens/gui_manager.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -66,6 +68,10 @@ TEST(ShipRange, AnInjectedDragFliesThePlaneItsSupportPlanesFollowAndItsBulletsHi
     for (Health* h : engine::findObjectsOfType<Health>())
         if (h->sceneObject().name() == "Target" && h->currentHealth < h->MaxiumHealth) ++hurt;
     EXPECT_GT(hurt, 0);
+    // On its way it picked up a booster, a shield and the super mode.
+    EXPECT_EQ(main->getComponent<ShieldControl>()->invu, 1);
+    EXPECT_TRUE(main->getComponent<CharacterHandleWeapon>()->IsSuper());
+    EXPECT_EQ(GUIManager::InstanceRaw()->barBoosterValue, 1);
     g.saveScreenshot(::testing::TempDir() + "ship_range_drag.png");
     engine::Input::touchUp(1);
     world.step(Frame);
