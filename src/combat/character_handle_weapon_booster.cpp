@@ -10,7 +10,7 @@
 #include "level/coin_eff_control.h"
 #include "level/level_manger.h"
 #include "level/pool_enviroments.h"
-#include "screens/gui_manager.h"
+#include "screens/hud_manager.h"
 
 namespace VexaEngine::Space {
 

@@ -93,6 +93,31 @@ void DragObjectAOT::update() {
     dragStep(true);
 }
 
+void ControlPad::update() {
+    InputManager* input = InputManager::InstanceRaw();
+    LevelManger* level = LevelManger::InstanceRaw();
+    const bool touch = input && input->isTouch();
+    if (!touch) {
+        held_ = false;
+        return;
+    }
+    const engine::Vector3 t3 = input->TouchPos();
+    const engine::Vector2 t{t3.x, t3.y};
+    if (!held_) {
+        auto* r = getComponent<engine::RectTransform>();
+        const engine::Vector3 at = transform().position();
+        if (!r || !r->rect().contains(t - engine::Vector2{at.x, at.y})) return;
+        held_ = true;
+        last_ = t;
+        return;
+    }
+    const engine::Vector2 delta = t - last_;
+    last_ = t;
+    Character* main = level ? level->CurrentPlayer() : nullptr;
+    if (!main || !level->IsMatching()) return;
+    if (auto* drag = main->getComponent<DragObjectAOT>()) drag->movement(delta);
+}
+
 void FollowerMainPlayer::update() {
     LevelManger* level = LevelManger::InstanceRaw();
     if (!level) return;

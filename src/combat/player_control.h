@@ -43,6 +43,17 @@ protected:
     void update() override;
 };
 
+/// The on-screen control: a touch that comes down on its rectangle drags the current main plane by the same
+/// world distance the finger moves (through `DragObjectAOT::movement`).
+class ControlPad : public engine::Component {
+protected:
+    void update() override;
+
+private:
+    bool held_ = false;
+    engine::Vector2 last_;
+};
+
 /// Keeps a support plane at its slot beside the main plane, catching up within `MaxDuration` seconds.
 class FollowerMainPlayer : public engine::Component {
 public:

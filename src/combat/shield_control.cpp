@@ -2,8 +2,8 @@
 
 #include "combat/character.h"
 #include "combat/health.h"
-#include "engine/object/rect_transform.h"
-#include "screens/gui_manager.h"
+#include "engine/object/position_constraint.h"
+#include "screens/hud_manager.h"
 
 namespace VexaEngine::Space {
 
@@ -34,8 +34,8 @@ bool ShieldControl::raise(engine::Ref<engine::SceneObject>& instance,
         o->setActive(true);
         auto* pin = o->getComponent<engine::PositionConstraint>();
         if (!pin) pin = &o->addComponent<engine::PositionConstraint>();
-        pin->source = &sceneObject();
-        pin->weight = 1;
+        pin->sources.clear();
+        pin->addSource({engine::Ref<engine::SceneObject>(&sceneObject()), 1});
         pin->constraintActive = true;
     }
     if (Health* h = getComponent<Health>()) {

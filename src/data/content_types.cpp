@@ -15,6 +15,9 @@
 #include "data/missions.h"
 #include "engine/graph/content.h"
 #include "engine/serial/codec.h"
+#include "level/level_manger.h"
+#include "level/send_game_message.h"
+#include "screens/hud_manager.h"
 #include "screens/layer_extra_package.h"
 
 namespace VexaEngine::Tools {
@@ -295,6 +298,9 @@ void registerContentTypes() {
         registerMissionTypes();
         registerGameDataBaseTypes();
         registerScreenLayerTypes();
+        registerLevelMangerTypes();
+        registerHudManagerTypes();
+        registerSendGameMessage();
         registerExtraPackageTypes();
         registerLayerExtraPackageTypes();
         return true;

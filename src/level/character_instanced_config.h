@@ -21,6 +21,10 @@ public:
     float DurationDamage = 0.1f;
     std::vector<WeaponInstancedConfig> weapon;
     std::vector<VexaVariableConfigGroup> propEdits;
+    /// A boss: killing it makes the main plane invulnerable.
+    bool isBoss = false;
+    /// What killing it by the main plane adds to the match score.
+    int score = 0;
 };
 
 /// Called by revives and the level's spawners on every component of an object that implements it.

@@ -1,6 +1,7 @@
 #include "level/ship_range.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -14,17 +15,19 @@
 #include "combat/weapon.h"
 #include "core/input_manager.h"
 #include "core/time_groups.h"
+#include "engine/object/position_constraint.h"
 #include "engine/object/rect_transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "level/level_manger.h"
 #include "level/proving_ground.h"
 #include "presentation/render/hit_effects.h"
 #include "presentation/ui/progress.h"
-#include "screens/gui_manager.h"
+#include "screens/hud_manager.h"
 
 namespace VexaEngine::Space {
 
@@ -202,7 +205,7 @@ Character& supportPlane(const char* name, engine::Vector3 at) {
     auto& handler = o.addComponent<CharacterHandleWeapon>();
     handler.FixDamage(25);
     handler.shoortOnStart = true;
-    auto& mount = engine::SceneObject::create("Mount", o.transform());
+    auto& mount = engine::SceneObject::create("AttachmentWeapon", o.transform());
     WeaponGroupIntance g =
         group({&gunTemplate("SupportGun", "Atlases/Projectiles#BulletPlayerOrb", {8}, 0.3f, 12)}, true);
     g.weapons[0].AttachmentWeapon = &mount;
@@ -223,6 +226,27 @@ void target(const char* art, engine::Vector3 at, engine::Vector2 size, int hp) {
     auto& c = o.addComponent<Character>();
     c.modelObject = &look(o, art, size, {0.95f, 0.3f, 0.35f, 1}).sceneObject();
 }
+
+/// Shows an icon for each status the HUD's box was given, for the status's time (engine time).
+class RangeStatusIcons : public engine::Component {
+public:
+    std::vector<std::pair<std::string, engine::Ref<engine::SceneObject>>> icons;
+
+protected:
+    void update() override {
+        auto* box = getComponent<BoxStatusPlane>();
+        if (!box) return;
+        const float now = static_cast<float>(engine::Time::time());
+        for (; seen_ < box->statuses.size(); ++seen_)
+            until_[box->statuses[seen_].id] = now + box->statuses[seen_].duration;
+        for (auto& [id, icon] : icons)
+            if (engine::SceneObject* o = icon.get()) o->setActive(until_.count(id) && until_[id] > now);
+    }
+
+private:
+    std::size_t seen_ = 0;
+    std::map<std::string, float> until_;
+};
 
 /// Wires the planes and starts the match on the range's first frame, once everything exists.
 class ShipRangeStart : public engine::Component {
@@ -260,8 +284,7 @@ void wirePlacedPlanes(LevelManger& level, const std::vector<Character*>& mains,
         Character* companion = mains[i];
         if (!companion) continue;
         auto& pin = companion->sceneObject().addComponent<engine::PositionConstraint>();
-        pin.source = &main->sceneObject();
-        pin.weight = 1;
+        pin.addSource({engine::Ref<engine::SceneObject>(&main->sceneObject()), 1});
         pin.constraintActive = true;
         if (auto* h = companion->getComponent<CharacterHandleWeapon>()) {
             if (mainHandler) mainHandler->anotherPlane.emplace_back(h);
@@ -330,12 +353,13 @@ void buildShipRange(engine::Scene&) {
         seg.setActive(false);
         bar.elements.emplace_back(&seg);
     }
-    hud.barBooster = &bar;
+    hud.BoosterBar = &bar;
+    auto& icons = hud.boxStatus->sceneObject().addComponent<RangeStatusIcons>();
     for (auto [id, x, colour] : {std::tuple{"Super", 4.7f, engine::Color{1, 0.35f, 0.9f, 1}},
                                  std::tuple{"Shield", 4.1f, engine::Color{0.3f, 0.9f, 1, 1}}}) {
         auto& icon = panel(id, {x, 9.0f, 0}, {0.45f, 0.45f}, colour, 9);
         icon.setActive(false);
-        hud.boxStatus->icons[id] = &icon;
+        icons.icons.emplace_back(id, &icon);
     }
     auto& pad = panel("control1", {0, -8.3f, 0}, {3.2f, 1.4f}, {0.3f, 0.45f, 0.7f, 0.35f}, 7);
     pad.addComponent<engine::RectTransform>().sizeDelta = {3.2f, 1.4f};

@@ -14,7 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "level/coin_eff_control.h"
 #include "level/pool_enviroments.h"
-#include "screens/gui_manager.h"
+#include "screens/hud_manager.h"
 
 using namespace VexaEngine::Space;
 using combat_test::Field;
@@ -111,8 +111,9 @@ TEST(Boosters, ThePartsExampleFromLevelTwoThroughSuperModeToLevelFive) {
         EXPECT_EQ(log.seen, (std::vector<std::string>{"Booster6"}));
         EXPECT_FLOAT_EQ(f.gun->factorDamage, 2.0f);
         EXPECT_TRUE(h.IsSuper());
-        ASSERT_NE(f.box->find("Super"), nullptr);
-        EXPECT_FLOAT_EQ(f.box->find("Super")->duration, 5);
+        ASSERT_EQ(f.box->statuses.size(), 1u);
+        EXPECT_EQ(f.box->statuses[0].id, "Super");
+        EXPECT_FLOAT_EQ(f.box->statuses[0].duration, 5);
         log.seen.clear();
         h.booster("Booster");
         h.booster("Booster");

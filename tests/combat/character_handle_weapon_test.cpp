@@ -32,6 +32,15 @@ struct GroupSpec {
     bool removeOnStop = false;
     std::vector<std::string> force, disable;
     TypeFire fire = TypeFire::Semi;
+
+    GroupSpec(int pWeapons, bool pInitial = false, bool pRemoveOnStop = false, std::vector<std::string> pForce = {},
+              std::vector<std::string> pDisable = {}, TypeFire pFire = TypeFire::Semi)
+        : weapons(pWeapons),
+          initial(pInitial),
+          removeOnStop(pRemoveOnStop),
+          force(std::move(pForce)),
+          disable(std::move(pDisable)),
+          fire(pFire) {}
 };
 
 // A weapon template: a root object, so the handler makes an instance of it.

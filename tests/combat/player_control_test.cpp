@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
-#include "screens/gui_manager.h"
+#include "screens/hud_manager.h"
 
 using namespace VexaEngine::Space;
 using combat_test::Frame;

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/combat_support.h"
-#include "engine/object/rect_transform.h"
-#include "screens/gui_manager.h"
+#include "screens/hud_manager.h"
 
 using namespace VexaEngine::Space;
 using combat_test::Field;
@@ -46,7 +45,7 @@ struct ShieldField {
     }
     int statuses() const {
         int n = 0;
-        for (auto& s : box->cacheData) n += s.id == "Shield";
+        for (auto& s : box->statuses) n += s.id == "Shield";
         return n;
     }
 };

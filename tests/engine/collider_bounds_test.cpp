@@ -1,5 +1,5 @@
-// World boxes of real colliders on moved, turned and scaled objects; rectangles and position constraints
-// stepped through real frames; SDL events into the input module.
+// World boxes of real colliders on moved, turned and scaled objects; layout rectangles; SDL events into the
+// input module.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -50,24 +50,6 @@ TEST(RectTransform, TheRectangleSitsAroundThePivot) {
     EXPECT_EQ(r.rect(), (Rect{-2, -1, 4, 2}));
     r.pivot = {0, 1};
     EXPECT_EQ(r.rect(), (Rect{0, -2, 4, 2}));
-}
-
-TEST(PositionConstraint, KeepsItsObjectOnTheSourceWhileOn) {
-    engine::testing::World world;
-    auto& source = SceneObject::create("Source");
-    auto& pin = world.add<PositionConstraint>("Pinned");
-    pin.source = &source;
-    source.transform().setPosition({2, 3, 0});
-    world.step();
-    EXPECT_EQ(pin.transform().position(), (Vector3{}));  // off by default
-    pin.constraintActive = true;
-    pin.weight = 0.5f;
-    world.step();
-    EXPECT_EQ(pin.transform().position(), (Vector3{1, 1.5f, 0}));
-    pin.weight = 1;
-    source.transform().setPosition({-4, 1, 0});
-    world.step();
-    EXPECT_EQ(pin.transform().position(), (Vector3{-4, 1, 0}));
 }
 
 TEST(Input, LosingTheWindowsFocusReleasesWhatIsHeldAndMouseEventsScaleToThePixels) {

@@ -16,7 +16,7 @@
 #include "engine/render/graphics.h"
 #include "engine/util/random.h"
 #include "level/level_manger.h"
-#include "screens/gui_manager.h"
+#include "screens/hud_manager.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -71,7 +71,7 @@ TEST(ShipRange, AnInjectedDragFliesThePlaneItsSupportPlanesFollowAndItsBulletsHi
     // On its way it picked up a booster, a shield and the super mode.
     EXPECT_EQ(main->getComponent<ShieldControl>()->invu, 1);
     EXPECT_TRUE(main->getComponent<CharacterHandleWeapon>()->IsSuper());
-    EXPECT_EQ(GUIManager::InstanceRaw()->barBoosterValue, 1);
+    EXPECT_EQ(GUIManager::InstanceRaw()->BoosterBar->Value, 1);
     g.saveScreenshot(::testing::TempDir() + "ship_range_drag.png");
     engine::Input::touchUp(1);
     world.step(Frame);
