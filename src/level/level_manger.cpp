@@ -234,10 +234,9 @@ void LevelManger::onEnable() {
 }
 
 void LevelManger::onDisable() {
-    TopLayer* top = TopLayer::InstanceRaw();
-    // The application is closing.
-    if (!top) return;
-    if (!top->sceneObject().activeSelf()) top->sceneObject().setActive(true);
+    // Without a top layer the application is closing: nothing to uncover, and dropping the pools is harmless.
+    if (TopLayer* top = TopLayer::InstanceRaw(); top && !top->sceneObject().activeSelf())
+        top->sceneObject().setActive(true);
     Tools::VxEventManager::RemoveListener<DamageTakenEvent>(this);
     Tools::VxEventManager::RemoveListener<PickEvent>(this);
     Tools::VxEventManager::RemoveListener<MessageGamePlayEvent>(this);
@@ -526,8 +525,11 @@ engine::Routine LevelManger::preloadAwake() {
     intro.setTarget(main->sceneObject());
 
     if (isFree) {
-        if (record->CacheSelectedMainPlane()) record->SelectedMainPlane(*record->CacheSelectedMainPlane());
-        if (record->CacheSelectedSpPlane()) record->SelectedSupportPlane1(*record->CacheSelectedSpPlane());
+        // Copies: the setters write the caches they are read from.
+        const std::optional<std::string> cachedMain = record->CacheSelectedMainPlane();
+        const std::optional<std::string> support = record->CacheSelectedSpPlane();
+        if (cachedMain) record->SelectedMainPlane(*cachedMain);
+        if (support) record->SelectedSupportPlane1(*support);
         game->SaveGame();
     }
 

@@ -76,12 +76,15 @@ TEST(LevelManger, TheCountdownStandsStillAtTimeScaleZero) {
     EXPECT_TRUE(engine::Physics::get().autoSimulation());
 }
 
-TEST(LevelManger, AZeroDelayNeverStartsTheMatchThroughTheCountdown) {
-    CleanRun run;
-    engine::testing::World world;
-    auto& level = world.add<LevelManger>("Level");
-    level.delayStartGame = 0;
-    level.StartGame();
-    world.step(Frame, 5);
-    EXPECT_FALSE(level.isPlaying);
+TEST(LevelManger, AZeroOrNegativeDelayStartsTheMatchAtTheNextFrame) {
+    for (float delay : {0.0f, -1.0f}) {
+        CleanRun run;
+        engine::testing::World world;
+        auto& level = world.add<LevelManger>("Level");
+        level.delayStartGame = delay;
+        level.StartGame();
+        EXPECT_FALSE(level.isPlaying);
+        world.step(Frame);
+        EXPECT_TRUE(level.isPlaying) << delay;
+    }
 }

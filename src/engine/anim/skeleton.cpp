@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/util/log.h"
 
@@ -49,6 +50,20 @@ void SkeletonAnimation::clearTrack(int track) {
 
 void SkeletonAnimation::update() {
     advance(Runtime::get().deltaTime());
+}
+
+namespace {
+void tint(Component& skeleton, Color color) {
+    for (auto* r : skeleton.getComponents<SpriteRenderer>()) r->color = color;
+}
+}  // namespace
+
+void SkeletonAnimation::lateUpdate() {
+    tint(*this, color);
+}
+
+void SkeletonMecanim::lateUpdate() {
+    tint(*this, color);
 }
 
 void SkeletonAnimation::advance(float dt) {

@@ -1,6 +1,7 @@
 // The skeletal-animation stand-in: named animations played on numbered tracks, each with events at set
 // times that go out to the subscribers as the animation passes them. It draws nothing; the animations are
-// plain data, set from code or content. It moves on by the scaled frame time in its update.
+// plain data, set from code or content. It moves on by the scaled frame time in its update. Its tint reaches
+// the sprite renderers of its object (the skeleton's drawn parts) after every frame's updates.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,7 @@ public:
 
 protected:
     void update() override;
+    void lateUpdate() override;
 
 private:
     const SkeletonAnimationClip* clip(std::string_view name) const;
@@ -101,6 +103,9 @@ public:
     /// The skin shown: which attachment each slot draws.
     const std::string& skin() const { return skin_; }
     void setSkin(std::string name) { skin_ = std::move(name); }
+
+protected:
+    void lateUpdate() override;
 
 private:
     std::string skin_ = "default";
