@@ -39,7 +39,8 @@ void PointSearch(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         auto& e = engine::SceneObject::create("Enemy");
         e.setLayer(EnemyLayer);
-        e.transform().setPosition({-19.5f + static_cast<float>(i % 40), 4.0f + 2.5f * static_cast<float>(i / 40), 0});
+        e.transform().setPosition(
+            {-19.5f + static_cast<float>(i % 40), 4.0f + 2.5f * static_cast<float>(i / 40), 0});
         e.addComponent<engine::BoxCollider2D>().setSize({0.6f, 0.6f});
     }
     DriveBulletToTarget& z = zone({});

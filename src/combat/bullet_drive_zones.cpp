@@ -7,9 +7,9 @@
 #include "combat/projectile.h"
 #include "core/math_extends.h"
 #include "core/scene_object_extensions.h"
+#include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/anim/animator.h"
 #include "engine/util/random.h"
 #include "presentation/actions/root_motion_controller.h"
 #include "presentation/actions/sequences.h"
@@ -121,7 +121,8 @@ void DriveAble::onStartDrive(const std::vector<engine::Vector2>& poss, engine::V
     Projectile* p = prop.get();
     if (!p) return;
     std::vector<VexaActionPtr> steps;
-    for (engine::Vector2 q : poss) steps.push_back(VexaMove::to(engine::Vector3{q.x, q.y, 0}, bulletSpeed(*p), false));
+    for (engine::Vector2 q : poss)
+        steps.push_back(VexaMove::to(engine::Vector3{q.x, q.y, 0}, bulletSpeed(*p), false));
     engine::Ref<Projectile> bullet(p);
     steps.push_back(CallFunc::create([bullet, lastDirection] {
         if (Projectile* b = bullet.get()) {
@@ -176,12 +177,12 @@ void HorizontalLayoutDriveBullet::registerElement(DriveAbleHorizontal* e) {
                              bulletSpeed(*p), false);
     if (e->curve) move->setCurve(e->curve);
     engine::Ref<engine::SceneObject> bullet(&e->sceneObject());
-    RootMotionController::runAction(&e->sceneObject(),
-                                    {Sequences::create({move, DelayTime::create(1), CallFunc::create([bullet] {
-                                                            if (engine::SceneObject* o = bullet.get())
-                                                                if (auto* a = o->getComponent<engine::Animator>())
-                                                                    a->setTrigger("Open");
-                                                        })})});
+    RootMotionController::runAction(
+        &e->sceneObject(), {Sequences::create({move, DelayTime::create(1), CallFunc::create([bullet] {
+                                                   if (engine::SceneObject* o = bullet.get())
+                                                       if (auto* a = o->getComponent<engine::Animator>())
+                                                           a->setTrigger("Open");
+                                               })})});
     slots.erase(slots.begin() + i);
 }
 

@@ -49,6 +49,11 @@ public:
     std::vector<engine::Vector2> posAbleDriveTo;
     std::vector<engine::Ref<DriveAble>> listObjectDrive;
 
+    DriveBulletToTarget() = default;
+    /// A copy takes the masks and drivers; what it finds and drives is its own.
+    DriveBulletToTarget(const DriveBulletToTarget& other)
+        : BaseEnviroment(other), mask(other.mask), maskTarget(other.maskTarget), drivers(other.drivers) {}
+
     /// The point search of a frame: every driver's ray origins whose 20-unit ray meets a target.
     void findPoints();
 
@@ -64,6 +69,10 @@ public:
     std::function<void()> _onDeath;
     std::vector<engine::Vector2> trajectors;
     std::shared_ptr<VexaCustomAction::Sequences> _seq;
+
+    DriveAble() = default;
+    /// A copy has no drive and no zone callback of its own yet.
+    DriveAble(const DriveAble& other) : BaseElementEnviroment(other) {}
 
     /// Moves at the bullet's own speed through the points, then lets it fly on along `lastDirection`.
     void onStartDrive(const std::vector<engine::Vector2>& poss, engine::Vector2 lastDirection);
@@ -89,7 +98,16 @@ public:
     std::vector<int> slots;
     int limit = 0;
 
-    /// Claims a free row for the element and moves its bullet there; nothing when all rows it may use are held.
+    HorizontalLayoutDriveBullet() = default;
+    /// A copy takes the layout; its rows are its own.
+    HorizontalLayoutDriveBullet(const HorizontalLayoutDriveBullet& other)
+        : BaseEnviroment(other),
+          heightCell(other.heightCell),
+          rect(other.rect),
+          clampRange(other.clampRange) {}
+
+    /// Claims a free row for the element and moves its bullet there; nothing when all rows it may use are
+    /// held.
     void registerElement(DriveAbleHorizontal* pElement) override;
     /// Gives the element's row back.
     void unregisterElement(DriveAbleHorizontal* pElement) override;

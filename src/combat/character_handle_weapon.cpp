@@ -35,6 +35,32 @@ bool configTargets(const WeaponInstancedConfig&, const Weapon&) {
 
 // ---- set-up ----------------------------------------------------------------------------------------------
 
+CharacterHandleWeapon::CharacterHandleWeapon(const CharacterHandleWeapon& other)
+    : CharacrerAbility(other),
+      registerDamagedDownBooster(other.registerDamagedDownBooster),
+      registerListenAnimatorTrigger(other.registerListenAnimatorTrigger),
+      registerMessEvent(other.registerMessEvent),
+      registerMessGameChangeWeapon(other.registerMessGameChangeWeapon),
+      shoortOnStart(other.shoortOnStart),
+      insideScreenRequire(other.insideScreenRequire),
+      factorDamage(other.factorDamage),
+      factorSpeed(other.factorSpeed),
+      conditionChangeWeapon(other.conditionChangeWeapon),
+      DatabaseWeapon(other.DatabaseWeapon),
+      damageOnTouchExtension(other.damageOnTouchExtension),
+      modelBooster(other.modelBooster),
+      fixDamage(other.fixDamage),
+      cacheWeaponData(other.cacheWeaponData),
+      disableShoot(other.disableShoot),
+      icons(other.icons),
+      circleStatus(other.circleStatus),
+      circle(other.circle) {
+    for (WeaponGroupIntance& group : DatabaseWeapon) {
+        group.activeWeapon = 0;
+        for (WeaponInstanceInfo& entry : group.weapons) entry.IntancedWeapon = nullptr;
+    }
+}
+
 void CharacterHandleWeapon::awake() {
     if (!registerDamagedDownBooster) return;
     if (Health* h = getComponent<Health>()) h->onTakenDamage.addListener([this](int d) { onDamaged(d); });
@@ -443,4 +469,36 @@ void CharacterHandleWeapon::onRespawn() {
     initialAbility();
 }
 
+}  // namespace VexaEngine::Space
+
+#include "engine/reflect/reflect.h"
+
+namespace VexaEngine::Space {
+namespace {
+// Templates carry the handler with its switches; skill and item graphs call its entry points by name.
+const bool registered = [] {
+    engine::reflect::define<CharacterHandleWeapon>("VexaEngine::Space::CharacterHandleWeapon")
+        .field("registerDamagedDownBooster", &CharacterHandleWeapon::registerDamagedDownBooster)
+        .field("registerListenAnimatorTrigger", &CharacterHandleWeapon::registerListenAnimatorTrigger)
+        .field("registerMessEvent", &CharacterHandleWeapon::registerMessEvent)
+        .field("registerMessGameChangeWeapon", &CharacterHandleWeapon::registerMessGameChangeWeapon)
+        .field("shoortOnStart", &CharacterHandleWeapon::shoortOnStart)
+        .field("insideScreenRequire", &CharacterHandleWeapon::insideScreenRequire)
+        .field("factorDamage", &CharacterHandleWeapon::factorDamage)
+        .field("factorSpeed", &CharacterHandleWeapon::factorSpeed)
+        .field("disableShoot", &CharacterHandleWeapon::disableShoot)
+        .field("modelBooster", &CharacterHandleWeapon::modelBooster)
+        .field("circleStatus", &CharacterHandleWeapon::circleStatus)
+        .method("booster", &CharacterHandleWeapon::booster)
+        .method("EnablePlanes", &CharacterHandleWeapon::EnablePlanes)
+        .method("EnableShoot", &CharacterHandleWeapon::EnableShoot)
+        .method("DisableShoot", &CharacterHandleWeapon::DisableShoot)
+        .method("addBoosterDamage", &CharacterHandleWeapon::addBoosterDamage)
+        .method("boosterDamage", &CharacterHandleWeapon::boosterDamage)
+        .method("ShootStart", &CharacterHandleWeapon::ShootStart)
+        .method("ShootStop", &CharacterHandleWeapon::ShootStop)
+        .method("triggerChangeWeapon", &CharacterHandleWeapon::triggerChangeWeapon);
+    return true;
+}();
+}  // namespace
 }  // namespace VexaEngine::Space

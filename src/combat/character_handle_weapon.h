@@ -68,6 +68,10 @@ public:
     int cacheLevelBooster = 0;
     bool isSupering = false;
 
+    CharacterHandleWeapon() = default;
+    /// A copy (a template instantiated) takes the editor data; the weapons, lists and hooks are its own.
+    CharacterHandleWeapon(const CharacterHandleWeapon& other);
+
     void initialAbility() override;
     void addChild(Character* pChild) override;
     void ShootStart();

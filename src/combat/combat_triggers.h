@@ -70,13 +70,28 @@ class BaseEnviroment : public engine::Component {
 public:
     std::vector<engine::Ref<TElement>> elements;
 
+    BaseEnviroment() = default;
+    /// A copy starts with no elements of its own.
+    BaseEnviroment(const BaseEnviroment& other) : engine::Component(other) {}
+
     /// Appends the element (a second registration appends it again).
     virtual void registerElement(TElement* pElement) { elements.emplace_back(pElement); }
-    /// Removes the first entry of the element.
+    /// Removes one entry of the element, keeping the others in order. Bullets leave oldest first when they
+    /// fly out and newest first when they are cut short, so the search runs from both ends at once; which of
+    /// two equal entries goes makes no difference to the list.
     virtual void unregisterElement(TElement* pElement) {
-        auto it = std::find_if(elements.begin(), elements.end(),
-                               [pElement](const engine::Ref<TElement>& e) { return e.get() == pElement; });
-        if (it != elements.end()) elements.erase(it);
+        for (std::size_t lo = 0, hi = elements.size(); lo < hi;) {
+            std::size_t at = elements.size();
+            if (elements[lo].get() == pElement)
+                at = lo;
+            else if (elements[--hi].get() == pElement)
+                at = hi;
+            if (at != elements.size()) {
+                elements.erase(elements.begin() + static_cast<std::ptrdiff_t>(at));
+                return;
+            }
+            ++lo;
+        }
     }
 
     /// The zones of this kind that are active and enabled, in the order they were enabled.
@@ -98,6 +113,10 @@ template <class TZone, class TElement>
 class BaseElementEnviroment : public engine::Component {
 public:
     std::vector<engine::Ref<TZone>> enviroments;
+
+    BaseElementEnviroment() = default;
+    /// A copy signs up with the zones itself when enabled.
+    BaseElementEnviroment(const BaseElementEnviroment& other) : engine::Component(other) {}
 
 protected:
     void onEnable() override {

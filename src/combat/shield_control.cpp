@@ -15,6 +15,11 @@ void ShieldControl::makeInstance(engine::Ref<engine::SceneObject>& instance,
     instance = &copy;
 }
 
+ShieldControl::ShieldControl(const ShieldControl& other)
+    : TimeControlBehavior(other), shieldObject(other.shieldObject), duration(other.duration) {
+    for (const ShieldInfo& s : other.extraShield) extraShield.push_back({s.shieldObject, s.duration, {}, 0});
+}
+
 void ShieldControl::awake() {
     makeInstance(currentShield, shieldObject);
     for (ShieldInfo& s : extraShield) makeInstance(s.currentShield, s.shieldObject);

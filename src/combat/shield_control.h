@@ -28,6 +28,10 @@ public:
     /// Shields up now.
     int invu = 0;
 
+    ShieldControl() = default;
+    /// A copy takes the looks and durations and makes its own shields.
+    ShieldControl(const ShieldControl& other);
+
     /// Raises or refreshes the main shield for `duration` seconds.
     void activeShield();
     /// Raises or refreshes extra shield `index` for `pDuration` seconds; an index past the list does nothing.

@@ -67,8 +67,8 @@ TEST(DriveBulletToTarget, CastsFromPointsSpacedAlongItsLine) {
         float snap;
         std::vector<float> expected;
     };
-    for (const Case& c : {Case{1, {-5, -4, -3, -2, -1, 0, 1, 2, 3, 4}}, Case{3, {-5, -2, 1}}, Case{0, {}},
-                          Case{-1, {}}}) {
+    for (const Case& c :
+         {Case{1, {-5, -4, -3, -2, -1, 0, 1, 2, 3, 4}}, Case{3, {-5, -2, 1}}, Case{0, {}}, Case{-1, {}}}) {
         SCOPED_TRACE(c.snap);
         auto& z = driveZone({{{-5, 0}, {5, 0}, {0, 1}, c.snap}});
         f.world.step(Frame);

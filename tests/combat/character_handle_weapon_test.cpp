@@ -33,8 +33,9 @@ struct GroupSpec {
     std::vector<std::string> force, disable;
     TypeFire fire = TypeFire::Semi;
 
-    GroupSpec(int pWeapons, bool pInitial = false, bool pRemoveOnStop = false, std::vector<std::string> pForce = {},
-              std::vector<std::string> pDisable = {}, TypeFire pFire = TypeFire::Semi)
+    GroupSpec(int pWeapons, bool pInitial = false, bool pRemoveOnStop = false,
+              std::vector<std::string> pForce = {}, std::vector<std::string> pDisable = {},
+              TypeFire pFire = TypeFire::Semi)
         : weapons(pWeapons),
           initial(pInitial),
           removeOnStop(pRemoveOnStop),
