@@ -12,14 +12,19 @@
 namespace VexaEngine::Space {
 
 namespace {
-template <class T>
-bool contains(const std::vector<T>& list, const T& value) {
+using WeaponList = std::vector<engine::Ref<Weapon>>;
+
+bool contains(const WeaponList& list, const Weapon* w) {
+    return std::any_of(list.begin(), list.end(), [w](const engine::Ref<Weapon>& r) { return r.get() == w; });
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-template <class T>
-void eraseFirst(std::vector<T>& list, const T& value) {
-    auto it = std::find(list.begin(), list.end(), value);
+void eraseFirst(WeaponList& list, const Weapon* w) {
+    auto it =
+        std::find_if(list.begin(), list.end(), [w](const engine::Ref<Weapon>& r) { return r.get() == w; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -27,9 +32,10 @@ bool activeInScene(const Weapon& w) {
     return w.sceneObject().activeInHierarchy();
 }
 
-// Whether a configuration is meant for the weapon made from `made`'s template.
-bool configTargets(const WeaponInstancedConfig&, const Weapon&) {
-    return false;
+// Whether a configuration is meant for the weapon made from this template (its asset loaded already).
+bool configTargets(const WeaponInstancedConfig& config, const Weapon& weaponTemplate) {
+    engine::Object* asset = config.targetRef.Asset();
+    return asset && (asset == &weaponTemplate || asset == &weaponTemplate.sceneObject());
 }
 }  // namespace
 
@@ -83,10 +89,10 @@ void CharacterHandleWeapon::initialAbility() {
         _currentWeapons.clear();
         for (std::size_t g = 0; g < DatabaseWeapon.size() && g < _storageWeapons.size(); ++g)
             if (DatabaseWeapon[g].isUseOnInnital)
-                for (Weapon* w : _storageWeapons[g]) _currentWeapons.push_back(w);
+                for (auto& w : _storageWeapons[g]) _currentWeapons.push_back(w);
     } else {
         for (WeaponGroupIntance& group : DatabaseWeapon) {
-            std::vector<Weapon*> stored;
+            WeaponList stored;
             for (WeaponInstanceInfo& entry : group.weapons) {
                 Weapon* w = entry.IntialWeapon.get();
                 if (!w) continue;
@@ -107,8 +113,8 @@ void CharacterHandleWeapon::initialAbility() {
                 w->factorSpeed = factorSpeed;
                 w->anchorRotation = entry.AnchorGunToRotate;
                 w->parrentGroup = &group;
-                if (group.isUseOnInnital) _currentWeapons.push_back(w);
-                stored.push_back(w);
+                if (group.isUseOnInnital) _currentWeapons.emplace_back(w);
+                stored.emplace_back(w);
                 w->initDone();
             }
             _storageWeapons.push_back(std::move(stored));
@@ -131,13 +137,15 @@ void CharacterHandleWeapon::ShootStart() {
     if (_currentWeapons.empty()) return;
     isShooting = true;
     for (std::size_t i = _currentWeapons.size(); i-- > 0;)
-        if (i < _currentWeapons.size()) _currentWeapons[i]->InputStartResult(countShooting);
+        if (i < _currentWeapons.size())
+            if (Weapon* w = _currentWeapons[i].get()) w->InputStartResult(countShooting);
 }
 
 void CharacterHandleWeapon::ShootStop() {
     // Each stop calls back into `triggerStopWeapon`, which may take the weapon just visited out of the list.
     for (std::size_t i = _currentWeapons.size(); i-- > 0;)
-        if (i < _currentWeapons.size()) _currentWeapons[i]->InputStop();
+        if (i < _currentWeapons.size())
+            if (Weapon* w = _currentWeapons[i].get()) w->InputStop();
     ShootStopComon();
 }
 
@@ -149,12 +157,12 @@ void CharacterHandleWeapon::ShootStopComon() {
 
 int CharacterHandleWeapon::groupOf(const Weapon* pWeapon) const {
     for (std::size_t g = 0; g < _storageWeapons.size(); ++g)
-        if (contains(_storageWeapons[g], const_cast<Weapon*>(pWeapon))) return static_cast<int>(g);
+        if (contains(_storageWeapons[g], pWeapon)) return static_cast<int>(g);
     return -1;
 }
 
 bool CharacterHandleWeapon::isCurrent(const Weapon* pWeapon) const {
-    return contains(_currentWeapons, const_cast<Weapon*>(pWeapon));
+    return contains(_currentWeapons, pWeapon);
 }
 
 void CharacterHandleWeapon::triggerStopWeapon(Weapon* pWeapon) {
@@ -177,9 +185,12 @@ void CharacterHandleWeapon::triggerStopWeapon(Weapon* pWeapon) {
         ++advances;
     } while (advances < 101 && static_cast<std::size_t>(indexGroup) < DatabaseWeapon.size() &&
              DatabaseWeapon[static_cast<std::size_t>(indexGroup)].skipChangeWeapon);
-    for (Weapon* w : _storageWeapons[static_cast<std::size_t>(indexGroup)]) {
-        if (isCurrent(w) || !activeInScene(*w)) continue;
-        _currentWeapons.push_back(w);
+    // A copy: starting a weapon may call back into the handler.
+    const WeaponList next = _storageWeapons[static_cast<std::size_t>(indexGroup)];
+    for (const engine::Ref<Weapon>& ref : next) {
+        Weapon* w = ref.get();
+        if (!w || isCurrent(w) || !activeInScene(*w)) continue;
+        _currentWeapons.emplace_back(w);
         if (isShooting) w->InputStartResult(countShooting);
     }
 }
@@ -193,20 +204,21 @@ void CharacterHandleWeapon::triggerNotEngough(Weapon* pWeapon) {
     if (!_currentWeapons.empty()) return;
     for (auto& stored : _storageWeapons) {
         std::vector<Weapon*> ready;
-        for (Weapon* w : stored)
-            if (w->isReady() && (w->CurrentState() == WeaponState::WeaponIdle ||
-                                 w->CurrentState() == WeaponState::WeaponStop))
+        for (auto& ref : stored)
+            if (Weapon* w = ref.get(); w && w->isReady() &&
+                                       (w->CurrentState() == WeaponState::WeaponIdle ||
+                                        w->CurrentState() == WeaponState::WeaponStop))
                 ready.push_back(w);
         if (ready.empty()) continue;
         for (Weapon* w : ready) {
-            _currentWeapons.push_back(w);
+            _currentWeapons.emplace_back(w);
             w->InputStartResult(countShooting);
         }
         break;
     }
     if (!_currentWeapons.empty()) return;
     for (WeaponInstanceInfo* entry : InitialWeapons())
-        if (Weapon* w = entry->IntancedWeapon.get()) _currentWeapons.push_back(w);
+        if (Weapon* w = entry->IntancedWeapon.get()) _currentWeapons.emplace_back(w);
     ShootStop();
 }
 
@@ -225,17 +237,20 @@ TriggerWeaponState CharacterHandleWeapon::checkTriggerHandleWeapon(const std::st
         WeaponGroupIntance& group = DatabaseWeapon[g];
         if (!contains(group.triggerToForceChange, pTrigger)) continue;
         group.onStart.invoke();
-        for (Weapon* w : _storageWeapons[g]) {
-            if (isCurrent(w)) continue;
-            holdWeapon.push_back(w);
-            _currentWeapons.push_back(w);
+        const WeaponList stored = _storageWeapons[g];
+        for (const engine::Ref<Weapon>& ref : stored) {
+            Weapon* w = ref.get();
+            if (!w || isCurrent(w)) continue;
+            holdWeapon.emplace_back(w);
+            _currentWeapons.emplace_back(w);
             if (isShooting) started |= w->InputStartResult(countShooting);
         }
     }
     for (std::size_t i = _currentWeapons.size(); i-- > 0;) {
         if (i >= _currentWeapons.size()) continue;
-        Weapon* w = _currentWeapons[i];
-        if (w->parrentGroup && contains(w->parrentGroup->triggerToForceDisable, pTrigger)) w->InputStop();
+        Weapon* w = _currentWeapons[i].get();
+        if (w && w->parrentGroup && contains(w->parrentGroup->triggerToForceDisable, pTrigger))
+            w->InputStop();
     }
     if (shoortOnStart && !_currentWeapons.empty() && (!insideScreenRequire || insideField())) ShootStart();
     for (auto& child : handleChilds)
@@ -252,10 +267,12 @@ std::vector<Weapon*> CharacterHandleWeapon::triggerAndGetReactionWeapon(
     const std::string& pTrigger, engine::graph::Blackboard* pParentVars) {
     std::vector<Weapon*> out;
     for (std::size_t i = _currentWeapons.size(); i-- > 0;)
-        if (_currentWeapons[i]->boosterGetReaction(pTrigger, pParentVars)) out.push_back(_currentWeapons[i]);
+        if (Weapon* w = _currentWeapons[i].get(); w && w->boosterGetReaction(pTrigger, pParentVars))
+            out.push_back(w);
     for (std::size_t i = holdWeapon.size(); i-- > 0;)
-        if (!isCurrent(holdWeapon[i]) && holdWeapon[i]->boosterGetReaction(pTrigger, pParentVars))
-            out.push_back(holdWeapon[i]);
+        if (Weapon* w = holdWeapon[i].get();
+            w && !isCurrent(w) && w->boosterGetReaction(pTrigger, pParentVars))
+            out.push_back(w);
     for (auto& child : handleChilds)
         if (CharacterHandleWeapon* c = child.get()) {
             std::vector<Weapon*> more = c->triggerAndGetReactionWeapon(pTrigger, pParentVars);
@@ -271,17 +288,19 @@ void CharacterHandleWeapon::triggerChangeWeapon(const std::string& pTrigger) {
 
 void CharacterHandleWeapon::TriggerFromAnimator(const engine::AnimationEvent& pEvent) {
     for (std::size_t i = 0; i < _currentWeapons.size(); ++i)
-        _currentWeapons[i]->onTrigger(pEvent.stringParameter);
+        if (Weapon* w = _currentWeapons[i].get()) w->onTrigger(pEvent.stringParameter);
 }
 
 void CharacterHandleWeapon::setTarget(engine::SceneObject* pTargetDirection) {
     _targetDirection = pTargetDirection;
-    for (Weapon* w : _currentWeapons) w->TargetDirection(pTargetDirection);
+    for (auto& w : _currentWeapons)
+        if (w) w->TargetDirection(pTargetDirection);
 }
 
 void CharacterHandleWeapon::IsRandom(bool value) {
     _isRandom = value;
-    for (Weapon* w : _currentWeapons) w->IsRandom(value);
+    for (auto& w : _currentWeapons)
+        if (w) w->IsRandom(value);
 }
 
 // ---- damage and factors
@@ -290,7 +309,8 @@ void CharacterHandleWeapon::IsRandom(bool value) {
 void CharacterHandleWeapon::FixDamage(int value) {
     if (value != 0)
         for (auto& stored : _storageWeapons)
-            for (Weapon* w : stored) w->FixDamage(value);
+            for (auto& w : stored)
+                if (w) w->FixDamage(value);
     for (auto& holder : damageOnTouchExtension)
         if (engine::SceneObject* o = holder.get())
             for (DamageOnTouch* d : o->getComponentsInChildren<DamageOnTouch>(true)) d->DamageCaused = value;
@@ -301,7 +321,8 @@ void CharacterHandleWeapon::setData(const std::vector<WeaponInstancedConfig>& pD
     cacheWeaponData = pDatas;
     if (!isInit) return;
     for (auto& stored : _storageWeapons)
-        for (Weapon* w : stored) {
+        for (auto& ref : stored) {
+            Weapon* w = ref.get();
             auto made = weaponPaths.find(w);
             if (made == weaponPaths.end() || !made->second) continue;
             for (WeaponInstancedConfig& config : cacheWeaponData)
@@ -319,13 +340,15 @@ std::vector<WeaponInstanceInfo*> CharacterHandleWeapon::InitialWeapons() {
 
 void CharacterHandleWeapon::setFactorSpeedWeapon(float pFactor) {
     for (auto& stored : _storageWeapons)
-        for (Weapon* w : stored) w->factorSpeed = pFactor;
+        for (auto& w : stored)
+            if (w) w->factorSpeed = pFactor;
     factorSpeed = pFactor;
 }
 
 void CharacterHandleWeapon::setFactorDamageWeapon(float pFactor) {
     for (auto& stored : _storageWeapons)
-        for (Weapon* w : stored) w->factorDamage = pFactor;
+        for (auto& w : stored)
+            if (w) w->factorDamage = pFactor;
 }
 
 void CharacterHandleWeapon::addBoosterDamage(float pFactor) {
@@ -459,8 +482,9 @@ void CharacterHandleWeapon::OnVxEvent(MessageGamePlayEvent e) {
 void CharacterHandleWeapon::onRespawn() {
     if (isShooting) ShootStop();
     for (auto& stored : _storageWeapons)
-        for (Weapon* w : stored)
-            for (IRespawn* r : w->getComponents<IRespawn>()) r->onRespawn();
+        for (auto& w : stored)
+            if (w)
+                for (IRespawn* r : w->getComponents<IRespawn>()) r->onRespawn();
     _targetDirection = nullptr;
     isSupering = false;
     firstShoot = true;

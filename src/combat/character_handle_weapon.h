@@ -9,6 +9,8 @@
 
 #include "combat/character.h"
 #include "combat/weapon.h"
+#include "combat/weapon_attack_event.h"
+#include "combat/weapon_group.h"
 #include "core/event_manager.h"
 #include "engine/graph/blackboard.h"
 #include "engine/render/renderer.h"
@@ -41,9 +43,9 @@ public:
     std::vector<WeaponGroupIntance> DatabaseWeapon;
     float blockTimeDropBooster = 0;
     bool isShooting = false;
-    std::vector<Weapon*> countShooting;
-    std::vector<Weapon*> _currentWeapons;
-    std::vector<std::vector<Weapon*>> _storageWeapons;
+    std::vector<engine::Ref<Weapon>> countShooting;
+    std::vector<engine::Ref<Weapon>> _currentWeapons;
+    std::vector<std::vector<engine::Ref<Weapon>>> _storageWeapons;
     std::vector<engine::Ref<engine::SceneObject>> damageOnTouchExtension;
     std::vector<engine::Ref<CharacterHandleWeapon>> handleChilds;
     engine::Ref<engine::SceneObject> modelBooster;
@@ -62,7 +64,7 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> icons;
     engine::Ref<engine::SceneObject> circleStatus;
     engine::Color circle{1, 1, 1, 1};
-    std::vector<Weapon*> holdWeapon;
+    std::vector<engine::Ref<Weapon>> holdWeapon;
     float currentDurationSuper = 0;
     std::vector<engine::Ref<CharacterHandleWeapon>> anotherPlane;
     int cacheLevelBooster = 0;

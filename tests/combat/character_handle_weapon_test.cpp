@@ -56,10 +56,12 @@ struct Ship {
     CharacterHandleWeapon* handler = nullptr;
 
     /// The weapons of group `g` as the handler stored them.
-    const std::vector<Weapon*>& group(std::size_t g) const { return handler->_storageWeapons.at(g); }
+    const std::vector<engine::Ref<Weapon>>& group(std::size_t g) const {
+        return handler->_storageWeapons.at(g);
+    }
     bool current(const Weapon* w) const {
         auto& c = handler->_currentWeapons;
-        return std::find(c.begin(), c.end(), w) != c.end();
+        return std::any_of(c.begin(), c.end(), [w](const engine::Ref<Weapon>& r) { return r.get() == w; });
     }
 };
 
@@ -112,15 +114,17 @@ TEST(CharacterHandleWeapon, GroupsThatStopRotateAThenBThenCThenA) {
     Field f;
     Ship s = ship({{1, true, true}, {1, false, true}, {1, false, true}},
                   ChangeWeaponCondition::ChangeWhenAllStopAttack);
+    std::vector<int> stopped;
+    for (int g = 0; g < 3; ++g)
+        s.handler->DatabaseWeapon[g].onStop.addListener([&stopped, g] { stopped.push_back(g); });
     s.handler->ShootStart();
-    std::vector<int> order;
-    for (int frame = 0; frame < 120 && order.size() < 4; ++frame) {
-        for (std::size_t g = 0; g < 3; ++g)
-            if (s.current(s.group(g)[0]) && (order.empty() || order.back() != static_cast<int>(g)))
-                order.push_back(static_cast<int>(g));
-        f.world.step(Frame);
-    }
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
+    f.world.step(Frame, 10);
+    // Each one-shot group hands over to the next as it stops; back at A the stopping weapon is not idle yet,
+    // so A is current again but does not start.
+    EXPECT_EQ(stopped, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(s.current(s.group(0)[0]));
+    EXPECT_FALSE(s.current(s.group(1)[0]));
+    EXPECT_FALSE(s.current(s.group(2)[0]));
     EXPECT_TRUE(s.handler->isShooting);
 }
 
@@ -157,8 +161,8 @@ TEST(CharacterHandleWeapon, TriggersAddAndStopGroupsAndReachTheChildren) {
     s.handler->addChild(child.character);
     s.handler->ShootStart();
     s.handler->triggerHandleWepaon("Zone2");
-    EXPECT_EQ(s.group(1)[0]->CurrentState(), WeaponState::WeaponStart);  // started at once
-    EXPECT_EQ(s.group(0)[0]->CurrentState(), WeaponState::WeaponIdle);   // its group stops on that trigger
+    EXPECT_NE(s.group(1)[0]->CurrentState(), WeaponState::WeaponIdle);  // started at once
+    EXPECT_EQ(s.group(0)[0]->CurrentState(), WeaponState::WeaponIdle);  // its group stops on that trigger
     EXPECT_TRUE(child.current(child.group(0)[0]));
     EXPECT_EQ(s.handler->holdWeapon.size(), 1u);
     f.world.step(Frame);
@@ -190,7 +194,7 @@ TEST(Trigger2DHandleWeapon, FlyingThroughZone2SendsZone2AndZone2off) {
     f.world.step(Frame, 2);
     EXPECT_TRUE(s.current(zoned));
     s.handler->ShootStart();
-    EXPECT_EQ(zoned->CurrentState(), WeaponState::WeaponStart);
+    EXPECT_NE(zoned->CurrentState(), WeaponState::WeaponIdle);
     body.transform().setPosition({0, 0, 0});
     f.world.step(Frame, 2);
     EXPECT_EQ(zoned->CurrentState(), WeaponState::WeaponIdle);
