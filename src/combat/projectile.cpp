@@ -20,6 +20,46 @@ constexpr std::string_view BlockMark = "[block]";
 void face(engine::Transform& t, engine::Vector2 direction) {
     TranformExtension::RotationDirect2D(t, direction, TranformExtension::FacingDirection::DOWN);
 }
+
+bool identity(const engine::Transform& t) {
+    const engine::Quaternion q = t.rotation();
+    const engine::Vector3 s = t.lossyScale();
+    return q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 && s.y == 1 && s.z == 1;
+}
+
+/// Puts the object at a world position; under a parent at the origin's pose (a pool's parking object), the
+/// world position is the local one offset.
+void place(engine::Transform& t, engine::Vector3 world) {
+    engine::Transform* parent = t.parent();
+    if (!parent) {
+        t.setLocalPosition(world);
+    } else if (identity(*parent)) {
+        t.setLocalPosition(world - parent->position());
+    } else {
+        t.setPosition(world);
+    }
+}
+
+/// Whether `a` points the way of the unit vector `way`.
+bool sameWay(engine::Vector2 a, engine::Vector2 way) {
+    const float cross = a.x * way.y - a.y * way.x;
+    const float dot = a.x * way.x + a.y * way.y;
+    return dot > 0 && std::abs(cross) <= 1e-6f * dot;
+}
+
+/// Faces `direction` (local up along it) and remembers the way faced.
+void faceAlong(engine::Transform& t, engine::Vector2 direction, engine::Vector2& faced) {
+    faced = direction.normalized();
+    const engine::Quaternion q = t.localRotation();
+    engine::Transform* parent = t.parent();
+    if (q.x == 0 && q.y == 0 && (!parent || identity(*parent))) {
+        // A flat turn about the view axis, without going through Euler angles.
+        const float half = 0.5f * (std::atan2(direction.y, direction.x) - 1.5707963f);
+        t.setLocalRotation({0, 0, std::sin(half), std::cos(half)});
+        return;
+    }
+    face(t, direction);
+}
 }  // namespace
 
 void SpeedStepRun::play(const SpeedModule* const* pSteps, int pCount, float& value) {
@@ -136,8 +176,10 @@ void Projectile::onEnable() {
     f.isAngularX = isAngularX;
     f.moveToTarget = MovetoTarget;
     f.hasModules = !movementModules.empty();
+    f.moduleCount = static_cast<std::uint8_t>(std::min<std::size_t>(movementModules.size(), 255));
+    for (std::size_t k = 0; k < 2; ++k)
+        f.modules[k] = k < movementModules.size() ? movementModules[k] : nullptr;
     f.hasTurning = !turning_.empty();
-    f.faced = false;
     damage = getComponent<DamageOnTouch>();
     if (ProjectileSystem* s = ProjectileSystem::Instance()) s->add(*this);
     if (delayMove != 0) {
@@ -192,7 +234,7 @@ void Projectile::setDirectionAxis(engine::Vector2 direction, engine::Vector2) {
     for (IMovementProjectile* m : movementModules) m->setDirection(direction);
     ProjectileFlight& f = flight();
     f.direction = direction.normalized();
-    f.faced = false;
+    f.faceDir = f.direction;
     f.velocityX = engine::Random::range(velocityXRandom.x, velocityXRandom.y);
     f.currentVelocityX = 0;
     if (isAngularX) {
@@ -257,7 +299,6 @@ void Projectile::setSplineMove(const BezierSplineRaw& pSpline) {
         face(p->transform(), v);
         ProjectileFlight& f = p->flight();
         f.direction = v.normalized();
-        f.faced = false;
         f.ignoreMove = false;
     });
     RootMotionController::runAction(&sceneObject(), {walk});
@@ -265,7 +306,7 @@ void Projectile::setSplineMove(const BezierSplineRaw& pSpline) {
 
 void Projectile::Movement() {
     if (slot_ < 0) return;
-    if (ProjectileSystem* s = ProjectileSystem::InstanceRaw()) s->fly(*this, time()->deltaTime());
+    if (ProjectileSystem* s = ProjectileSystem::InstanceRaw()) s->fly(*this, *live_, time()->deltaTime());
 }
 
 // ---- ProjectileSystem ----
@@ -337,6 +378,14 @@ void ProjectileSystem::step() {
     const float engineDt = engine::Time::deltaTime();
     const std::int64_t frame = engine::Time::frameCount();
     for (std::size_t i = 0; i < flights_.size();) {
+        // The records are packed; the transforms they write are not: ask for those a few bullets ahead.
+        if (i + 8 < flights_.size()) {
+            const char* ahead = reinterpret_cast<const char*>(flights_[i + 8].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+            if (IMovementProjectile* m = flights_[i + 8].modules[0]) __builtin_prefetch(m);
+        }
         if (stepOne(i, engineDt, frame)) ++i;
     }
 }
@@ -402,29 +451,33 @@ bool ProjectileSystem::stepOne(std::size_t i, float engineDt, std::int64_t frame
         return p->slot_ == static_cast<int>(i);
     }
     if (f->ignoreMove) return true;
-    fly(*p, dt);
-    return p->slot_ == static_cast<int>(i);
+    fly(*p, *f, dt);
+    return i < flights_.size() && flights_[i].projectile == p;
 }
 
-void ProjectileSystem::fly(Projectile& bullet, float dt) {
+void ProjectileSystem::fly(Projectile& bullet, ProjectileFlight& flight, float dt) {
     Projectile* p = &bullet;
-    ProjectileFlight* f = p->live_;
+    ProjectileFlight* f = &flight;
     auto still = [p]() -> ProjectileFlight* { return p->slot_ < 0 ? nullptr : p->live_; };
 
     engine::Transform& t = *f->transform;
-    engine::Vector3 pos3 = t.position();
+    // Untouched since our last write, the transform is where we put it: no pose to work out again.
+    const bool touched = t.changeCount() != f->seenChange;
+    const engine::Vector3 pos3 = touched ? t.position() : f->lastPos;
     engine::Vector2 pos = pos3.xy();
+    float z = pos3.z;
 
-    // The common bullet: straight at its speed, already facing its way.
+    // The common bullet: straight at its speed, facing its way already unless something turned it.
     if (!f->hasModules && !f->moveToTarget && !f->moveSin && !f->isAngularX) {
         const engine::Vector2 s = f->direction * (f->currentSpeed * dt);
         f->cachePos += s;
         f->currentTime += dt;
-        if (s.x != 0 || s.y != 0) t.setPosition({pos.x + s.x, pos.y + s.y, pos3.z});
-        if (dt != 0 && (!f->faced || t.changeCount() != f->seenChange)) {
-            if (s.x != 0 || s.y != 0) face(t, s);
-            f->faced = true;
+        if (s.x != 0 || s.y != 0) {
+            pos += s;
+            place(t, {pos.x, pos.y, z});
+            if (touched || !sameWay(s, f->faceDir)) faceAlong(t, s, f->faceDir);
         }
+        f->lastPos = {pos.x, pos.y, z};
         f->seenChange = t.changeCount();
         return;
     }
@@ -435,19 +488,26 @@ void ProjectileSystem::fly(Projectile& bullet, float dt) {
         if (to.magnitude() <= dt * f->currentSpeed) {
             p->onMoveToTarget.invoke();
             if (!(f = still())) return;
+            if (t.changeCount() != f->seenChange) {
+                const engine::Vector3 now = t.position();
+                pos = now.xy();
+                z = now.z;
+            }
         }
     }
 
     const engine::Vector2 start = pos;
     bool noTurn = false, blocked = false;
-    for (IMovementProjectile* m : p->movementModules) {
+    const std::size_t count = f->moduleCount;
+    for (std::size_t k = 0; k < count; ++k) {
+        IMovementProjectile* m = k < 2 ? f->modules[k] : p->movementModules[k];
         m->setSpeed(f->currentSpeed);
         engine::Vector2 d = m->movementStep(dt);
         if (!(f = still())) return;
         if (m->isBlockRotation()) noTurn = true;
         if (d.x != 0 || d.y != 0) {
             pos += d;
-            t.setPosition({pos.x, pos.y, t.position().z});
+            place(t, {pos.x, pos.y, z});  // later modules read where it is
         }
         f->cachePos += d;
         if (m->isBlock() && m->IsEnable()) {
@@ -455,8 +515,6 @@ void ProjectileSystem::fly(Projectile& bullet, float dt) {
             break;
         }
     }
-    // A module may move the object by other means (a body): the facing reads where it is now.
-    pos = t.position().xy();
     if (!blocked) {
         const engine::Vector2 s = f->direction * (f->currentSpeed * dt);
         pos += s;
@@ -466,20 +524,20 @@ void ProjectileSystem::fly(Projectile& bullet, float dt) {
             const engine::Vector3 right = t.right();
             const float w = std::sin(f->currentTime * f->frequency) * f->magnitude;
             pos = f->cachePos + engine::Vector2{right.x, right.y} * w;
-            t.setPosition({pos.x, pos.y, 0});
-        } else {
-            if (f->isAngularX) {
-                const engine::Vector2 side = engine::Vector2{-f->direction.y, f->direction.x}.normalized();
-                pos += side * (f->currentVelocityX * dt);
-            }
-            t.setPosition({pos.x, pos.y, t.position().z});
+            z = 0;
+        } else if (f->isAngularX) {
+            const engine::Vector2 side = engine::Vector2{-f->direction.y, f->direction.x}.normalized();
+            pos += side * (f->currentVelocityX * dt);
         }
+        place(t, {pos.x, pos.y, z});
     }
     if (dt != 0 && !f->moveSin && !f->ignoreMove && !noTurn) {
-        const engine::Vector2 moved = t.position().xy() - start;
-        if (moved.x != 0 || moved.y != 0) face(t, moved);
+        const engine::Vector2 moved = pos - start;
+        if ((moved.x != 0 || moved.y != 0) && (touched || !sameWay(moved, f->faceDir)))
+            faceAlong(t, moved, f->faceDir);
     }
-    f->faced = false;
+    f->lastPos = {pos.x, pos.y, z};
+    f->seenChange = t.changeCount();
 }
 
 }  // namespace VexaEngine::Space

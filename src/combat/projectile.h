@@ -115,9 +115,14 @@ struct ProjectileFlight {
     bool moveToTarget = false;
     bool hasModules = false;
     bool hasTurning = false;
-    /// Facing already along `direction` and nothing else moved the transform since.
-    bool faced = false;
-    std::uint32_t seenChange = 0;
+    /// The modules in priority order, up to two held here so the loop reaches them without the bullet.
+    std::uint8_t moduleCount = 0;
+    IMovementProjectile* modules[2] = {};
+    /// The way last faced, and the transform's change count and position after the last step: a transform
+    /// nobody else moved since is not read back.
+    engine::Vector2 faceDir;
+    std::uint32_t seenChange = ~0u;
+    engine::Vector3 lastPos;
 
     SpeedStepRun ramp;     // `Speed` ramp
     SpeedStepRun drift;    // sideways drift
@@ -291,7 +296,7 @@ private:
     /// One bullet's frame; true when the record at `i` is still that bullet's.
     bool stepOne(std::size_t i, float engineDt, std::int64_t frame);
     /// The movement step of a flying bullet by `dt` seconds.
-    void fly(Projectile& p, float dt);
+    void fly(Projectile& p, ProjectileFlight& f, float dt);
 
     std::vector<ProjectileFlight> flights_;
     std::vector<Clock> clocks_;

@@ -101,25 +101,30 @@ void TriangleMovement::setDirection(engine::Vector2 pDir) {
     dir = pDir;
     if (engine::Vector2::angle(axis, pDir) > 90) axis = -axis;
     axis = axis.normalized();
+    // The axis and the bearing hold for the whole flight: the front's geometry is worked out once.
+    const engine::Vector2 a = axis.normalized();
+    const engine::Vector2 d = dir.normalized();
+    // Square to the axis the front never reaches it (tan 90): such a bullet flies straight at `Speed`.
+    square_ = std::abs(engine::Vector2::dot(a, d)) < 1e-4f;
+    if (square_) {
+        perUnit_ = d;
+        return;
+    }
+    engine::Vector2 side{-axis.y, axis.x};
+    if (engine::Vector2::angle(side, dir) >= 90) side = -side;
+    const float t = engine::Vector2::angle(a, d) * engine::mathf::Deg2Rad;
+    perUnit_ = a + side * std::tan(t);
 }
 
 engine::Vector2 TriangleMovement::movementStep(float dt) {
     const float before = currentPos;
     currentPos += dt * Speed;
-    const engine::Vector2 a = axis.normalized();
-    const engine::Vector2 d = dir.normalized();
-    // Square to the axis the front never reaches it (tan 90): such a bullet flies straight at `Speed`.
-    if (std::abs(engine::Vector2::dot(a, d)) < 1e-4f) {
-        const engine::Vector2 step = d * (currentPos - before);
+    if (square_) {
+        const engine::Vector2 step = perUnit_ * (currentPos - before);
         oldPos += step;
         return step;
     }
-    const engine::Vector2 along = a * currentPos;
-    engine::Vector2 side{-axis.y, axis.x};
-    if (engine::Vector2::angle(side, dir) >= 90) side = -side;
-    const float t = engine::Vector2::angle(a, d) * engine::mathf::Deg2Rad;
-    const engine::Vector2 offset = side * (std::tan(t) * currentPos);
-    const engine::Vector2 p = cachePos + along + offset;
+    const engine::Vector2 p = cachePos + perUnit_ * currentPos;
     const engine::Vector2 result = p - oldPos;
     oldPos = p;
     return result;

@@ -118,6 +118,7 @@ public:
 
     void setDirection(engine::Vector2 pDir) override;
     void setSpeed(float pSpeed) override { Speed = pSpeed; }
+
     engine::Vector2 Movement() override { return movementStep(time()->deltaTime()); }
     engine::Vector2 movementStep(float dt) override;
     bool isBlock() override { return true; }
@@ -127,6 +128,11 @@ public:
 
 protected:
     void onDisable() override { currentPos = 0; }
+
+private:
+    /// Worked out at each direction: where a unit of advance puts the bullet, and whether it flies straight.
+    engine::Vector2 perUnit_;
+    bool square_ = false;
 };
 
 /// A formation mark on a bullet; it moves nothing.
