@@ -80,8 +80,9 @@ struct Wave {
                 {engine::Random::range(-Half, Half), engine::Random::range(-Half, Half), 0});
             auto& h = o.addComponent<Health>();
             h.MaxiumHealth = h.InitialHealth = 2000000000;
+            h.InvulnerableIfOutSide = false;
             h.onTakenDamage.addListener([this](int) { ++hits; });
-            o.addComponent<engine::BoxCollider2D>().setSize({1.5f, 1.5f});
+            o.addComponent<engine::BoxCollider2D>().setSize({0.9f, 0.9f});
             auto& body = o.addComponent<engine::Rigidbody2D>();
             body.setBodyType(engine::RigidbodyType2D::Kinematic);
             body.setVelocity({i % 2 ? 1.0f : -1.0f, 0});
