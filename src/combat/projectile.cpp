@@ -204,6 +204,7 @@ void Projectile::startSpeed() {
 }
 
 void Projectile::onDisable() {
+    ++life_;
     if (slot_ >= 0)
         if (ProjectileSystem* s = ProjectileSystem::InstanceRaw()) s->remove(*this);
     ProjectileFlight& f = flight();

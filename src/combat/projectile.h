@@ -205,6 +205,8 @@ public:
     /// The sideways drift ramp is running.
     bool seqXRunning() const { return flight().drift.running(); }
     bool flying() const { return slot_ >= 0; }
+    /// Counts the lives: a holder that noted it knows a bullet it fired from one reused for another shot.
+    std::uint32_t life() const { return life_; }
 
     virtual bool onSpeedConstraintFeature() { return true; }
     virtual float CurrentSpeed() const { return flight().currentSpeed; }
@@ -263,6 +265,7 @@ private:
     ProjectileFlight* live_ = nullptr;
     int slot_ = -1;
     bool modulesFound_ = false;
+    std::uint32_t life_ = 0;
 };
 
 /// Steps every flying bullet of its scene once a frame, in one loop over packed records.
