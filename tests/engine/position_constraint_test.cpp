@@ -7,7 +7,7 @@
 using namespace engine;
 
 TEST(PositionConstraint, FollowsItsFirstLiveSourceAfterTheFrame) {
-    testing::World world;
+    engine::testing::World world;
     auto& gun = SceneObject::create("Gun");
     auto& flash = SceneObject::create("Flash");
     auto& follow = flash.addComponent<PositionConstraint>();
