@@ -27,8 +27,9 @@ TEST(PositionConstraint, FollowsItsFirstLiveSourceAfterTheFrame) {
     EXPECT_FLOAT_EQ(flash.transform().position().x, 2);
 
     follow.constraintActive = true;
-    Object::destroy(&gun);
+    Object::destroy(&gun);  // at the end of this frame, after the last follow
     world.step();
+    flash.transform().setPosition({9, 9, 0});
     world.step();
-    EXPECT_FLOAT_EQ(flash.transform().position().x, 2);  // a destroyed source is not followed
+    EXPECT_FLOAT_EQ(flash.transform().position().x, 9);  // a destroyed source is not followed
 }
