@@ -53,9 +53,12 @@ void faceAlong(engine::Transform& t, engine::Vector2 direction, engine::Vector2&
     const engine::Quaternion q = t.localRotation();
     engine::Transform* parent = t.parent();
     if (q.x == 0 && q.y == 0 && (!parent || identity(*parent))) {
-        // A flat turn about the view axis, without going through Euler angles.
-        const float half = 0.5f * (std::atan2(direction.y, direction.x) - 1.5707963f);
-        t.setLocalRotation({0, 0, std::sin(half), std::cos(half)});
+        // A flat turn about the view axis taking up to `faced`: its half angle from the cosine (faced.y) and
+        // the sine (-faced.x), without trigonometry.
+        const float c = std::clamp(faced.y, -1.0f, 1.0f);
+        float sinHalf = std::sqrt(std::max(0.0f, (1 - c) * 0.5f));
+        if (faced.x > 0) sinHalf = -sinHalf;
+        t.setLocalRotation({0, 0, sinHalf, std::sqrt(std::max(0.0f, (1 + c) * 0.5f))});
         return;
     }
     face(t, direction);
