@@ -7,6 +7,9 @@
 
 namespace VexaEngine::Space {
 
+class Weapon;
+class WeaponInstanceInfo;
+
 class CharacterHandleWeapon : public CharacrerAbility, public IRespawn {
 public:
     int fixDamage = 0;
@@ -23,6 +26,12 @@ public:
     void setData(const std::vector<WeaponInstancedConfig>& pConfigs) { weaponConfigs = pConfigs; }
     void addChild(Character* pChild) override { childs.emplace_back(pChild); }
     void onRespawn() override {}
+    /// A weapon has stopped.
+    void triggerStopWeapon(Weapon*) {}
+    /// A weapon is short of ammunition.
+    void triggerNotEngough(Weapon*) {}
+    /// Weapon overrides change nothing on the handler.
+    void setOverrideWeapon(const std::vector<WeaponInstanceInfo>&) {}
 };
 
 }  // namespace VexaEngine::Space
