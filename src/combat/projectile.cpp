@@ -5,6 +5,7 @@
 
 #include "combat/health.h"
 #include "combat/projectile_modules.h"
+#include "combat/weapon.h"
 #include "core/math_extends.h"
 #include "engine/util/random.h"
 #include "level/bezier_walk_action.h"
@@ -159,6 +160,8 @@ void Projectile::findModules() {
     std::stable_sort(
         movementModules.begin(), movementModules.end(),
         [](IMovementProjectile* a, IMovementProjectile* b) { return a->getIndex() > b->getIndex(); });
+    // Most bullets carry no weapon: their launches then skip the search of the tree.
+    carriesWeapons_ = sceneObject().getComponentInChildren<Weapon>(true) != nullptr;
     turning_.clear();
     for (IMovementProjectile* m : movementModules)
         if (auto* c = dynamic_cast<CircleMovement*>(m)) turning_.push_back(c);
@@ -184,6 +187,14 @@ void Projectile::onEnable() {
         f.modules[k] = k < movementModules.size() ? movementModules[k] : nullptr;
     f.hasTurning = !turning_.empty();
     damage = getComponent<DamageOnTouch>();
+    // Weapons the bullet carries fire for its owner.
+    weaponChilds.clear();
+    if (carriesWeapons_)
+        for (Weapon* w : getComponentsInChildren<Weapon>()) {
+            weaponChilds.emplace_back(w);
+            w->initWithInfo(&sceneObject());
+            if (w->Owner()) w->initDone();
+        }
     if (ProjectileSystem* s = ProjectileSystem::Instance()) s->add(*this);
     if (delayMove != 0) {
         flight().currentDelayMove = delayMove;
@@ -258,8 +269,27 @@ void Projectile::setOwner(Character* pOwner) {
     mine->timeLineParent = pOwner ? pOwner->time() : nullptr;
     if (slot_ >= 0)
         if (ProjectileSystem* s = ProjectileSystem::InstanceRaw()) flight().clock = s->clockOf(*this);
+    for (auto& ref : weaponChilds)
+        if (Weapon* w = ref.get()) {
+            const bool had = w->Owner() != nullptr;
+            w->Owner(pOwner);
+            if (!had && sceneObject().activeInHierarchy()) w->initDone();
+        }
     for (auto& ref : childs)
         if (Projectile* c = ref.get()) c->setOwner(pOwner);
+}
+
+void Projectile::setWeapon(Weapon* pWeapon) {
+    weapon = pWeapon;
+    for (auto& ref : childs)
+        if (Projectile* c = ref.get()) c->setWeapon(pWeapon);
+}
+
+void Projectile::setData(const BulletInstancedConfig& pData) {
+    data = pData;
+    Speed = pData.speedBullet;
+    for (VexaVariableConfigGroup& group : data->propEdits)
+        for (VexaVariableConfig& edit : group.propEdits) edit.setValue(&sceneObject());
 }
 
 void Projectile::setTimeGroup(int group) {
@@ -275,6 +305,12 @@ void Projectile::setDamage(int damageBasic, float FactorDamage, const std::vecto
         d->factorDamage = FactorDamage;
         if (damageBasic != 0) d->DamageCaused = damageBasic;
         d->ExtraDamge(extras);
+        for (auto& ref : weaponChilds)
+            if (Weapon* w = ref.get()) {
+                w->FixDamage(damageBasic);
+                if (!extras.empty()) w->extraDamage.assign(extras.begin(), extras.end());
+                w->factorDamage = FactorDamage;
+            }
     }
     for (auto& ref : childs)
         if (Projectile* c = ref.get()) c->setDamage(damageBasic, FactorDamage, extras);

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,6 @@ class Weapon;
 class Projectile;
 class CircleMovement;
 class BezierSplineRaw;
-class BulletInstancedConfig;
 
 /// A movement module: a component on the bullet asked every frame for a displacement.
 class IMovementProjectile {
@@ -179,7 +179,7 @@ public:
     std::vector<IMovementProjectile*> movementModules;
     std::vector<ISetTarget*> setTargetAbles;
     int Index = 0;
-    std::shared_ptr<BulletInstancedConfig> data;
+    std::optional<BulletInstancedConfig> data;
     engine::Ref<DamageOnTouch> damage;
     bool moveSin = false;
     float frequency = 5;
@@ -218,6 +218,7 @@ public:
     virtual void setDirectionAxis(engine::Vector2 direction, engine::Vector2 axis);
     virtual void setSplineMove(const BezierSplineRaw& pSpline);
     virtual void setOwner(Character* pOwner);
+    virtual void setWeapon(Weapon* pWeapon);
     /// One frame of flight, by the bullet's own frame time.
     virtual void Movement();
 
@@ -226,7 +227,8 @@ public:
     Character* Owner() const { return owner.get(); }
     void Owner(Character* value) { owner = value; }
     void setDamage(int damageBasic, float FactorDamage, const std::vector<DamageExtra>& extras);
-    void setData(std::shared_ptr<BulletInstancedConfig> pData);
+    /// `Speed` and the field edits of a bullet configuration.
+    void setData(const BulletInstancedConfig& pData);
     void setTarget(engine::SceneObject* pObject);
     void setIndex(int index);
     const std::vector<DamageExtra>& CacheExtras() const { return cacheExtras; }
@@ -265,6 +267,7 @@ private:
     ProjectileFlight* live_ = nullptr;
     int slot_ = -1;
     bool modulesFound_ = false;
+    bool carriesWeapons_ = false;
     std::uint32_t life_ = 0;
 };
 
