@@ -219,7 +219,7 @@ BENCHMARK(BM_FlightOnly)->ArgName("straightPercent")->Arg(60)->Arg(100)->Unit(be
 // A frame's launches as the weapons make them (about the hits plus the expired ones).
 void BM_Relaunch(benchmark::State& state) {
     Wave wave;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 400; ++i) {  // every pool instance has flown once
         wave.runtime.step(Frame);
         wave.relaunch();
     }

@@ -28,8 +28,8 @@ engine::Vector2 upTurnedBy(const engine::Transform& t) {
 
 void ignoreAsWeapon(engine::SceneObject& o, const Weapon& w) {
     const std::vector<engine::SceneObject*> ignore = w.IgnoreObjects();
-    for (engine::Component* c : o.getComponents<engine::Component>())
-        if (auto* i = dynamic_cast<IgnoreObject*>(c)) i->IgnoreObjects(ignore);
+    for (const auto& c : o.components())
+        if (auto* i = dynamic_cast<IgnoreObject*>(c.get())) i->IgnoreObjects(ignore);
 }
 
 /// Each "|"-separated part that reads as a whole number.
@@ -127,12 +127,15 @@ ProjectileMultipeWeapon::ProjectileMultipeWeapon(const ProjectileMultipeWeapon& 
       onUseEvent(o.onUseEvent),
       onPrepareBullet(o.onPrepareBullet) {}
 
+void ProjectileMultipeWeapon::selectDefault() {
+    if (!cacchePosAttachment.empty()) return;
+    if (defaultIndex == -1) defaultIndex = 0;
+    if (defaultIndex >= 0 && defaultIndex < static_cast<int>(attachMentPosStartNew.size()))
+        cacchePosAttachment.push_back(defaultIndex);
+}
+
 std::vector<ObjectGroupAttachMent*> ProjectileMultipeWeapon::AttachMentPosStart() {
-    if (cacchePosAttachment.empty()) {
-        if (defaultIndex == -1) defaultIndex = 0;
-        if (defaultIndex >= 0 && defaultIndex < static_cast<int>(attachMentPosStartNew.size()))
-            cacchePosAttachment.push_back(defaultIndex);
-    }
+    selectDefault();
     std::vector<ObjectGroupAttachMent*> out;
     out.reserve(cacchePosAttachment.size());
     for (int j : cacchePosAttachment) out.push_back(&attachMentPosStartNew[static_cast<std::size_t>(j)]);
@@ -195,10 +198,12 @@ int ProjectileMultipeWeapon::countTargetNeeded() const {
 }
 
 int ProjectileMultipeWeapon::getConsumeShoot() const {
-    auto* self = const_cast<ProjectileMultipeWeapon*>(this);
+    const_cast<ProjectileMultipeWeapon*>(this)->selectDefault();
     int total = 0;
-    for (ObjectGroupAttachMent* g : self->AttachMentPosStart())
-        total += countBulletPerAttachment * static_cast<int>(g->attachMentPosStart.size());
+    for (int j : cacchePosAttachment)
+        total +=
+            countBulletPerAttachment *
+            static_cast<int>(attachMentPosStartNew[static_cast<std::size_t>(j)].attachMentPosStart.size());
     return total;
 }
 
@@ -221,10 +226,10 @@ void ProjectileMultipeWeapon::WeaponUse() {
     onUseEvent.invoke();
     Weapon::WeaponUse();
     float delay = 0;
-    const std::vector<ObjectGroupAttachMent*> groups = AttachMentPosStart();
-    for (std::size_t j = 0; j < groups.size(); ++j) {
-        ObjectGroupAttachMent& g = *groups[j];
+    selectDefault();
+    for (std::size_t j = 0; j < cacchePosAttachment.size(); ++j) {
         const int group = cacchePosAttachment[j];
+        ObjectGroupAttachMent& g = attachMentPosStartNew[static_cast<std::size_t>(group)];
         order_.assign(g.attachMentPosStart.begin(), g.attachMentPosStart.end());
         if (g.isShuffe) ArrayExtension::Shuffle(order_);
         for (std::size_t i = 0; i < order_.size(); ++i) {

@@ -131,6 +131,8 @@ private:
         int index;
     };
 
+    /// An empty selection takes the default group.
+    void selectDefault();
     /// The selection without selecting the default group.
     int selectedCount() const { return static_cast<int>(cacchePosAttachment.size()); }
     void launch(int group, engine::SceneObject* point, int pointIndex, int index);
