@@ -13,6 +13,7 @@
 #include "combat/health.h"
 #include "combat/projectile.h"
 #include "combat/projectile_modules.h"
+#include "combat/projectile_weapon.h"
 #include "core/math_extends.h"
 #include "core/object_pooler.h"
 #include "core/time_groups.h"
@@ -236,6 +237,63 @@ void BM_Relaunch(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Relaunch)->Unit(benchmark::kMicrosecond);
+
+// A pattern gun's shot: a fan of 20 launch points, two bullets each (the second held back 0.05 s), with the
+// weapon's damage and extra entries; the bullets are given back between shots. Per bullet launched.
+void BM_PatternShot(benchmark::State& state) {
+    engine::Runtime runtime;
+    runtime.scenes().create("Bench");
+    engine::SceneObject::create("Time").addComponent<VexaEngine::Timer::TimeKeeper>();
+    auto bullet = std::make_unique<engine::SceneObject>("Bullet");
+    bullet->setActive(false);
+    bullet->addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
+    bullet->addComponent<engine::CircleCollider2D>().setIsTrigger(true);
+    bullet->addComponent<Health>().MaxiumHealth = 1;
+    bullet->addComponent<DamageOnTouch>();
+    bullet->addComponent<Projectile>().Speed = 6;
+    auto& gunObject = engine::SceneObject::create("Gun");
+    auto& pool = gunObject.addComponent<SimpleObjectPooler>();
+    pool.SceneObjectToPool = bullet.get();
+    pool.PoolSize = 100;
+    pool.FillObjectPool();
+    auto& gun = gunObject.addComponent<ProjectileMultipeWeapon>();
+    gun.countBulletPerAttachment = 2;
+    gun.delayEachProjecttile = 0.05f;
+    gun.FixDamage(40);
+    gun.extraDamage = {{DamageType::PercentCurrentDamage, 20}};
+    ObjectGroupAttachMent fan;
+    for (int i = 0; i < 20; ++i) {
+        auto& p = engine::SceneObject::create("Point", gunObject.transform());
+        p.transform().setLocalEulerAngles({0, 0, static_cast<float>(i * 9 - 90)});
+        fan.attachMentPosStart.emplace_back(&p);
+    }
+    gun.attachMentPosStartNew = {fan};
+    gun.init();
+    auto shot = [&] {
+        gun.WeaponUse();
+        for (int f = 0; f < 4; ++f) runtime.step(Frame);
+    };
+    auto giveBack = [&] {
+        for (auto& ref : *pool._pooledSceneObjects)
+            if (ref->activeSelf()) ref->setActive(false);
+    };
+    for (int i = 0; i < 20; ++i) {
+        shot();
+        giveBack();
+    }
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = gAllocations.load(std::memory_order_relaxed);
+        shot();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        state.PauseTiming();
+        giveBack();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_bullet"] = static_cast<double>(allocations) / static_cast<double>(state.iterations() * 40);
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_PatternShot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
