@@ -9,22 +9,12 @@
 
 #include "combat/projectile.h"
 #include "combat/weapon.h"
+#include "combat/weapon_group.h"
 #include "core/event_hooks.h"
 #include "core/object_pooler.h"
 #include "level/bezier_spline_raw.h"
 
 namespace VexaEngine::Space {
-
-/// One attachment group: its launch points and, when set, its own pool.
-class ObjectGroupAttachMent {
-public:
-    engine::Ref<ObjectPooler> pooler;
-    /// Range (x to y) of the random delay in seconds before each launch point of the group fires.
-    engine::Vector2 randomOffset;
-    /// The launch points fire in a fresh random order at every shot.
-    bool isShuffe = false;
-    std::vector<engine::Ref<engine::SceneObject>> attachMentPosStart;
-};
 
 /// A path in the weapon's local space that every bullet of a pattern gun walks.
 class WeaponTrajectorPath : public engine::Component {
