@@ -9,7 +9,6 @@
 #include "core/scene_object_extensions.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/util/random.h"
 #include "presentation/actions/root_motion_controller.h"
 #include "presentation/actions/sequences.h"
@@ -22,42 +21,6 @@ using namespace VexaCustomAction;
 namespace {
 constexpr float RayLength = 20;
 
-// A bullet's own flight, as the zones switch it off and on. The bullet's body carries the flight for now:
-// switching it off parks the velocity, switching it on with a direction sends it on at its speed.
-struct ParkedFlight : engine::Component {
-    float speed = 0;
-    bool parked = false;
-};
-
-ParkedFlight& flightOf(Projectile& p) {
-    auto* f = p.getComponent<ParkedFlight>();
-    return f ? *f : p.sceneObject().addComponent<ParkedFlight>();
-}
-
-float bulletSpeed(Projectile& p) {
-    ParkedFlight& f = flightOf(p);
-    auto* body = p.getComponent<engine::Rigidbody2D>();
-    const float moving = body ? body->velocity().magnitude() : 0;
-    // A bullet just let go has no velocity yet: it goes on at the speed it was caught with.
-    return f.parked || moving <= 0 ? f.speed : moving;
-}
-
-void ignoreMove(Projectile& p, bool on) {
-    ParkedFlight& f = flightOf(p);
-    auto* body = p.getComponent<engine::Rigidbody2D>();
-    if (on && !f.parked) {
-        f.speed = body ? body->velocity().magnitude() : 0;
-        if (body) body->setVelocity({});
-    } else if (!on && f.parked && body) {
-        body->setVelocity(body->velocity().normalized() * f.speed);
-    }
-    f.parked = on;
-}
-
-void flyAlong(Projectile& p, engine::Vector2 direction) {
-    if (auto* body = p.getComponent<engine::Rigidbody2D>())
-        body->setVelocity(direction.normalized() * bulletSpeed(p));
-}
 }  // namespace
 
 // ---- DriveBulletToTarget ----------------------------------------------------------------------------------
@@ -92,7 +55,7 @@ void DriveBulletToTarget::onTriggerEnter(engine::Collider& other) {
     Projectile* p = bullet ? bullet->prop.get() : nullptr;
     // With no point found there is nowhere to lead the bullet: it keeps its own flight.
     if (!bullet || !p || posAbleDriveTo.empty() || drivers.empty()) return;
-    ignoreMove(*p, true);
+    p->IgnoreMove(true);
     listObjectDrive.emplace_back(bullet);
     engine::Ref<DriveBulletToTarget> self(this);
     engine::Ref<DriveAble> caught(bullet);
@@ -122,12 +85,12 @@ void DriveAble::onStartDrive(const std::vector<engine::Vector2>& poss, engine::V
     if (!p) return;
     std::vector<VexaActionPtr> steps;
     for (engine::Vector2 q : poss)
-        steps.push_back(VexaMove::to(engine::Vector3{q.x, q.y, 0}, bulletSpeed(*p), false));
+        steps.push_back(VexaMove::to(engine::Vector3{q.x, q.y, 0}, p->Speed, false));
     engine::Ref<Projectile> bullet(p);
     steps.push_back(CallFunc::create([bullet, lastDirection] {
         if (Projectile* b = bullet.get()) {
-            ignoreMove(*b, false);
-            flyAlong(*b, lastDirection);
+            b->IgnoreMove(false);
+            b->setDirection(lastDirection);
         }
     }));
     _seq = Sequences::create(std::move(steps));
@@ -137,7 +100,7 @@ void DriveAble::onStartDrive(const std::vector<engine::Vector2>& poss, engine::V
 void DriveAble::onRespawn() {
     RootMotionController::stopAllAction(&sceneObject());
     trajectors.clear();
-    if (Projectile* p = prop.get()) ignoreMove(*p, false);
+    if (Projectile* p = prop.get()) p->IgnoreMove(false);
 }
 
 void DriveAble::onDisable() {
@@ -146,7 +109,7 @@ void DriveAble::onDisable() {
     if (_seq) {
         RootMotionController::stopAllAction(&sceneObject());
         _seq.reset();
-        if (Projectile* p = prop.get()) ignoreMove(*p, false);
+        if (Projectile* p = prop.get()) p->IgnoreMove(false);
     }
     if (_onDeath) {
         _onDeath();
@@ -168,13 +131,13 @@ void HorizontalLayoutDriveBullet::registerElement(DriveAbleHorizontal* e) {
     auto* p = e->getComponent<Projectile>();
     if (!p) return;
     BaseEnviroment::registerElement(e);
-    ignoreMove(*p, true);
+    p->IgnoreMove(true);
     const int i = engine::Random::range(0, static_cast<int>(slots.size()));
     const int row = slots[static_cast<std::size_t>(i)];
     fillSloot[e] = row;
     const float bottom = rect ? rect->rect().yMin() : 0;
     auto move = VexaMove::to(engine::Vector3{0, heightCell * (static_cast<float>(row) + 0.5f) + bottom, 0},
-                             bulletSpeed(*p), false);
+                             p->Speed, false);
     if (e->curve) move->setCurve(e->curve);
     engine::Ref<engine::SceneObject> bullet(&e->sceneObject());
     RootMotionController::runAction(
@@ -198,7 +161,7 @@ void DriveAbleHorizontal::onDisable() {
     BaseElementEnviroment::onDisable();
     // The row layout switched the bullet's own flight off; its next life flies by itself again.
     RootMotionController::stopAllAction(&sceneObject());
-    if (auto* p = getComponent<Projectile>()) ignoreMove(*p, false);
+    if (auto* p = getComponent<Projectile>()) p->IgnoreMove(false);
 }
 
 }  // namespace VexaEngine::Space

@@ -43,13 +43,16 @@ engine::SceneObject& bullet(engine::Vector3 at, engine::Vector2 velocity) {
     auto& o = engine::SceneObject::create("Bullet");
     o.setLayer(BulletLayer);
     o.transform().setPosition(at);
-    auto& body = o.addComponent<engine::Rigidbody2D>();
-    body.setBodyType(engine::RigidbodyType2D::Kinematic);
-    body.setVelocity(velocity);
+    o.setActive(false);
+    o.addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
     o.addComponent<engine::CircleCollider2D>().setRadius(0.1f);
     o.getComponent<engine::CircleCollider2D>()->setIsTrigger(true);
-    o.addComponent<Projectile>();
+    auto& p = o.addComponent<Projectile>();
+    p.lifeTime = 0;
+    p.Speed = velocity.magnitude();
+    p.setDirection(velocity);
     o.addComponent<Element>();
+    o.setActive(true);
     return o;
 }
 
@@ -100,7 +103,7 @@ TEST(DriveBulletToTarget, LeadsACaughtBulletAcrossThenUnderTheEnemyThenLetsItFly
     f.world.step(Frame, 6);
     EXPECT_GT(b.transform().position().y, y + 0.5f);  // flying up on its own
     EXPECT_NEAR(b.transform().position().x, 1, 1e-3f);
-    EXPECT_NEAR(b.getComponent<engine::Rigidbody2D>()->velocity().y, 10, 1e-3f);
+    EXPECT_FALSE(b.getComponent<Projectile>()->IgnoreMove());
 }
 
 TEST(DriveBulletToTarget, WithNoPointFoundTheBulletKeepsItsFlight) {
@@ -124,7 +127,6 @@ TEST(DriveAble, ASwitchedOffBulletLeavesTheDriveAndFliesByItselfInItsNextLife) {
     EXPECT_TRUE(z.listObjectDrive.empty());
     EXPECT_TRUE(z.elements.empty());
     b.transform().setPosition({4, -6, 0});
-    b.getComponent<engine::Rigidbody2D>()->setVelocity({0, 10});
     b.setActive(true);
     f.world.step(Frame, 6);
     EXPECT_GT(b.transform().position().y, -6 + 0.5f);
