@@ -5,12 +5,14 @@
 #include <memory>
 #include <tuple>
 
+#include "combat/bullet_drive_zones.h"
 #include "combat/character.h"
 #include "combat/character_handle_weapon.h"
 #include "combat/combat_triggers.h"
 #include "combat/damage_on_touch.h"
 #include "combat/health.h"
 #include "combat/player_control.h"
+#include "combat/projectile.h"
 #include "combat/shield_control.h"
 #include "combat/weapon.h"
 #include "core/input_manager.h"
@@ -78,12 +80,13 @@ protected:
                 engine::SceneObject* b = ref.get();
                 if (!b || b->activeSelf()) continue;
                 b->transform().setPosition(transform().position() + engine::Vector3{0, 0.6f, 0});
-                b->transform().setEulerAngles({0, 0, angle});
-                b->setActive(true);
                 if (auto* d = b->getComponent<DamageOnTouch>()) d->DamageCaused = damage;
                 const float r = angle * 3.14159265f / 180;
-                if (auto* body = b->getComponent<engine::Rigidbody2D>())
-                    body->setVelocity({-std::sin(r) * speed, std::cos(r) * speed});
+                if (auto* p = b->getComponent<Projectile>()) {
+                    p->Speed = speed;
+                    p->setDirection({-std::sin(r), std::cos(r)});
+                }
+                b->setActive(true);
                 break;
             }
     }
@@ -117,9 +120,9 @@ protected:
     }
 };
 
-// A gun template of `count` bullets in `art`, for a weapon group.
-RangeGun& gunTemplate(const char* name, const char* art, std::vector<float> angles, float interval,
-                      int count) {
+// A gun template of `count` bullets in `art`, for a weapon group; `driven` bullets answer the drive zones.
+RangeGun& gunTemplate(const char* name, const char* art, std::vector<float> angles, float interval, int count,
+                      bool driven = false) {
     auto& o = engine::SceneObject::create(name);
     auto& g = o.addComponent<RangeGun>();
     g.typeFire = TypeFire::Auto;
@@ -132,6 +135,8 @@ RangeGun& gunTemplate(const char* name, const char* art, std::vector<float> angl
         b.addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
         b.addComponent<engine::CircleCollider2D>().setIsTrigger(true);
         b.getComponent<engine::CircleCollider2D>()->setRadius(0.15f);
+        b.addComponent<Projectile>().lifeTime = 0;
+        if (driven) b.addComponent<DriveAble>();
         auto& r = b.addComponent<engine::MeshRenderer>();
         dress(r, art, {0.3f, 0.6f}, {1, 1, 0.7f, 1}, {1, 0.7f, 0.2f, 1});
         r.sortingOrder = 3;
@@ -183,7 +188,7 @@ Character& mainPlane(const char* name, const char* art, engine::Vector3 at) {
     handler.FixDamage(60);
     handler.shoortOnStart = true;
     const char* bolt = "Atlases/Projectiles#BulletPlayerBolt";
-    handler.DatabaseWeapon.push_back(group({&gunTemplate("MainGun", bolt, {0}, 0.12f, 24)}, true));
+    handler.DatabaseWeapon.push_back(group({&gunTemplate("MainGun", bolt, {0}, 0.12f, 24, true)}, true));
     handler.DatabaseWeapon.push_back(
         group({&gunTemplate("ZoneGun", "Atlases/Projectiles#BulletPlayerWave", {-12, 12}, 0.2f, 24)}, false,
               {"Zone2"}, {"Zone2off"}));
@@ -371,6 +376,18 @@ void buildShipRange(engine::Scene&) {
     zone.setLayer(ZoneLayer);
     zone.addComponent<engine::BoxCollider2D>().setSize({3.6f, 3});
     zone.getComponent<engine::BoxCollider2D>()->setIsTrigger(true);
+
+    // The drive-to-target zone across the middle: it leads the main gun's bullets under a target.
+    auto& drive = panel("DriveZone", {0, 2.2f, 0}, {10.8f, 0.5f}, {0.2f, 0.9f, 0.6f, 0.2f}, -2);
+    drive.setLayer(ZoneLayer);
+    drive.setActive(false);
+    drive.addComponent<engine::BoxCollider2D>().setSize({10.8f, 0.5f});
+    drive.getComponent<engine::BoxCollider2D>()->setIsTrigger(true);
+    auto& driver = drive.addComponent<DriveBulletToTarget>();
+    driver.mask = engine::LayerMask::of(BulletLayer);
+    driver.maskTarget = engine::LayerMask::of(EnemyLayer);
+    driver.drivers = {{{-5, 0}, {5, 0}, {0, 1}, 0.5f}};
+    drive.setActive(true);
 
     // The planes: the main plane with its shield, and two support planes at its slots.
     Character& main = mainPlane("MainPlane1", "Atlases/Planes#MainPlane1", {0, -5.5f, 0});
