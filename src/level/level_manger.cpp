@@ -55,7 +55,8 @@ bool startsWith(const std::string& text, std::string_view prefix) {
 engine::Routine loadModel(PlaneInfo* info, std::shared_ptr<engine::Ref<Character>> out,
                           std::shared_ptr<bool> done) {
     auto request = Tools::LoadAssets::loadAssetAsync<engine::SceneObject>(info->modelPlaneRef);
-    co_await engine::waitUntil([request] { return !request || request->isDone; });
+    // Raw pointers in the condition: the frame owns what it waits on.
+    co_await engine::waitUntil([r = request.get()] { return !r || r->isDone; });
     if (request)
         if (auto* o = request->assetAs<engine::SceneObject>()) *out = o->getComponent<Character>();
     *done = true;
@@ -198,7 +199,8 @@ engine::graph::Blackboard* LevelManger::blackboard() const {
     return sceneObject().getComponent<engine::graph::Blackboard>();
 }
 
-// ---- lifecycle ---------------------------------------------------------------------------------------------
+// ---- lifecycle
+// ---------------------------------------------------------------------------------------------
 
 void LevelManger::awake() {
     registerSendGameMessage();
@@ -283,7 +285,8 @@ void LevelManger::startMatch() {
     }
 }
 
-// ---- set-up ------------------------------------------------------------------------------------------------
+// ---- set-up
+// ------------------------------------------------------------------------------------------------
 
 void LevelManger::abandonSetUp(const std::string& why) {
     engine::Log::error("The level cannot be set up: " + why);
@@ -308,12 +311,13 @@ void LevelManger::buildCompanion(Character& companion, Character& main) {
     }
     if (auto* collider = companion.getComponent<engine::Collider>()) collider->setEnabled(false);
     if (engine::Component* drag = componentNamed(companion.sceneObject(), "DragObjectAOT"))
-        if (!setComponentField(*drag, "mainTarget", std::any(engine::Ref<engine::SceneObject>(&main.sceneObject()))))
+        if (!setComponentField(*drag, "mainTarget",
+                               std::any(engine::Ref<engine::SceneObject>(&main.sceneObject()))))
             engine::Log::warning("A companion's drag component takes no main target");
 }
 
-Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoConfig> config, Character& main,
-                                     const char* slot, bool mirror) {
+Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoConfig> config,
+                                     Character& main, const char* slot, bool mirror) {
     Character* model = info.modelPlane.get();
     if (!model) return nullptr;
     auto& copy = engine::instantiate(model->sceneObject());
@@ -327,6 +331,9 @@ Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoC
     } else {
         engine::Log::warning(std::string("The main plane has no \"") + slot + "\": its support flies at it");
     }
+    // Where its follower keeps it, from the start.
+    const engine::Vector3 at = main.transform().position();
+    copy.transform().setPosition({at.x + offset.x, at.y + offset.y, at.z});
     if (engine::Component* follower = componentNamed(copy, "FollowerMainPlayer"))
         setComponentField(*follower, "offsetSupportPlane", std::any(offset));
     if (mirror) {
@@ -435,7 +442,7 @@ engine::Routine LevelManger::preloadAwake() {
         auto done = std::make_shared<bool>(false);
         if (info) {
             startRoutine(loadModel(info, loaded, done));
-            co_await engine::waitUntil([done] { return *done; });
+            co_await engine::waitUntil([d = done.get()] { return *d; });
         }
         Character* model = loaded->get();
         if (!model) {
@@ -453,7 +460,8 @@ engine::Routine LevelManger::preloadAwake() {
             board->setOrAdd("Main", engine::Ref<engine::SceneObject>(&plane->sceneObject()));
         std::shared_ptr<PlaneInfoConfig> config =
             slot == 0 ? mainRecord
-                      : std::make_shared<PlaneInfoConfig>(PlaneInfoConfig::CloneDefault(info, mainRecord->currentLevel));
+                      : std::make_shared<PlaneInfoConfig>(
+                            PlaneInfoConfig::CloneDefault(info, mainRecord->currentLevel));
         plane->setData(config);
         if (slot == 0) {
             if (GUIManager* hud = GUIManager::InstanceRaw()) hud->setIconPlane(info->iconGame.get());
@@ -476,7 +484,8 @@ engine::Routine LevelManger::preloadAwake() {
     PlaneInfo* mainInfo = mainRecord->Info();
     skillInputs = convert(mainInfo->skills, main);
     startMatchInfo = StartGameInfo();
-    for (const SkillInputData& s : skillInputs) startMatchInfo.levelSkillMain.push_back(s._info->CurrentLevelSkill());
+    for (const SkillInputData& s : skillInputs)
+        startMatchInfo.levelSkillMain.push_back(s._info->CurrentLevelSkill());
 
     std::shared_ptr<PlaneInfoConfig> spConfig;
     if (selectedSp >= 0) spConfig = record->spPlanes[static_cast<std::size_t>(selectedSp)];
@@ -486,7 +495,8 @@ engine::Routine LevelManger::preloadAwake() {
             if (auto all = database->getAllItem(CategoryItem::SP_PLANE))
                 for (BaseItemGame* item : *all)
                     if (auto* sp = dynamic_cast<PlaneInfo*>(item); sp && sp->itemID == spChoice)
-                        spConfig = std::make_shared<SupportPlaneInfoConfig>(SupportPlaneInfoConfig::CloneDefaultSp(sp));
+                        spConfig = std::make_shared<SupportPlaneInfoConfig>(
+                            SupportPlaneInfoConfig::CloneDefaultSp(sp));
     }
     supportPlanes.clear();
     if (PlaneInfo* spInfo = spConfig ? spConfig->Info() : nullptr) {
@@ -494,10 +504,11 @@ engine::Routine LevelManger::preloadAwake() {
             auto loaded = std::make_shared<engine::Ref<Character>>();
             auto done = std::make_shared<bool>(false);
             startRoutine(loadModel(spInfo, loaded, done));
-            co_await engine::waitUntil([done] { return *done; });
+            co_await engine::waitUntil([d = done.get()] { return *d; });
             spInfo->modelPlane = loaded->get();
         }
-        if (!spInfo->modelPlane) engine::Log::error("The support plane \"" + spInfo->itemID + "\" cannot be loaded");
+        if (!spInfo->modelPlane)
+            engine::Log::error("The support plane \"" + spInfo->itemID + "\" cannot be loaded");
         for (int k = 0; k < 2 && spInfo->modelPlane; ++k) {
             Character* support = buildSupport(*spInfo, spConfig, *main, k == 0 ? "slot1" : "slot2", k == 1);
             if (!support) break;
@@ -505,7 +516,8 @@ engine::Routine LevelManger::preloadAwake() {
             PlaneInfo* own = support->_info ? support->_info->Info() : spInfo;
             std::vector<SkillInputData> rows = convert(own->skills, support);
             if (k == 0)
-                for (const SkillInputData& s : rows) startMatchInfo.levelSkillSp.push_back(s._info->CurrentLevelSkill());
+                for (const SkillInputData& s : rows)
+                    startMatchInfo.levelSkillSp.push_back(s._info->CurrentLevelSkill());
             skillInputs.insert(skillInputs.end(), rows.begin(), rows.end());
         }
     }
@@ -513,7 +525,13 @@ engine::Routine LevelManger::preloadAwake() {
     engine::graph::Blackboard::global("Global").setOrAdd("Main", engine::Ref<Character>(main));
     if (auto* board = blackboard()) board->setOrAdd("Main", engine::Ref<Character>(main));
 
-    if (startPoint) main->transform().setPosition(startPoint->transform().position());
+    if (startPoint) {
+        const engine::Vector3 from = main->transform().position(), to = startPoint->transform().position();
+        main->transform().setPosition(to);
+        // The supports come along until their followers take them over.
+        for (auto& support : supportPlanes)
+            if (support) support->transform().setPosition(support->transform().position() + (to - from));
+    }
     const engine::Vector3 end = endPoint ? endPoint->transform().position() : main->transform().position();
     engine::Ref<Character> flying(main);
     engine::Sequence& intro = engine::Tweens::sequence();
@@ -544,7 +562,8 @@ engine::Routine LevelManger::preloadAwake() {
     startMatchInfo.selectedMainPlane = record->selectedMainPlane;
     if (auto p = record->getPlane(record->selectedMainPlane)) startMatchInfo.levelMain = p->currentLevel;
     startMatchInfo.selectedSupport = record->selectedSupportPlane1;
-    if (auto p = record->getSPPlane(record->selectedSupportPlane1)) startMatchInfo.levelMainSp = p->currentLevel;
+    if (auto p = record->getSPPlane(record->selectedSupportPlane1))
+        startMatchInfo.levelMainSp = p->currentLevel;
     startMatchInfo.IsFreePlay = isFree;
     for (const auto& ref : chosen)
         if (ItemGame* item = ref.get()) startMatchInfo.usedItem.push_back(item->itemID);
@@ -555,18 +574,20 @@ engine::Routine LevelManger::preloadAwake() {
 
 void LevelManger::sendStartReport() {
     engine::Ref<LevelManger> self(this);
-    Tools::VexaAnalyticTool::LogEventQueue(
-        "StartGame",
-        [self](bool success, std::string data) {
-            LevelManger* level = self.get();
-            if (!level || !success) return;
-            // A reply that is not JSON, or names no match, leaves the id unset.
-            if (auto id = matchIdOfReply(data)) level->startMatchInfo.matchID = *id;
-        },
-        5, {"Data", toJsonText(startMatchInfo)});
+    Tools::VexaAnalyticTool::LogEventQueue("StartGame",
+                                           [self](bool success, std::string data) {
+                                               LevelManger* level = self.get();
+                                               if (!level || !success) return;
+                                               // A reply that is not JSON, or names no match, leaves the id
+                                               // unset.
+                                               if (auto id = matchIdOfReply(data))
+                                                   level->startMatchInfo.matchID = *id;
+                                           },
+                                           5, {"Data", toJsonText(startMatchInfo)});
 }
 
-// ---- events ------------------------------------------------------------------------------------------------
+// ---- events
+// ------------------------------------------------------------------------------------------------
 
 void LevelManger::OnVxEvent(DamageTakenEvent e) {
     Character* affected = e.AffectedCharacter;
@@ -609,8 +630,7 @@ void LevelManger::OnVxEvent(PickEvent e) {
     Character* current = CurrentPlayer();
     if (!current || e._owner != &current->sceneObject()) return;
     if (e._nameItem == "Coin") {
-        _infoLevel->goldTaken +=
-            CurrentRateCoin() * static_cast<int>(current->getFactorWithItem("Coin"));
+        _infoLevel->goldTaken += CurrentRateCoin() * static_cast<int>(current->getFactorWithItem("Coin"));
         if (GUIManager* hud = GUIManager::InstanceRaw()) hud->setGoldScore(_infoLevel->goldTaken);
         return;
     }
@@ -654,6 +674,12 @@ void LevelManger::OnVxEvent(MessageGamePlayEvent e) {
 void registerLevelMangerTypes() {
     static bool done = [] {
         using namespace engine::serial;
+        // The level scenes carry their time groups.
+        define<Timer::TimeKeeper>("VexaEngine::Timer::TimeKeeper")
+            .field("timerGroup", &Timer::TimeKeeper::timerGroup);
+        define<Timer::TimeController>("VexaEngine::Timer::TimeController")
+            .field("nameGroup", &Timer::TimeController::nameGroup)
+            .field("_parent", &Timer::TimeController::_parent);
         define<LevelManger>("VexaEngine::Space::LevelManger")
             .field("startPoint", &LevelManger::startPoint)
             .field("endPoint", &LevelManger::endPoint)

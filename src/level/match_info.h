@@ -2,8 +2,8 @@
 // ("EndGame"), each sent as JSON text with its members in declared order. Times are whole match seconds.
 #pragma once
 #include <memory>
-#include <optional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 

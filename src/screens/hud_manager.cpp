@@ -7,6 +7,7 @@
 #include "combat/character.h"
 #include "core/time_groups.h"
 #include "engine/prefs/prefs.h"
+#include "engine/reflect/reflect.h"
 #include "engine/render/sprite.h"
 #include "engine/serial/codec.h"
 #include "level/level_manger.h"
@@ -55,35 +56,26 @@ void GUIManager::enableEnergy(bool pBool) {
 }
 
 void GUIManager::setEnergy(float percent) {
-    if (engine::Tween* running = tweenEnergy.get()) running->kill();
-    tweenEnergy = nullptr;
-    engine::UISprite* bar = EnergyBar.get();
-    if (!bar) return;
-    const float target = std::clamp(percent, 0.0f, 1.0f);
-    if (auto* frames = bar->getComponent<VexaFrameCache>()) frames->setFrameIndex(0);
-    engine::Ref<engine::UISprite> ref(bar);
-    engine::Tween& t = engine::Tweens::to([ref] { return ref ? ref->fillAmount() : 0.0f; },
-                                          [ref](float v) {
-                                              if (ref) ref->setFillAmount(v);
-                                          },
-                                          target, 0.25f);
-    t.setTarget(bar->sceneObject());
-    tweenEnergy = &t;
+    tweenEnergyFill(0, std::nullopt, std::clamp(percent, 0.0f, 1.0f), 0.25f);
 }
 
 void GUIManager::cooldownEnergy(float cooldown) {
+    tweenEnergyFill(1, 1.0f, 0, cooldown);
+}
+
+void GUIManager::tweenEnergyFill(int frame, std::optional<float> from, float to, float seconds) {
     if (engine::Tween* running = tweenEnergy.get()) running->kill();
     tweenEnergy = nullptr;
     engine::UISprite* bar = EnergyBar.get();
     if (!bar) return;
-    if (auto* frames = bar->getComponent<VexaFrameCache>()) frames->setFrameIndex(1);
-    bar->setFillAmount(1);
+    if (auto* frames = bar->getComponent<VexaFrameCache>()) frames->setFrameIndex(frame);
+    if (from) bar->setFillAmount(*from);
     engine::Ref<engine::UISprite> ref(bar);
     engine::Tween& t = engine::Tweens::to([ref] { return ref ? ref->fillAmount() : 0.0f; },
                                           [ref](float v) {
                                               if (ref) ref->setFillAmount(v);
                                           },
-                                          0, cooldown);
+                                          to, seconds);
     t.setTarget(bar->sceneObject());
     tweenEnergy = &t;
 }
@@ -116,6 +108,8 @@ void GUIManager::setIconPlane(engine::Object* pSprite) {
     if (!iconPlane) return;
     // Icons are the resource store's, kept for the run: the widget only points at them.
     auto* sprite = dynamic_cast<engine::Sprite*>(pSprite);
+    // A plane without an icon leaves the one the HUD shows.
+    if (!sprite) return;
     iconPlane->sprite2D = std::shared_ptr<engine::Sprite>(std::shared_ptr<void>(), sprite);
 }
 
@@ -131,8 +125,8 @@ void GUIManager::addStatusWithParam(const std::string& pID, float pDuration, std
     if (boxStatus) boxStatus->addStatusWithParams(pID, pDuration, "", {std::move(pVar)});
 }
 
-void GUIManager::addStatusWithParam(const std::string& pID, float pDuration, const std::string& pCustomParamIcon,
-                                    std::any pVar) {
+void GUIManager::addStatusWithParam(const std::string& pID, float pDuration,
+                                    const std::string& pCustomParamIcon, std::any pVar) {
     if (boxStatus) boxStatus->addStatusWithParams(pID, pDuration, pCustomParamIcon, {std::move(pVar)});
 }
 
@@ -219,6 +213,14 @@ void registerHudManagerTypes() {
             .field("btnPause", &GUIManager::btnPause)
             .field("boxResult", &GUIManager::boxResult)
             .field("sfxStartNomal", &GUIManager::sfxStartNomal);
+        // What the HUD's buttons and the level's graphs call by name.
+        engine::reflect::define<GUIManager>(S + "GUIManager")
+            .method("pauseGame", &GUIManager::pauseGame)
+            .method("resumeGame", &GUIManager::resumeGame)
+            .method("showResult", &GUIManager::showResult)
+            .method("setEnergy", &GUIManager::setEnergy)
+            .method("cooldownEnergy", &GUIManager::cooldownEnergy)
+            .method("enableEnergy", &GUIManager::enableEnergy);
         return true;
     }();
     (void)done;

@@ -4,12 +4,13 @@
 // level's graph write into it through its instance.
 #pragma once
 #include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "data/audio_database.h"
 #include "core/event_manager.h"
 #include "core/singleton.h"
+#include "data/audio_database.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -120,6 +121,9 @@ private:
     /// On-screen control (true) or finger drag of the main plane (false).
     void useControl(bool onScreen);
     void placeHandle(bool left);
+    /// Shows `frame` of the energy bar and tweens its fill (from `from`, else where it is) to `to`,
+    /// replacing the running tween.
+    void tweenEnergyFill(int frame, std::optional<float> from, float to, float seconds);
 };
 
 /// Registers the HUD types with the content reader (once).

@@ -60,9 +60,12 @@ struct Match {
         companion = ship("Companion", 1000).getComponent<Character>();
         level->Players({main, companion});
         hud = &world.add<GUIManager>("HUD");
-        hud->hpBarImage = &engine::SceneObject::create("Hp", hud->transform()).addComponent<engine::UISprite>();
-        hud->goldScore = &engine::SceneObject::create("Gold", hud->transform()).addComponent<engine::UILabel>();
-        auto& booster = engine::SceneObject::create("Booster", hud->transform()).addComponent<ProgressBarInt>();
+        hud->hpBarImage =
+            &engine::SceneObject::create("Hp", hud->transform()).addComponent<engine::UISprite>();
+        hud->goldScore =
+            &engine::SceneObject::create("Gold", hud->transform()).addComponent<engine::UILabel>();
+        auto& booster =
+            engine::SceneObject::create("Booster", hud->transform()).addComponent<ProgressBarInt>();
         for (int i = 0; i < 6; ++i)
             booster.elements.emplace_back(&engine::SceneObject::create("Segment", booster.transform()));
         hud->BoosterBar = &booster;
@@ -88,9 +91,16 @@ TEST(LevelMatch, TheClockRunsOnlyInMatchAndUnpaused) {
     m.level->IsMatching(false);
     m.world.step(0.25f, 4);
     EXPECT_NEAR(m.level->CurrentTime() - t0, 1, 1e-4f);
-    m.level->IsMatching(true);  // a revive's flag
+    m.level->IsMatching(true);
     m.world.step(0.25f, 4);
     EXPECT_NEAR(m.level->CurrentTime() - t0, 2, 1e-4f);
+    // A loss stops the clock through the match flag only, so that a revive's flag lets it run again.
+    VxEventManager::TriggerEvent(MessageGamePlayEvent("LoseGame"));
+    m.world.step(0.25f, 4);
+    EXPECT_NEAR(m.level->CurrentTime() - t0, 2, 1e-4f);
+    m.level->IsMatching(true);
+    m.world.step(0.25f, 4);
+    EXPECT_NEAR(m.level->CurrentTime() - t0, 3, 1e-4f);
 }
 
 TEST(LevelMatch, KillsAndScoreCountOnceAndOnlyForNotedEnemies) {
@@ -170,7 +180,8 @@ TEST(LevelMatch, CoinsOfTheMainPlaneBecomeGoldAndOtherPickUpsTheHistory) {
     m.main->setFactorWithItemId("Coin", 1.9f);
     pick("Coin", m.main);
     const int one = m.level->_infoLevel->goldTaken;
-    EXPECT_GE(one, 12) << "level 1 at difficulty 0: (240..359) / (11..20) gold a coin, factor 1.9 counts as 1";
+    EXPECT_GE(one, 12)
+        << "level 1 at difficulty 0: (240..359) / (11..20) gold a coin, factor 1.9 counts as 1";
     EXPECT_LE(one, 32);
     char expected[16];
     std::snprintf(expected, sizeof expected, "%07d", one);
@@ -206,7 +217,7 @@ TEST(LevelMatch, GameMessagesWinFreezeAndSpeedUpTheMap) {
         float map;
         int lit;
     } boosters[] = {
-        {{&enemy, 5}, 1, 0},  // another plane's booster
+        {{&enemy, 5}, 1, 0},                                 // another plane's booster
         {{&m.main->sceneObject(), std::string("5")}, 1, 0},  // not a whole number
         {{&m.main->sceneObject()}, 1, 0},
         {{&m.main->sceneObject(), 5}, 1.5f, 5},

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "app/activity_server.h"
 #include "core/event_manager.h"
 #include "data/level_container.h"
 #include "engine/anim/skeleton.h"
 #include "engine/object/position_constraint.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
+#include "engine/serial/json_reader.h"
 #include "engine/services/analytics.h"
 #include "level/level_support.h"
+#include "screens/hud_manager.h"
+#include "support/http_server.h"
 #include "support/save_sample.h"
 
 using namespace VexaEngine::Space;
@@ -25,19 +31,6 @@ std::vector<std::string> ids(const std::vector<engine::Ref<Character>>& planes) 
     std::vector<std::string> out;
     for (auto& p : planes) out.push_back(idOf(p));
     return out;
-}
-
-std::shared_ptr<PlaneInfoConfig> owned(const std::string& id, int level) {
-    auto c = std::make_shared<PlaneInfoConfig>();
-    c->info = SaveSample::asset<PlaneInfo>("Variants/Database/Planes/" + id);
-    c->currentLevel = level;
-    return c;
-}
-
-bool analyticsLogged(const std::string& event) {
-    std::ifstream in(engine::Analytics::logPath(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return text.find("\"event\":\"" + event + "\"") != std::string::npos;
 }
 
 struct Triggers : VexaEngine::Tools::VxEventListener<InputButtonTrigger> {
@@ -93,7 +86,8 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
         EXPECT_NEAR(c->transform().position().y, main->transform().position().y, 1e-4f) << "pinned";
         auto* model = c->getComponentInChildren<engine::SkeletonMecanim>(true);
         EXPECT_EQ(model->color.a, 0);
-        EXPECT_EQ(model->getComponent<engine::SpriteRenderer>()->color.a, 0) << "the tint reaches the drawing";
+        EXPECT_EQ(model->getComponent<engine::SpriteRenderer>()->color.a, 0)
+            << "the tint reaches the drawing";
         ASSERT_EQ(main->handleWeapon->anotherPlane.size(), 2u);
         EXPECT_EQ(main->handleWeapon->anotherPlane[i - 1].get(), c->handleWeapon.get());
     }
@@ -102,8 +96,10 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
 
     ASSERT_EQ(level.supportPlanes.size(), 2u);
     EXPECT_EQ(idOf(level.supportPlanes[0]), "SpPlane1");
-    EXPECT_EQ(level.supportPlanes[0]->transform().find("AttachmentWeapon")->localScale(), (engine::Vector3{1, 1, 1}));
-    EXPECT_EQ(level.supportPlanes[1]->transform().find("AttachmentWeapon")->localScale(), (engine::Vector3{-1, 1, 1}))
+    EXPECT_EQ(level.supportPlanes[0]->transform().find("AttachmentWeapon")->localScale(),
+              (engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(level.supportPlanes[1]->transform().find("AttachmentWeapon")->localScale(),
+              (engine::Vector3{-1, 1, 1}))
         << "the second support's first weapon is mirrored";
     EXPECT_EQ(main->handleWeapon->handleChilds.size(), 2u);
     const std::size_t mainSkills = main->_info->info->skills.size();
@@ -127,7 +123,8 @@ TEST(LevelSetUp, AFreeLevelFliesItsChoiceAndPutsTheRecordsSelectionsBack) {
     f.game->isGuide = false;
     f.game->freePlaneChoose = "MainPlane2";
     f.game->freeSpPlaneChoose = "SpPlane2";
-    f.record->SelectedMainPlane("MainPlane2");  // the try-out, remembering MainPlane1
+    f.record->CacheSelectedMainPlane("MainPlane1");  // the player's own choice
+    f.record->selectedMainPlane = "MainPlane2";      // the try-out's
     LevelManger& level = f.level();
     EXPECT_EQ(idOf(level.Players()[0]), "MainPlane2");
     ASSERT_EQ(level.supportPlanes.size(), 2u);
@@ -135,15 +132,19 @@ TEST(LevelSetUp, AFreeLevelFliesItsChoiceAndPutsTheRecordsSelectionsBack) {
     EXPECT_EQ(level.supportPlanes[0]->_info->currentLevel, 20);
     EXPECT_EQ(f.record->selectedMainPlane, "MainPlane1");
     EXPECT_TRUE(level.startMatchInfo.IsFreePlay);
-    EXPECT_FALSE(analyticsLogged("FreeFirst"));
 }
 
 TEST(LevelSetUp, TheGuidesFreeLevelIsReportedAndAnUnknownPlaneLeavesTheFirstOneFlying) {
     LevelSetUp f;
+    app_test::ActivityServer server;
+    ASSERT_TRUE(server.connect(f.world));
     f.game->isFree = true;
     f.game->isGuide = true;
     LevelManger& level = f.level();
-    EXPECT_TRUE(analyticsLogged("FreeFirst"));
+    ASSERT_TRUE(engine::testing::stepUntil(f.world, [&] {
+        auto seen = server.seen();
+        return std::any_of(seen.begin(), seen.end(), [](auto& a) { return a.name == "FreeFirst"; });
+    }));
     EXPECT_EQ(f.game->freePlaneChoose, "MainPlane5");
     EXPECT_EQ(f.game->freeSpPlaneChoose, "SpPlane4");
     ASSERT_TRUE(level.isInitDone);
@@ -194,21 +195,159 @@ TEST(LevelSetUp, ChosenItemsFillTheItemBarAndActByThemselvesAtTheStart) {
 
 TEST(LevelSetUp, TheMatchStartRecordOfTheDefaultRecord) {
     LevelSetUp f;
+    f.record->planes[0]->upgradeSkill["SkillLaser"] = 1;
     f.record->spPlanes.clear();
     f.record->selectedSupportPlane1.clear();
     LevelManger& level = f.level();
-    EXPECT_EQ(toJsonText(level.startMatchInfo),
-              R"({"level":1,"mode":0,"matchID":"","selectedMainPlane":"MainPlane1","levelMain":1,)"
-              R"("levelSkillMain":[1],"selectedSupport":"","levelMainSp":0,"levelSkillSp":[],"usedItem":[],)"
-              R"("IsFreePlay":false})");
+    EXPECT_EQ(
+        toJsonText(level.startMatchInfo),
+        R"({"level":1,"mode":0,"matchID":"","selectedMainPlane":"MainPlane1","levelMain":1,)"
+        R"("levelSkillMain":[1,0],"selectedSupport":"","levelMainSp":0,"levelSkillSp":[],"usedItem":[],)"
+        R"("IsFreePlay":false})");
 }
 
 TEST(LevelSetUp, AWinGivesTheEnergyBack) {
     LevelSetUp f;
     LevelManger& level = f.level();
     auto energy = f.record->getComonItem("Energy");
+    energy->Quantity(3);
     const int before = energy->Quantity();
     VexaEngine::Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("WinGame"));
     EXPECT_EQ(energy->Quantity(), before + 1);
     EXPECT_EQ(level.blackboard()->get<bool>("isWin"), true);
+}
+
+TEST(LevelSetUp, TheStartReportsReplyNamesTheMatch) {
+    struct Case {
+        int status;
+        std::string reply;
+        std::string matchID;
+    };
+    const std::vector<Case> cases = {
+        {200, R"({"error":0,"data":{"match_id":"abc"}})", "\"abc\""},
+        {200, R"({"error":0,"data":{"match_id":17}})", "17"},
+        {200, R"({"error":0,"data":"not json"})", ""},
+        {500, "down", ""},  // every one of the six tries fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        LevelSetUp f;
+        std::mutex mutex;
+        std::vector<std::string> starts;
+        engine::testing::HttpServer server;
+        server.routes().Post("/user/userinfo", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{}", "application/json");
+        });
+        server.routes().Post("/activity/activity", [&](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            if (req.get_header_value("activity") == "StartGame")
+                starts.push_back(req.get_header_value("parameter"));
+            res.status = c.status;
+            res.set_content(c.reply, "application/json");
+        });
+        server.start();
+        const std::string savedServer = ServerConfig::gameServer;
+        const float savedRetry = ServerConfig::activityRetrySeconds;
+        ServerConfig::gameServer = server.url();
+        ServerConfig::activityRetrySeconds = 0.05f;
+        VexaEngine::Tools::VexaAnalyticTool::Init({});
+        ASSERT_TRUE(engine::testing::stepUntil(
+            f.world, [] { return VexaEngine::Tools::VexaAnalyticTool::IsInitialized(); }));
+        LevelManger& level = f.level();
+        const std::size_t tries = c.status == 200 ? 1 : 6;
+        EXPECT_TRUE(engine::testing::stepUntil(f.world, [&] {
+            std::lock_guard lock(mutex);
+            return starts.size() >= tries &&
+                   (c.status != 200 || !level.startMatchInfo.matchID.empty() || c.matchID.empty());
+        }));
+        f.world.step(0.1f, 3);
+        EXPECT_EQ(level.startMatchInfo.matchID, c.matchID);
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(starts.size(), tries);
+        ASSERT_FALSE(starts.empty());
+        const auto data = nlohmann::json::parse(nlohmann::json::parse(starts[0])["Data"].get<std::string>());
+        EXPECT_EQ(data["selectedMainPlane"], "MainPlane1");
+        EXPECT_EQ(data["matchID"], "");
+        ServerConfig::gameServer = savedServer;
+        ServerConfig::activityRetrySeconds = savedRetry;
+    }
+}
+
+TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTheGold) {
+    LevelSetUp f;
+    engine::Graphics& g = engine::Graphics::offscreen(f.world.runtime(), 540, 960);
+    g.setDrawEveryFrame(false);  // only the frame looked at is drawn
+    engine::serial::addSceneProvider(f.world.runtime().scenes());
+    ASSERT_TRUE(f.world.runtime().scenes().load("Zone2"));
+    LevelManger* level = nullptr;
+    for (int i = 0; i < 120 && !(level && level->isInitDone); ++i) {
+        f.world.step(Frame);
+        level = LevelManger::InstanceRaw();
+    }
+    ASSERT_TRUE(level && level->isInitDone);
+    f.world.step(Frame, 120);  // the intro flight
+    Character* main = level->CurrentPlayer();
+    ASSERT_NE(main, nullptr);
+    EXPECT_NEAR(main->transform().position().y, level->endPoint->transform().position().y, 1e-3f);
+    GUIManager* hud = GUIManager::InstanceRaw();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FLOAT_EQ(hud->hpBarImage->fillAmount(), 1);
+    EXPECT_EQ(hud->goldScore->text(), "0000000");
+
+    engine::testing::TempDir dir;
+    g.saveScreenshot(dir.file("level.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("level.png")));
+    // The plane's white body at the end point, over the dark backdrop.
+    const engine::Vector3 at = level->mainPlayCamera->worldToScreenPoint(main->transform().position());
+    int bright = 0;
+    for (int dx = -20; dx <= 20; dx += 4)
+        for (int dy = -20; dy <= 20; dy += 4) {
+            const engine::Color32 c = g.readPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            if (c.r > 180 && c.g > 180 && c.b > 180) ++bright;
+        }
+    EXPECT_GT(bright, 3);
+
+    // The match: the scene loader's start, the pause button bound to the pause, then the graph's win.
+    level->StartGame();
+    f.world.step(0.1f, 31);
+    ASSERT_TRUE(level->IsMatching());
+    ASSERT_TRUE(hud->btnPause->enabled());
+    hud->btnPause->click();
+    EXPECT_FALSE(level->IsMatching());
+    EXPECT_EQ(VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(), 0);
+    hud->resumeGame();
+    f.world.step(0.1f, 295);
+    EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
+    f.world.step(0.1f, 10);
+    EXPECT_EQ(level->blackboard()->get<bool>("isWin"), true) << "the graph raised \"WinGame\" after 30 s";
+    EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
+    f.world.step(0.1f, 25);
+    EXPECT_TRUE(hud->boxResult->sceneObject().activeSelf()) << "and showed the result 2 s later";
+    EXPECT_EQ(hud->boxResult->result, 1);
+}
+
+TEST(LevelSetUp, APlaneWhoseModelCannotLoadIsLeftOutAndAMainPlaneThatCannotEndsTheSetUp) {
+    auto broken = std::make_unique<PlaneInfo>();
+    broken->itemID = "MainPlane9";
+    broken->modelPlaneRef.runtimeKey = "plane/Missing";
+    {
+        LevelSetUp f;
+        auto entry = std::make_shared<PlaneInfoConfig>();
+        entry->info = broken.get();
+        f.record->planes.push_back(entry);
+        LevelManger& level = f.level();
+        ASSERT_TRUE(level.isInitDone);
+        EXPECT_EQ(ids(level.Players()), (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3"}))
+            << "the companion that cannot load is left out";
+    }
+    {
+        LevelSetUp f;
+        f.record->selectedMainPlane = "MainPlane9";
+        auto entry = std::make_shared<PlaneInfoConfig>();
+        entry->info = broken.get();
+        f.record->planes.push_back(entry);
+        LevelManger& level = f.level(30);
+        EXPECT_FALSE(level.isInitDone) << "no main plane, no match";
+        EXPECT_EQ(level.CurrentPlayer(), nullptr);
+    }
 }

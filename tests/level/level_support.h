@@ -54,8 +54,10 @@ struct LevelSetUp {
         world.step(Frame, 15);  // start-up and the first save delay
         record = game->Database();
         game->choosedLevel = 1;
-        for (const char* plane : {"MainPlane1", "MainPlane2", "MainPlane3", "SpPlane1", "SpPlane2", "SpPlane3"}) {
-            auto* t = engine::Resources::load<engine::SceneObject>(std::string("Variants/prefabs/planes/") + plane);
+        for (const char* plane :
+             {"MainPlane1", "MainPlane2", "MainPlane3", "SpPlane1", "SpPlane2", "SpPlane3"}) {
+            auto* t =
+                engine::Resources::load<engine::SceneObject>(std::string("Variants/prefabs/planes/") + plane);
             if (!t || t->getComponent<VexaEngine::Space::CharacterHandleWeapon>()) continue;
             t->addComponent<VexaEngine::Space::CharacterHandleWeapon>();
             t->addComponent<engine::BoxCollider2D>();

@@ -42,7 +42,8 @@ TEST(MatchInfo, TheHistoryIsWrittenWithOneObjectPerLife) {
     const std::string fresh =
         R"({"timeStart":0,"startHeath":0,"instigatorInfos":[],"usedItems":[],"eatedItems":[],"skillUsed":[],)"
         R"("boosterChange":[],"dropItem":[],"reborn":"None","IsDeath":false,"timeEnd":0})";
-    EXPECT_EQ(toJsonText(history), R"({"matchID":"17","timeLifes":[)" + fresh + "," + fresh + R"(],"resultGame":"Win"})");
+    EXPECT_EQ(toJsonText(history),
+              R"({"matchID":"17","timeLifes":[)" + fresh + "," + fresh + R"(],"resultGame":"Win"})");
 }
 
 TEST(MatchInfo, TheLevelManagerStartsWithAnEmptyMatchId) {
@@ -71,11 +72,12 @@ TEST(MatchInfo, ALifeIsWrittenWithItsAttackersButNotTheirObjects) {
     life.timeEnd = 42;
     history.timeLifes.push_back(life);
     history.resultGame = "Win";
-    EXPECT_EQ(toJsonText(history),
-              R"({"matchID":"\"abc\"","timeLifes":[{"timeStart":0,"startHeath":1000,"instigatorInfos":[{"name":"Enemy",)"
-              R"("state":"Wave1","totalDamage":40,"damageType":1}],"usedItems":[],"eatedItems":[{"itemID":"Shield",)"
-              R"("time":7}],"skillUsed":[],"boosterChange":[],"dropItem":[],"reborn":"None","IsDeath":false,)"
-              R"("timeEnd":42}],"resultGame":"Win"})");
+    EXPECT_EQ(
+        toJsonText(history),
+        R"({"matchID":"\"abc\"","timeLifes":[{"timeStart":0,"startHeath":1000,"instigatorInfos":[{"name":"Enemy",)"
+        R"("state":"Wave1","totalDamage":40,"damageType":1}],"usedItems":[],"eatedItems":[{"itemID":"Shield",)"
+        R"("time":7}],"skillUsed":[],"boosterChange":[],"dropItem":[],"reborn":"None","IsDeath":false,)"
+        R"("timeEnd":42}],"resultGame":"Win"})");
 }
 
 TEST(MatchInfo, TheMatchIdIsTheRawJsonOfTheReplysMember) {
@@ -84,12 +86,9 @@ TEST(MatchInfo, TheMatchIdIsTheRawJsonOfTheReplysMember) {
         std::optional<std::string> id;
     };
     const std::vector<Case> cases = {
-        {R"({"match_id":"abc"})", "\"abc\""},
-        {R"({"match_id":17})", "17"},
-        {R"({"other":1})", std::nullopt},
-        {"not json", std::nullopt},
-        {R"(["match_id"])", std::nullopt},
-        {"", std::nullopt},
+        {R"({"match_id":"abc"})", "\"abc\""}, {R"({"match_id":17})", "17"},
+        {R"({"other":1})", std::nullopt},     {"not json", std::nullopt},
+        {R"(["match_id"])", std::nullopt},    {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(matchIdOfReply(c.data), c.id) << c.data;
 }

@@ -34,7 +34,8 @@ struct Hud {
         auto& o = engine::SceneObject::create("HUD");
         o.setActive(false);
         hud = &o.addComponent<GUIManager>();
-        auto& bar = engine::SceneObject::create("Energy", engine::SceneObject::create("EnergyBar", o.transform()).transform());
+        auto& bar = engine::SceneObject::create(
+            "Energy", engine::SceneObject::create("EnergyBar", o.transform()).transform());
         hud->EnergyBar = &bar.addComponent<engine::UISprite>();
         bar.addComponent<VexaFrameCache>();
         hud->goldScore = &engine::SceneObject::create("Gold", o.transform()).addComponent<engine::UILabel>();
