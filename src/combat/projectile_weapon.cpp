@@ -372,27 +372,22 @@ void ProjectileMultipeWeapon::release(PendingRelease& r) {
 void ProjectileMultipeWeapon::update() {
     if (launches_.empty() && releases_.empty()) return;
     const float dt = engine::Time::deltaTime();
-    // Work on the due entries only after the lists are settled: a launch may queue more.
-    for (std::size_t i = 0; i < launches_.size();) {
-        launches_[i].wait -= dt;
-        if (launches_[i].wait > 0) {
-            ++i;
-            continue;
+    // A due entry leaves its list before it runs: running it may queue more, or clear the lists.
+    auto runDue = [dt](auto& list, auto&& run) {
+        for (std::size_t i = 0; i < list.size();) {
+            list[i].wait -= dt;
+            if (list[i].wait > 0) {
+                ++i;
+                continue;
+            }
+            auto due = list[i];
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            run(due);
         }
-        PendingLaunch due = launches_[i];
-        launches_.erase(launches_.begin() + static_cast<std::ptrdiff_t>(i));
-        launch(due.group, due.point.get(), due.pointIndex, due.index);
-    }
-    for (std::size_t i = 0; i < releases_.size();) {
-        releases_[i].wait -= dt;
-        if (releases_[i].wait > 0) {
-            ++i;
-            continue;
-        }
-        PendingRelease due = releases_[i];
-        releases_.erase(releases_.begin() + static_cast<std::ptrdiff_t>(i));
-        release(due);
-    }
+    };
+    runDue(launches_,
+           [this](PendingLaunch& due) { launch(due.group, due.point.get(), due.pointIndex, due.index); });
+    runDue(releases_, [this](PendingRelease& due) { release(due); });
 }
 
 void ProjectileMultipeWeapon::stopWaiting() {

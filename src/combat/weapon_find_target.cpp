@@ -93,7 +93,11 @@ void WeaponFindTarget::scan(Vector2 pos, float range, bool refresh, std::vector<
     auto visit = [&](Character* c) {
         if (!c || !c->sceneObject().activeSelf()) return;
         if (!refresh && foundObject(&c->sceneObject()) >= 0) return;
-        for (Health* part : c->AvailableTargets()) {
+        Health* health = c->_health.get();
+        if (!health) return;
+        parts_.clear();
+        health->collectAvailable(parts_);
+        for (Health* part : parts_) {
             const SceneObject& o = part->sceneObject();
             const Vector2 at = o.transform().position().xy();
             const float d = Vector2::distance(pos, at);
@@ -109,19 +113,28 @@ void WeaponFindTarget::scan(Vector2 pos, float range, bool refresh, std::vector<
     }
 }
 
+void WeaponFindTarget::merge() {
+    // A part found again keeps its entry and its count; only its distance is refreshed, so a level of
+    // rescans neither grows the list nor sorts fresh copies before the parts already aimed at. Matched by
+    // object through a sorted copy, so a rescan of the whole level stays linear-logarithmic.
+    auto byObject = [](const FoundInfo& a, const FoundInfo& b) { return a._obect.get() < b._obect.get(); };
+    std::sort(scanned_.begin(), scanned_.end(), byObject);
+    taken_.assign(scanned_.size(), 0);
+    for (FoundInfo& known : foundTarget) {
+        auto at = std::lower_bound(scanned_.begin(), scanned_.end(), known, byObject);
+        if (at == scanned_.end() || at->_obect.get() != known._obect.get()) continue;
+        known._distance = at->_distance;
+        taken_[static_cast<std::size_t>(at - scanned_.begin())] = 1;
+    }
+    for (std::size_t i = 0; i < scanned_.size(); ++i)
+        if (!taken_[i]) foundTarget.push_back(scanned_[i]);
+}
+
 void WeaponFindTarget::findTargetMinDistance(Weapon* w) {
     if (!w) return;
     if (isDirty) {
         scan(transform().position().xy(), -1, refreshChar, scanned_);
-        // A part found again keeps its entry and its count; only its distance is refreshed, so a level
-        // of rescans neither grows the list nor sorts fresh copies before the parts already aimed at.
-        for (const FoundInfo& f : scanned_) {
-            const int at = foundObject(f._obect.get());
-            if (at >= 0)
-                foundTarget[static_cast<std::size_t>(at)]._distance = f._distance;
-            else
-                foundTarget.push_back(f);
-        }
+        merge();
         isDirty = refreshChar = isFirst = false;
         charInside.clear();
     }

@@ -82,8 +82,12 @@ private:
     /// Scans into `out`, which keeps its storage from scan to scan.
     void scan(engine::Vector2 pos, float range, bool refresh, std::vector<FoundInfo>& out);
     void sortFound();
+    /// Adds the scanned entries to the candidates, refreshing those already there.
+    void merge();
 
     std::vector<FoundInfo> scanned_;
+    std::vector<Health*> parts_;
+    std::vector<char> taken_;
 };
 
 /// The warning before an enemy's laser: until shortly before the enemy moves, it casts a ray along the

@@ -33,8 +33,7 @@ void WeaponGroup::init() {
 
 void WeaponGroup::setData(const WeaponInstancedConfig& pConfig) {
     Weapon::setData(pConfig);
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->extraDamage.push_back(pConfig.extraDamge);
+    eachChild([&](Weapon* child) { child->extraDamage.push_back(pConfig.extraDamge); });
 }
 
 int WeaponGroup::currentTargetCount() const {
@@ -60,8 +59,7 @@ int WeaponGroup::getConsumeShoot() const {
 
 void WeaponGroup::Owner(Character* pOwner) {
     Weapon::Owner(pOwner);
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->Owner(pOwner);
+    eachChild([&](Weapon* child) { child->Owner(pOwner); });
 }
 
 void WeaponGroup::addTargetDirection(engine::SceneObject* pTarget) {
@@ -77,61 +75,51 @@ void WeaponGroup::addTargetDirection(engine::SceneObject* pTarget) {
 
 void WeaponGroup::InputStop() {
     Weapon::InputStop();
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->InputStop();
+    eachChild([&](Weapon* child) { child->InputStop(); });
 }
 
 void WeaponGroup::onTrigger(const std::string& pName) {
     Weapon::onTrigger(pName);
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->onTrigger(pName);
+    eachChild([&](Weapon* child) { child->onTrigger(pName); });
 }
 
 void WeaponGroup::AnimUse() {
     Weapon::AnimUse();
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->AnimUse();
+    eachChild([&](Weapon* child) { child->AnimUse(); });
 }
 
 void WeaponGroup::WeaponStart() {
     Weapon::WeaponStart();
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->WeaponStart();
+    eachChild([&](Weapon* child) { child->WeaponStart(); });
 }
 
 void WeaponGroup::changeState(WeaponState pNext) {
     Weapon::changeState(pNext);
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->changeState(pNext);
+    eachChild([&](Weapon* child) { child->changeState(pNext); });
 }
 
 void WeaponGroup::IsFirstActive(bool value) {
     Weapon::IsFirstActive(value);
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->IsFirstActive(value);
+    eachChild([&](Weapon* child) { child->IsFirstActive(value); });
 }
 
 void WeaponGroup::ReActive(bool value) {
     Weapon::ReActive(value);
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->ReActive(value);
+    eachChild([&](Weapon* child) { child->ReActive(value); });
 }
 
 void WeaponGroup::WeaponIdle() {
     Weapon::WeaponIdle();
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->WeaponIdle();
+    eachChild([&](Weapon* child) { child->WeaponIdle(); });
 }
 
 void WeaponGroup::WeaponUse() {
     Weapon::WeaponUse();
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->WeaponUse();
+    eachChild([&](Weapon* child) { child->WeaponUse(); });
 }
 
 void WeaponGroup::FixDamage(int value) {
-    for (auto& w : weapons)
-        if (Weapon* child = w.get()) child->FixDamage(value);
+    eachChild([&](Weapon* child) { child->FixDamage(value); });
     Weapon::FixDamage(value);
 }
 

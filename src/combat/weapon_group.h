@@ -47,6 +47,12 @@ public:
 
 private:
     void adopt(Weapon& child);
+    /// Calls `f` with each child still there, in list order.
+    template <class F>
+    void eachChild(F f) {
+        for (auto& w : weapons)
+            if (Weapon* child = w.get()) f(child);
+    }
 };
 
 /// One weapon of a handler's group.
