@@ -308,6 +308,7 @@ TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTh
     EXPECT_GT(bright, 3);
 
     // The match: the scene loader's start, the pause button bound to the pause, then the graph's win.
+    EXPECT_FALSE(hud->btnPause->enabled()) << "no pause before the match";
     level->StartGame();
     f.world.step(0.1f, 31);
     ASSERT_TRUE(level->IsMatching());
