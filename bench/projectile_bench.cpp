@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "combat/character.h"
@@ -14,6 +16,7 @@
 #include "combat/projectile.h"
 #include "combat/projectile_modules.h"
 #include "combat/projectile_weapon.h"
+#include "core/load_assets.h"
 #include "core/math_extends.h"
 #include "core/object_pooler.h"
 #include "core/time_groups.h"
@@ -21,6 +24,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/resources/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/util/random.h"
 #include "level/level_manger.h"
@@ -35,7 +39,7 @@ constexpr float Frame = 1.0f / 60, Half = 20;  // the field is 40 x 40 units
 
 struct Wave {
     engine::Runtime runtime;
-    std::vector<std::unique_ptr<engine::SceneObject>> templates;
+    std::vector<engine::SceneObject*> templates;
     std::vector<SimpleObjectPooler*> pools;
     std::vector<engine::Rigidbody2D*> targets;
     std::vector<engine::SceneObject*> inFlight;
@@ -45,23 +49,27 @@ struct Wave {
     /// Share of straight bullets in percent; the rest are spread over the patterns.
     int straightShare = 60;
 
+    /// A bullet template of the content with the contact parts the level gives it (a body, a trigger, a
+    /// health that ends it on its hit, contact damage aimed at the targets).
     engine::SceneObject& bulletTemplate(const char* name) {
-        auto o = std::make_unique<engine::SceneObject>(name);
-        o->setActive(false);
-        o->setLayer(BulletLayer);
-        o->addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
-        o->addComponent<engine::CircleCollider2D>().setRadius(0.1f);
-        o->getComponent<engine::CircleCollider2D>()->setIsTrigger(true);
-        auto& h = o->addComponent<Health>();
+        engine::SceneObject* authored =
+            engine::Resources::load<engine::SceneObject>(std::string("Variants/prefabs/bullets/") + name);
+        if (!authored) throw std::runtime_error(std::string("missing bullet template ") + name);
+        engine::SceneObject& o = engine::instantiate(*authored);
+        o.setActive(false);
+        o.setLayer(BulletLayer);
+        o.addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
+        o.addComponent<engine::CircleCollider2D>().setRadius(0.1f);
+        o.getComponent<engine::CircleCollider2D>()->setIsTrigger(true);
+        auto& h = o.addComponent<Health>();
         h.MaxiumHealth = h.InitialHealth = 1;
-        auto& d = o->addComponent<DamageOnTouch>();
+        auto& d = o.addComponent<DamageOnTouch>();
         d.TargetMaskLayer = engine::LayerMask::of(TargetLayer);
         d.TakenDamageMask = engine::LayerMask::of(TargetLayer);
         d.DamageTakenWithEveryThing = 1;  // a bullet ends on its hit
         d.DamageCaused = 10;
-        engine::SceneObject& ref = *o;
-        templates.push_back(std::move(o));
-        return ref;
+        templates.push_back(&o);
+        return o;
     }
 
     explicit Wave(int straightPercent = 60) : straightShare(straightPercent) {
@@ -91,31 +99,14 @@ struct Wave {
         }
 
         // The mix of the content's bullets: mostly straight ones, then one of each pattern.
-        engine::SceneObject& straight = bulletTemplate("Straight");
-        straight.addComponent<Projectile>();
-        engine::SceneObject& ramp = bulletTemplate("Ramp");
-        auto& rp = ramp.addComponent<Projectile>();
-        rp._SpeedConstraint = false;
-        rp.durationToMax = 0.5f;
-        engine::SceneObject& spiral = bulletTemplate("Spiral");
-        spiral.addComponent<CircleHoleMovement>().SpeedSpread = 6;
-        spiral.addComponent<Projectile>();
-        engine::SceneObject& fan = bulletTemplate("Fan");
-        fan.addComponent<TriangleMovement>();
-        fan.addComponent<Projectile>();
-        engine::SceneObject& weave = bulletTemplate("Weave");
-        weave.addComponent<Projectile>().moveSin = true;
-        engine::SceneObject& profiled = bulletTemplate("Profiled");
-        SpeedModule up;
-        up.start = 2;
-        up.destiny = 8;
-        up.duration = 1;
-        profiled.addComponent<SpeedProjectileModule>().speeds = {up};
-        profiled.addComponent<Projectile>();
+        VexaEngine::Tools::registerContentTypes();
+        for (const char* name :
+             {"BulletStraight", "BulletRamp", "BulletSpiral", "BulletFan", "BulletWeave", "BulletProfiled"})
+            bulletTemplate(name);
         const int share[] = {60, 10, 10, 10, 5, 5};
         for (std::size_t t = 0; t < templates.size(); ++t) {
             auto& pool = engine::SceneObject::create("Gun").addComponent<SimpleObjectPooler>();
-            pool.SceneObjectToPool = templates[t].get();
+            pool.SceneObjectToPool = templates[t];
             pool.PoolSize = Bullets * share[t] / 100 + 200;
             pool.FillObjectPool();
             pools.push_back(&pool);
@@ -290,7 +281,8 @@ void BM_PatternShot(benchmark::State& state) {
         giveBack();
         state.ResumeTiming();
     }
-    state.counters["allocs_per_bullet"] = static_cast<double>(allocations) / static_cast<double>(state.iterations() * 40);
+    state.counters["allocs_per_bullet"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * 40);
     state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_PatternShot)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,8 @@ namespace VexaEngine::Space {
 using Timer::TimeControllerElement;
 
 namespace {
+const bool registered = (registerProjectileTypes(), true);
+
 constexpr std::string_view BlockMark = "[block]";
 
 void face(engine::Transform& t, engine::Vector2 direction) {

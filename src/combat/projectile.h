@@ -309,6 +309,9 @@ private:
     std::unordered_map<const VexaEngine::Timer::TimeControllerElement*, int> clockIndex_;
 };
 
+/// Registers the bullets' content types once (also done before the first frame of any program using them).
+void registerProjectileTypes();
+
 template <class Get, class Set, class Ended>
 void SpeedStepRun::advance(float dt, Get get, Set set, Ended ended) {
     while (index >= 0) {

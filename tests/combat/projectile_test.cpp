@@ -6,7 +6,9 @@
 
 #include "combat/combat_support.h"
 #include "combat/projectile_modules.h"
+#include "core/load_assets.h"
 #include "engine/physics/physics.h"
+#include "engine/resources/resources.h"
 #include "level/bezier_spline_raw.h"
 
 using namespace VexaEngine::Space;
@@ -452,4 +454,29 @@ TEST(ProjectilePath, WalksThePathThenFliesOnAlongItsEnd) {
     field.world.step(Frame, 60);
     expectNear(o.transform().position(), {4.5f, 0}, 0.15f);
     EXPECT_NEAR(p.Direction().x, 1, 1e-4f);
+}
+
+TEST(ContentBullets, EveryTemplateLoadsAndFlies) {
+    VexaEngine::Tools::registerContentTypes();
+    Field field;
+    for (const char* name : {"BulletStraight", "BulletRamp", "BulletSpiral", "BulletFan", "BulletWeave",
+                             "BulletProfiled", "BulletBoomerang", "BulletOrbit"}) {
+        auto* t =
+            engine::Resources::load<engine::SceneObject>(std::string("Variants/prefabs/bullets/") + name);
+        ASSERT_NE(t, nullptr) << name;
+        engine::SceneObject& o = engine::instantiate(*t);
+        o.setActive(false);
+        auto* p = o.getComponent<Projectile>();
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_FLOAT_EQ(p->lifeTime, 3) << name;
+        p->setDirection({0, 1});
+        o.setActive(true);
+        field.world.step(Frame, 30);
+        EXPECT_GT(o.transform().position().magnitude(), 0.3f) << name;
+    }
+    auto* profiled = engine::Resources::load<engine::SceneObject>("Variants/prefabs/bullets/BulletProfiled");
+    ASSERT_EQ(profiled->getComponent<SpeedProjectileModule>()->speeds.size(), 2u);
+    EXPECT_TRUE(profiled->getComponent<SpeedProjectileModule>()->speeds[1].noStart);
+    auto* fan = engine::Resources::load<engine::SceneObject>("Variants/prefabs/bullets/BulletFan");
+    EXPECT_FLOAT_EQ(fan->getComponent<TriangleMovement>()->axis.y, -1);
 }
