@@ -13,6 +13,7 @@
 #include "engine/util/errors.h"
 #include "engine/util/log.h"
 #include "level/proving_ground.h"
+#include "level/ship_range.h"
 
 namespace VexaEngine::App {
 
@@ -49,6 +50,14 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.level = n;
+        } else if (a == "--scene") {
+            const std::string* v = value("a scene name");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
+            o.scene = *v;
         } else if (a == "--data") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -72,8 +81,8 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
             o.screenshot = *v;
         } else {
             error = "unknown argument '" + a +
-                    "' (try --headless, --frames N, --level N, --data DIR, --server URL, --probe URL, "
-                    "--screenshot F.png, --screenshot-frame N)";
+                    "' (try --headless, --frames N, --level N, --scene NAME, --data DIR, --server URL, "
+                    "--probe URL, --screenshot F.png, --screenshot-frame N)";
             return std::nullopt;
         }
     }
@@ -119,7 +128,23 @@ int runGame(const LaunchOptions& options) {
         engine::serial::readSceneFile("Variants/prefabs/props/PathProps", scene);
         return true;
     });
+    scenes.addProvider([](const std::string& name, engine::Scene& scene) {
+        if (name != VexaEngine::Space::ShipRangeScene) return false;
+        VexaEngine::Space::buildShipRange(scene);
+        return true;
+    });
     engine::serial::addSceneProvider(scenes);
+    if (!options.scene.empty()) {
+        auto started = std::make_shared<bool>(false);
+        h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, scene = options.scene] {
+            if (*started) return;
+            auto* scenes = VexaEngine::Space::SceneManager::InstanceRaw();
+            if (!scenes || scenes->isLoading || scenes->currentScene.find("Main") == std::string::npos)
+                return;
+            *started = true;
+            scenes->loadScene(scene);
+        });
+    }
     if (options.level > 0) {
         auto started = std::make_shared<bool>(false);
         h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, level = options.level] {

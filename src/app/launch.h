@@ -21,6 +21,9 @@ struct LaunchOptions {
     long screenshotFrame = 0;
     /// When above 0, this level is loaded through the game manager once start-up reaches the main scene.
     int level = 0;
+    /// When not empty, this scene is loaded through the scene loader once start-up reaches the main scene
+    /// (a scene named with "Zone" loads as a level).
+    std::string scene;
 };
 
 /// Parses the arguments after the program name. On a bad argument gives none and sets `error`.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/damage_extra.h"
 #include "core/time_groups.h"
 #include "data/level_values.h"
 #include "engine/object/event_hook.h"
@@ -21,13 +22,6 @@ class LightningBolt;
 namespace VexaEngine::Space {
 
 class Health;
-
-enum class DamageType { Normal = 0, PercentCurrentDamage = 1, PecentMaxHp = 2, PecentHp = 3 };
-
-struct DamageExtra {
-    DamageType type = DamageType::Normal;
-    float damageExtra = 0;
-};
 
 /// An extra damage whose amount grows with a level.
 class DamageExtraVariant : public ILevelSetter {

@@ -138,6 +138,8 @@ public:
     void addHealth(int pHealth);
     void healHealthTime(float pTime, int pHealth);
     std::vector<Health*> getAllAvailableHealth();
+    /// As `getAllAvailableHealth`, appending to a list the caller keeps (radars rescan every part).
+    void collectAvailable(std::vector<Health*>& out);
     void triggerToParent(const std::string& pTrigger);
     void ignoreWithLayer(const std::string& layer);
     void clearIgnoreSelf();
@@ -154,7 +156,6 @@ protected:
     void lateUpdate() override;
 
 private:
-    void collectAvailable(std::vector<Health*>& out);
     void recordHit(int damage, engine::SceneObject* instigator);
     void dieByChildren();
     std::uint64_t hitHook_ = 0;

@@ -8,6 +8,8 @@ class EventBool : public engine::EventHook<bool> {};
 
 class EventHookInt : public engine::EventHook<int> {};
 
+class EventHookBool : public engine::EventHook<bool> {};
+
 class EventSceneObject : public engine::EventHook<engine::SceneObject*> {};
 
 class EventHook2SceneObject : public engine::EventHook<engine::SceneObject*, engine::SceneObject*> {};

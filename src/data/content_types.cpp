@@ -2,6 +2,7 @@
 #include "app/app_types.h"
 #include "app/audio_types.h"
 #include "app/game_manager.h"
+#include "combat/weapon_types.h"
 #include "core/asset_loader_manager.h"
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
@@ -32,6 +33,7 @@ void registerContentTypes() {
         engine::graph::registerGraphContentTypes();  // before any type with a graph field
         registerPoolTypes();
         registerGameManagerTypes();
+        VexaEngine::Space::registerWeaponTypes();
 
         enumeration<CategoryItem>({{"PLANE", CategoryItem::PLANE},
                                    {"SP_PLANE", CategoryItem::SP_PLANE},

@@ -1,14 +1,34 @@
 // Stat configuration of one enemy at one difficulty, and the reset hook of respawned objects. Only what the
 // ships read lives here so far.
 #pragma once
+#include <string>
 #include <vector>
 
+#include "combat/damage_extra.h"
+#include "core/load_assets.h"
 #include "core/reflection_values.h"
 
 namespace VexaEngine::Space {
 
-/// One weapon's configuration for a ship; its fields join with the weapon configurations.
-struct WeaponInstancedConfig {};
+/// Settings for the bullets of one template that a weapon launches.
+class BulletInstancedConfig {
+public:
+    Tools::AssetSelectorRef templateRef;
+    float speedBullet = 0;
+    std::vector<VexaVariableConfigGroup> propEdits;
+};
+
+/// A per-ship adjustment of one weapon template: extra damage, field edits of the weapon object, and
+/// settings for its bullets.
+class WeaponInstancedConfig {
+public:
+    std::string desWeapon;
+    /// The weapon template this entry applies to.
+    Tools::AssetSelectorRef targetRef;
+    DamageExtra extraDamge;
+    std::vector<VexaVariableConfigGroup> propEdits;
+    std::vector<BulletInstancedConfig> bullets;
+};
 
 class CharacterInstancedConfig {
 public:

@@ -42,7 +42,8 @@ std::shared_ptr<engine::Mesh> spriteQuad(const engine::Sprite& sprite, float wid
     return m;
 }
 
-// The ship's picture from the art atlases ("Atlases/Enemies#EnemyDart"); a shaded quad when it is missing.
+}  // namespace
+
 void dress(engine::MeshRenderer& r, const char* art, engine::Vector2 size, engine::Color top,
            engine::Color bottom) {
     std::shared_ptr<engine::Sprite> sprite = art ? engine::loadUiSprite(art) : nullptr;
@@ -53,6 +54,8 @@ void dress(engine::MeshRenderer& r, const char* art, engine::Vector2 size, engin
         r.mesh = coloured(size, top, bottom);
     }
 }
+
+namespace {
 
 engine::SceneObject& model(engine::SceneObject& ship, const char* art, engine::Vector2 size,
                            engine::Color top, engine::Color bottom) {

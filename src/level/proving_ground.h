@@ -6,10 +6,20 @@
 
 #include "engine/object/scene.h"
 #include "engine/object/scene_object.h"
+#include "engine/util/color.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace VexaEngine::Space {
 
 class Health;
+
+/// Draws the picture `art` of the art atlases ("Atlases/Enemies#EnemyDart") `size.x` units wide; a quad
+/// shaded from `top` to `bottom` when it is missing (or `art` is null).
+void dress(engine::MeshRenderer& r, const char* art, engine::Vector2 size, engine::Color top,
+           engine::Color bottom);
 
 /// Builds the ground into `scene` (the active scene).
 void buildProvingGround(engine::Scene& scene);

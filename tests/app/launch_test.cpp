@@ -37,6 +37,9 @@ TEST(Launch, ReadsTheCommandLine) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->server, "http://127.0.0.1:8080");
     EXPECT_EQ(s->probe, "https://example.org/");
+    auto scene = parseArguments({"--scene", "ShipRange"}, error);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->scene, "ShipRange");
 }
 
 TEST(Launch, RejectsBadArgumentsWithOneLine) {
@@ -56,6 +59,8 @@ TEST(Launch, RejectsBadArgumentsWithOneLine) {
              {{"--headless", "--frames", "3", "--screenshot", "a.png", "--screenshot-frame", "4"},
               "after the last of 3 frames"},
              {{"--probe", "example.org"}, "http:// or https://"},
+             {{"--scene"}, "needs a scene name"},
+             {{"--scene", ""}, "needs a scene name"},
              {{"--fly"}, "unknown argument"}}) {
         std::string error;
         EXPECT_FALSE(parseArguments(c.args, error)) << c.fragment;

@@ -101,7 +101,7 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
     EXPECT_EQ(level.supportPlanes[1]->transform().find("AttachmentWeapon")->localScale(),
               (engine::Vector3{-1, 1, 1}))
         << "the second support's first weapon is mirrored";
-    EXPECT_EQ(main->handleWeapon->childs.size(), 2u);
+    EXPECT_EQ(main->handleWeapon->handleChilds.size(), 2u);
     const std::size_t mainSkills = main->_info->info->skills.size();
     EXPECT_EQ(level.skillInputs.size(), mainSkills + 2 * level.supportPlanes[0]->_info->info->skills.size());
     EXPECT_EQ(level.startMatchInfo.levelSkillSp.size(), level.supportPlanes[0]->_info->info->skills.size());

@@ -62,10 +62,17 @@ bool Host::pumpEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.sendFocus(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.sendFocus(false);
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                Screen::setSize(e.window.data1, e.window.data2);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The screen is measured in the drawing's pixels, which a high-density display makes more
+                // than the window's points.
+                int w = e.window.data1, h = e.window.data2;
+                if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_GetRendererOutputSize(r, &w, &h);
+                Screen::setSize(w, h);
+            }
         }
-        Input::handleEvent(e, Screen::width(), Screen::height());
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        Input::handleEvent(e, Screen::width(), Screen::height(), windowWidth, windowHeight);
     }
     return true;
 }

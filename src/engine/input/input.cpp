@@ -122,7 +122,12 @@ void Input::setTextInput(bool on) {
         SDL_StopTextInput();
 }
 
-void Input::handleEvent(const SDL_Event& e, int w, int h) {
+void Input::handleEvent(const SDL_Event& e, int w, int h, int windowWidth, int windowHeight) {
+    const float sx = windowWidth > 0 ? static_cast<float>(w) / static_cast<float>(windowWidth) : 1.0f;
+    const float sy = windowHeight > 0 ? static_cast<float>(h) / static_cast<float>(windowHeight) : 1.0f;
+    auto mouseAt = [&](int x, int y) {
+        return Vector2{static_cast<float>(x) * sx, static_cast<float>(h) - static_cast<float>(y) * sy};
+    };
     switch (e.type) {
         case SDL_FINGERDOWN:
             touchDown(static_cast<int>(e.tfinger.fingerId), {e.tfinger.x * w, (1 - e.tfinger.y) * h});
@@ -135,13 +140,13 @@ void Input::handleEvent(const SDL_Event& e, int w, int h) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            setMousePosition({static_cast<float>(e.motion.x), static_cast<float>(h - e.motion.y)});
+            setMousePosition(mouseAt(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-            setMousePosition({static_cast<float>(e.button.x), static_cast<float>(h - e.button.y)});
+            setMousePosition(mouseAt(e.button.x, e.button.y));
             setMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
@@ -177,9 +182,19 @@ void Input::handleEvent(const SDL_Event& e, int w, int h) {
         case SDL_TEXTINPUT:
             typeText(e.text.text);
             break;
+        case SDL_WINDOWEVENT:
+            // A window that loses focus never hears the release: whatever is held ends here.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            break;
         default:
             break;
     }
+}
+
+void Input::releaseAll() {
+    for (auto& f : state().fingers)
+        if (f.down) touchUp(f.id);
+    state().mouse = {};
 }
 
 void Input::beginFrame() {

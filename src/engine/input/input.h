@@ -48,9 +48,15 @@ public:
     static void pressEscape();
     static void typeText(const std::string& text);
     static void pressKey(EditKey key);
+    /// Lifts every finger and mouse button held (the window lost focus).
+    static void releaseAll();
 
-    /// Feeds one SDL event (window mode); `screenHeight` flips y to bottom-left origin.
-    static void handleEvent(const SDL_Event& event, int screenWidth, int screenHeight);
+    /// Feeds one SDL event (window mode); `screenHeight` flips y to bottom-left origin. Losing the window's
+    /// focus releases everything held.
+    /// Mouse events come in the window's points: with the window's size given they are scaled to the screen's
+    /// pixels (0 leaves them as they come).
+    static void handleEvent(const SDL_Event& event, int screenWidth, int screenHeight, int windowWidth = 0,
+                            int windowHeight = 0);
 
     // Called by the runtime.
     static void beginFrame();

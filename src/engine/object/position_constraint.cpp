@@ -2,6 +2,13 @@
 
 namespace engine {
 
+void PositionConstraint::setSource(int index, ConstraintSource source) {
+    if (index < 0) return;
+    if (static_cast<std::size_t>(index) >= sources.size())
+        sources.resize(static_cast<std::size_t>(index) + 1);
+    sources[static_cast<std::size_t>(index)] = std::move(source);
+}
+
 void PositionConstraint::apply() {
     if (!constraintActive) return;
     Vector3 sum;

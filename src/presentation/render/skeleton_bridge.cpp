@@ -42,6 +42,16 @@ void VexaSkeletonAnimator::HandleEvent(engine::SkeletonTrackEntry& entry, const 
     if (behavior) behavior->sendEvent(e.stringValue, std::any(e.data.stringValue));
 }
 
+void AnimatorSetBool::start() {
+    if (auto* a = getComponent<engine::Animator>()) _animator = a;
+}
+
+void AnimatorSetBool::setBool(bool pBool) {
+    if (_animator) _animator->setBool(_param, pBool);
+}
+
+}  // namespace VexaEngine::Space
+
 void AnimationMachine::onStateMove(engine::Animator& animator, const engine::AnimatorStateInfo& info, int) {
     // A state without a clip has no length to count plays by.
     if (info.length <= 0) return;
@@ -52,13 +62,3 @@ void AnimationMachine::onStateMove(engine::Animator& animator, const engine::Ani
     if (auto* runner = animator.getComponent<RootMotionController>())
         runner->enableRootMotion = TypeRoot::NONE;
 }
-
-void AnimatorSetBool::start() {
-    if (auto* a = getComponent<engine::Animator>()) _animator = a;
-}
-
-void AnimatorSetBool::setBool(bool pBool) {
-    if (_animator) _animator->setBool(_param, pBool);
-}
-
-}  // namespace VexaEngine::Space

@@ -43,6 +43,22 @@ public:
     }
 };
 
+class AnimatorSetBool : public engine::Component {
+public:
+    engine::Ref<engine::Animator> _animator;
+    std::string _param;
+
+    void setParameter(const std::string& pParam) { _param = pParam; }
+    void setBool(bool pBool);
+
+protected:
+    void start() override;
+};
+
+}  // namespace VexaEngine::Space
+
+/// Counts the plays of an animator state and writes the reset state after enough of them. It lives at the top
+/// level: the weapons' animation record of the same name belongs to the game's namespace.
 class AnimationMachine : public engine::StateBehaviourOf<AnimationMachine> {
 public:
     bool _isLoopForever = false;
@@ -58,17 +74,3 @@ public:
         _currentSClip = info.normalizedTime;
     }
 };
-
-class AnimatorSetBool : public engine::Component {
-public:
-    engine::Ref<engine::Animator> _animator;
-    std::string _param;
-
-    void setParameter(const std::string& pParam) { _param = pParam; }
-    void setBool(bool pBool);
-
-protected:
-    void start() override;
-};
-
-}  // namespace VexaEngine::Space
