@@ -50,6 +50,8 @@ public:
     std::vector<engine::Ref<Character>> players;
     int currentPlayerIndex = 0;
     std::vector<ConnectLayerTrigger> ignoreRecords;
+    /// Spawned enemies not yet killed.
+    std::vector<engine::Ref<engine::SceneObject>> bornEnemy;
 
     const std::vector<engine::Ref<Character>>& Players() const { return players; }
     /// Entry `currentPlayerIndex` of the planes, or null past their end.
@@ -59,6 +61,8 @@ public:
     void removeIgnoreObject(engine::SceneObject* pObject);
     /// The newest record of the object, or null.
     ConnectLayerTrigger* checkAssignedObject(const engine::SceneObject* pObject);
+    /// Records an enemy a wave put into the level.
+    void addBornEnemy(engine::SceneObject* pObject) { bornEnemy.emplace_back(pObject); }
 
     bool IsMatching() const { return isMatching; }
     /// Stores the flag and keeps the sound manager's condition state "Matching" in step with it.
