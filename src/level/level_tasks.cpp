@@ -39,7 +39,7 @@ void SendGameMessage::onExecute() {
 }
 
 void SpawnObject::onExecute() {
-    engine::SceneObject* pTemplate = templateObject.value();
+    engine::SceneObject* pTemplate = templateObject.value().get();
     if (engine::isAbsent(pTemplate)) {
         endAction(true);
         return;
@@ -56,7 +56,7 @@ void SpawnObject::onExecute() {
         respawnAll(*copy);
         if (Health* h = copy->getComponent<Health>()) h->Revive(false);
         copy->setActive(true);
-        storeObject.set(copy);
+        storeObject.set(engine::Ref<engine::SceneObject>(copy));
     }
     endAction(true);
 }

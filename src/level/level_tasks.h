@@ -42,8 +42,8 @@ public:
     engine::graph::Param<engine::Vector3> startPos;
     bool posMainPlayer = false;
     int quantity = 1;
-    engine::graph::Param<engine::SceneObject*> templateObject{nullptr};
-    engine::graph::Param<engine::SceneObject*> storeObject{nullptr};
+    engine::graph::Param<engine::Ref<engine::SceneObject>> templateObject;
+    engine::graph::Param<engine::Ref<engine::SceneObject>> storeObject;
 
 protected:
     void onExecute() override;
