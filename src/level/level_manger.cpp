@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scene_manager.h"
 #include "app/sound_manager.h"
 #include "combat/character.h"
 #include "core/event_manager.h"
@@ -11,6 +12,13 @@
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Space {
+
+void LevelManger::awake() {
+    Tools::Singleton<LevelManger>::awake();
+    SceneManager* scenes = SceneManager::InstanceRaw();
+    if (!engine::Application::isPlaying() || !scenes || !scenes->cacheStatePreload) return;
+    engine::instantiate(*scenes->cacheStatePreload).setName(scenes->cacheStatePreload->name());
+}
 
 void LevelManger::IsMatching(bool value) {
     isMatching = value;

@@ -76,6 +76,8 @@ public:
     engine::Routine delayAction(float pDelay, std::function<void()> pAction);
 
 protected:
+    /// Puts the wave-state template the scene loader brought for this level into the scene.
+    void awake() override;
     void update() override;
     /// Leaving the level drops the run's pool containers, except those kept across scene loads.
     void onDisable() override;
