@@ -37,7 +37,7 @@ constexpr float Frame = 1.0f / 60;
 BezierSplineRaw loopPath(float x, float y) {
     // A closed lap across the upper field, walked again and again.
     BezierSplineRaw p;
-    p.points = {{x, 6 + y, 0}, {x + 2, 7 + y, 0}, {x + 2, 2 + y, 0}, {x, 1 + y, 0},
+    p.points = {{x, 6 + y, 0},     {x + 2, 7 + y, 0}, {x + 2, 2 + y, 0}, {x, 1 + y, 0},
                 {x - 2, 0 + y, 0}, {x - 2, 5 + y, 0}, {x, 6 + y, 0}};
     p.modes.assign(3, BezierControlPointMode::Free);
     p.lineMode = false;
@@ -57,7 +57,8 @@ struct HeavyWave {
         engine::Physics::get().ignoreLayerCollision(EnemyLayer, EnemyLayer);
         auto& keeper = SceneObject::create("Time").addComponent<VexaEngine::Timer::TimeKeeper>();
         for (const char* name : {"Global", "Enemies"}) {
-            auto& g = SceneObject::create(name, keeper.transform()).addComponent<VexaEngine::Timer::TimeController>();
+            auto& g = SceneObject::create(name, keeper.transform())
+                          .addComponent<VexaEngine::Timer::TimeController>();
             g.nameGroup = name;
             g._parent = keeper.timerGroup.size() > 0 ? 1 : 0;
             keeper.addTimerGroup(&g);
@@ -113,8 +114,8 @@ struct HeavyWave {
         gun = &pooler;
         for (int i = 0; i < Bullets; ++i) {
             SceneObject* b = pooler.GetPooledSceneObject();
-            b->transform().setPosition(
-                {-5 + static_cast<float>(i % 100) * 0.1f, bulletBottom + static_cast<float>(i / 100) * bulletRows, 0});
+            b->transform().setPosition({-5 + static_cast<float>(i % 100) * 0.1f,
+                                        bulletBottom + static_cast<float>(i / 100) * bulletRows, 0});
             b->setActive(true);
             b->getComponent<engine::Rigidbody2D>()->setVelocity({0, 18});
             bullets.push_back(&b->transform());

@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "level/character_instanced_config.h"
 #include "engine/object/scene_object.h"
+#include "level/character_instanced_config.h"
 #include "level/pick_able_item.h"
 
 namespace VexaEngine::Space {

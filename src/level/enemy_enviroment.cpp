@@ -28,12 +28,13 @@ constexpr EnemyClass Boss{EnemyType::BOSS, {10000, 18000, 30000}};
 constexpr EnemyClass MiniBoss{EnemyType::MINIBOSS, {10000, 18000, 30000}};
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-std::shared_ptr<CharacterInstancedConfig> configAt(const std::vector<engine::Ref<CharacterInstancedConfigGroupSO>>& list,
-                                                   const std::string& key, int hard) {
+std::shared_ptr<CharacterInstancedConfig> configAt(
+    const std::vector<engine::Ref<CharacterInstancedConfigGroupSO>>& list, const std::string& key, int hard) {
     for (const auto& ref : list) {
         CharacterInstancedConfigGroupSO* so = ref.get();
         if (!so || !so->info) continue;
@@ -48,7 +49,8 @@ std::shared_ptr<CharacterInstancedConfig> configAt(const std::vector<engine::Ref
 }  // namespace
 
 VexaSpaceConfigDatabase* EnemyEnviroment::config() {
-    return VexaEngine::Tools::LoadAssets::loadAsset<VexaSpaceConfigDatabase>("EnemyConfig", "Variants/Database/");
+    return VexaEngine::Tools::LoadAssets::loadAsset<VexaSpaceConfigDatabase>("EnemyConfig",
+                                                                             "Variants/Database/");
 }
 
 void EnemyEnviroment::onNewCreateObject(engine::SceneObject* instance, engine::SceneObject* pTemplate) {
@@ -89,7 +91,8 @@ void EnemyEnviroment::onNewCreateObject(engine::SceneObject* instance, engine::S
             if (!found) continue;
             if (l.scaled) {
                 const float factor =
-                    l.cls == &Medium && lower(pTemplate->name()).find("tower") == std::string::npos ? 0.8f : 0.9f;
+                    l.cls == &Medium && lower(pTemplate->name()).find("tower") == std::string::npos ? 0.8f
+                                                                                                    : 0.9f;
                 instance->transform().setLocalScale(pTemplate->transform().localScale() * factor);
             }
             // The enemy gets its class's score on its own copy: the loaded asset stays as authored.
@@ -109,7 +112,8 @@ void EnemyEnviroment::onNewCreateObject(engine::SceneObject* instance, engine::S
 engine::SceneObject* EnemyEnviroment::getEnemyFromPool(engine::SceneObject* pTemplate) {
     engine::SceneObject* instance = getObjectFromPool(pTemplate);
     if (!instance) return nullptr;
-    if (Character* c = instance->getComponent<Character>()) c->CurrentLevelState(LevelStateManager::currentState);
+    if (Character* c = instance->getComponent<Character>())
+        c->CurrentLevelState(LevelStateManager::currentState);
     return instance;
 }
 
@@ -124,7 +128,8 @@ void EnemyEnviroment::findNonExistPreload() {
                 if (!_storage.ContainsKey(o)) _storage.Add(o, TemplateInfoMain{});
             }
     for (TemplateInfo& entry : _storage._array)
-        if (std::find(named.begin(), named.end(), entry.key.get()) == named.end()) entry.info.countPreload = -1;
+        if (std::find(named.begin(), named.end(), entry.key.get()) == named.end())
+            entry.info.countPreload = -1;
 }
 
 void EnemyEnviroment::getObjectFromPoolZero(engine::SceneObject* pTemplate) {

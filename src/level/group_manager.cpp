@@ -33,12 +33,14 @@ using Facing = ::TranformExtension::FacingDirection;
 void joinTimeGroup(engine::SceneObject& o, const char* group, int offset = 0) {
     auto* element = o.getComponent<Timer::TimeControllerElement>();
     if (!element) element = &o.addComponent<Timer::TimeControllerElement>();
-    if (auto* keeper = Timer::TimeKeeper::InstanceRaw()) element->_groupName = keeper->getTimeLineIndex(group) + offset;
+    if (auto* keeper = Timer::TimeKeeper::InstanceRaw())
+        element->_groupName = keeper->getTimeLineIndex(group) + offset;
 }
 
 template <class T>
 void eraseRef(std::vector<engine::Ref<T>>& list, const T* item) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == item; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == item; });
     if (it != list.end()) list.erase(it);
 }
 }  // namespace
@@ -71,7 +73,9 @@ void GroupManager::onDisable() {
     listening_ = false;
 }
 
-bool GroupManager::isValidateShow() const { return isManual || engine::Application::isPlaying(); }
+bool GroupManager::isValidateShow() const {
+    return isManual || engine::Application::isPlaying();
+}
 
 void GroupManager::ParentState(std::shared_ptr<LevelState> state) {
     _parentState = std::move(state);
@@ -98,9 +102,9 @@ void GroupManager::ParentState(std::shared_ptr<LevelState> state) {
     }
 }
 
-engine::SceneObject* GroupManager::randomInFlagEnemy(const std::vector<std::string>& paths,
-                                                     const std::vector<engine::Ref<engine::SceneObject>>& templates,
-                                                     TypeSpawn typeSpawn, bool isFirst) {
+engine::SceneObject* GroupManager::randomInFlagEnemy(
+    const std::vector<std::string>& paths, const std::vector<engine::Ref<engine::SceneObject>>& templates,
+    TypeSpawn typeSpawn, bool isFirst) {
     const int count = static_cast<int>(templates.size());
     if (count == 0) return nullptr;
     int index = 0;
@@ -114,9 +118,11 @@ engine::SceneObject* GroupManager::randomInFlagEnemy(const std::vector<std::stri
     }
     engine::SceneObject* picked = templates[static_cast<std::size_t>(index)].get();
     if (!picked && paths.size() == templates.size()) {
-        const int pathIndex = typeSpawn == TypeSpawn::Random ? engine::Random::range(0, static_cast<int>(paths.size()))
-                                                             : indexQueue % count;
-        picked = Tools::LoadAssets::loadAssetPath<engine::SceneObject>(paths[static_cast<std::size_t>(pathIndex)]);
+        const int pathIndex = typeSpawn == TypeSpawn::Random
+                                  ? engine::Random::range(0, static_cast<int>(paths.size()))
+                                  : indexQueue % count;
+        picked =
+            Tools::LoadAssets::loadAssetPath<engine::SceneObject>(paths[static_cast<std::size_t>(pathIndex)]);
     }
     if (typeSpawn == TypeSpawn::Queue) ++indexQueue;
     return picked;
@@ -128,7 +134,8 @@ std::vector<std::vector<engine::SceneObject*>> GroupManager::initState() {
     if (!mAi) mAi = &sceneObject().addComponent<AIMachine>();
     AIMachine* brain = mAi.get();
     FormationInfo& format = wave.formatInfo;
-    Tools::OrvellineUlities::PointRows points = Tools::OrvellineUlities::getPointFormat(format, format.quantity);
+    Tools::OrvellineUlities::PointRows points =
+        Tools::OrvellineUlities::getPointFormat(format, format.quantity);
     const bool keepRows = std::any_of(wave.moveInfos.begin(), wave.moveInfos.end(),
                                       [](const MoveInfo& m) { return m.RowDelay != 0; });
     if (!keepRows && points.size() > 1) {
@@ -176,8 +183,7 @@ std::vector<std::vector<engine::SceneObject*>> GroupManager::initState() {
         enemy->transform().setPosition({999, 999, 0});
         if (level) level->addBornEnemy(enemy);
         // Reviving shows the enemy (far out), so the pool hands out another instance for the next one.
-        if (Health* h = enemy->getComponent<Health>())
-            h->Revive();
+        if (Health* h = enemy->getComponent<Health>()) h->Revive();
         if (!enemy->activeSelf()) enemy->setActive(true);
         ::TranformExtension::RotationDirect2D(enemy->transform(), format.directionStart, Facing::UP);
         spawned.push_back(enemy);
@@ -251,7 +257,8 @@ void GroupManager::initMove(const std::vector<std::vector<engine::SceneObject*>>
             if (Character* c = o->getComponent<Character>()) {
                 c->changeState(StateCharacter::Birth);
                 if (engine::SceneObject* model = c->modelObject.get())
-                    if (auto* renderer = model->getComponent<engine::Renderer>(); renderer && renderer->sortingOrder == 0)
+                    if (auto* renderer = model->getComponent<engine::Renderer>();
+                        renderer && renderer->sortingOrder == 0)
                         renderer->sortingOrder = 1;
             }
             o->setActive(true);
@@ -270,15 +277,16 @@ void GroupManager::initMove(const std::vector<std::vector<engine::SceneObject*>>
 }
 
 bool GroupManager::dealDrop(const LootInfo& entry, GroupElement* member) {
-    PickAbleItem* item = entry.items[static_cast<std::size_t>(
-                                         engine::Random::range(0, static_cast<int>(entry.items.size())))]
-                             .get();
+    PickAbleItem* item =
+        entry.items[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(entry.items.size())))]
+            .get();
     LevelStateManager* table = LevelStateManager::Instance();
     if (table) {
         for (const LimitLootInfo& cap : table->limitModule) {
             if (cap.item.get() != item) continue;
-            const auto dealt = std::count_if(table->itemDroped.begin(), table->itemDroped.end(),
-                                             [&](const engine::Ref<PickAbleItem>& r) { return r.get() == item; });
+            const auto dealt =
+                std::count_if(table->itemDroped.begin(), table->itemDroped.end(),
+                              [&](const engine::Ref<PickAbleItem>& r) { return r.get() == item; });
             if (dealt >= cap.quantity) return false;
             break;
         }
@@ -293,7 +301,8 @@ void GroupManager::initLoot() {
     LevelState& wave = *_parentState;
     auto dealable = [&](const LootInfo& entry) {
         if (!entry.items.empty()) return true;
-        engine::Log::warning("GroupManager: a loot entry of wave '" + wave.nameState + "' has no items; skipped");
+        engine::Log::warning("GroupManager: a loot entry of wave '" + wave.nameState +
+                             "' has no items; skipped");
         return false;
     };
     for (const LootInfo& entry : wave.lootItems) {
@@ -302,8 +311,9 @@ void GroupManager::initLoot() {
         const int n = engine::Random::range(static_cast<int>(entry.dropCountRange.x),
                                             static_cast<int>(entry.dropCountRange.y));
         for (int i = 0; i < n && !elements.empty(); ++i) {
-            GroupElement* member =
-                elements[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(elements.size())))].get();
+            GroupElement* member = elements[static_cast<std::size_t>(
+                                                engine::Random::range(0, static_cast<int>(elements.size())))]
+                                       .get();
             dealDrop(entry, member);
         }
     }
@@ -340,8 +350,10 @@ void GroupManager::detachElement(GroupElement* member) {
     if (!leader || leader->_manager.get() != this) return;
     for (std::size_t i = 0; i < leader->_moveInfo.conditionComplete.size(); ++i) {
         const ConditionEndMoveInfo c = leader->_moveInfo.conditionComplete[i];
-        const bool met = (c.condition == ConditionEndMoveType::DestroyAll && wave.totalDeath >= wave.formatInfo.quantity) ||
-                         (c.condition == ConditionEndMoveType::DestroyQuantity && wave.totalDeath >= c.destroyQuantity);
+        const bool met =
+            (c.condition == ConditionEndMoveType::DestroyAll &&
+             wave.totalDeath >= wave.formatInfo.quantity) ||
+            (c.condition == ConditionEndMoveType::DestroyQuantity && wave.totalDeath >= c.destroyQuantity);
         if (met) leader->nextStep();
     }
 }
@@ -375,7 +387,8 @@ void GroupManager::onComplete(MovingLeader* leader) {
     // The runner is done once every survivor counted here has gone; deaths before the end do not count.
     goneWhileWaiting_ = waitingSurvivors_ = 0;
     for (auto& m : elements)
-        if (GroupElement* member = m.get(); member && member->sceneObject().activeInHierarchy()) ++waitingSurvivors_;
+        if (GroupElement* member = m.get(); member && member->sceneObject().activeInHierarchy())
+            ++waitingSurvivors_;
     if (waitingSurvivors_ == 0) finishWaiting();
 }
 

@@ -41,7 +41,9 @@ void LevelState::FlipX() {
         for (engine::Vector3& p : m.splineRaw.points) p.x = -p.x;
 }
 
-std::shared_ptr<LevelState> LevelState::clone() const { return std::make_shared<LevelState>(*this); }
+std::shared_ptr<LevelState> LevelState::clone() const {
+    return std::make_shared<LevelState>(*this);
+}
 
 // ---- LevelStateManager ------------------------------------------------------------------------------------
 
@@ -52,18 +54,25 @@ LevelStateManager::LevelStateManager(const LevelStateManager& o)
       lootInfo(o.lootInfo),
       limitModule(o.limitModule) {}
 
-LevelStateManager::~LevelStateManager() { Tools::VxEventManager::RemoveListener<BehaviorStateEvent>(this); }
+LevelStateManager::~LevelStateManager() {
+    Tools::VxEventManager::RemoveListener<BehaviorStateEvent>(this);
+}
 
 void LevelStateManager::awake() {
     Tools::Singleton<LevelStateManager>::awake();
     auto* element = sceneObject().getComponent<Timer::TimeControllerElement>();
     if (!element) element = &sceneObject().addComponent<Timer::TimeControllerElement>();
-    if (auto* keeper = Timer::TimeKeeper::InstanceRaw()) element->_groupName = keeper->getTimeLineIndex("Global");
+    if (auto* keeper = Timer::TimeKeeper::InstanceRaw())
+        element->_groupName = keeper->getTimeLineIndex("Global");
 }
 
-void LevelStateManager::onEnable() { Tools::VxEventManager::AddListener<BehaviorStateEvent>(this); }
+void LevelStateManager::onEnable() {
+    Tools::VxEventManager::AddListener<BehaviorStateEvent>(this);
+}
 
-void LevelStateManager::onDisable() { Tools::VxEventManager::RemoveListener<BehaviorStateEvent>(this); }
+void LevelStateManager::onDisable() {
+    Tools::VxEventManager::RemoveListener<BehaviorStateEvent>(this);
+}
 
 const LevelState* LevelStateManager::findState(const std::string& name) const {
     for (const LevelState& s : states)
@@ -106,7 +115,8 @@ void LevelStateManager::runState(std::shared_ptr<LevelState> state) {
     }
     GroupManager* authored = state->groupManager.get();
     if (!authored) {
-        engine::Log::warning("LevelStateManager: the hand-placed wave '" + state->nameState + "' has no runner");
+        engine::Log::warning("LevelStateManager: the hand-placed wave '" + state->nameState +
+                             "' has no runner");
         return;
     }
     engine::SceneObject* copy = PoolManagerComon::Instance()->createNewObject(&authored->sceneObject());
@@ -145,7 +155,9 @@ void LevelStateManager::DeActiveThisObject(engine::SceneObject* pObject) {
     if (Health* h = pObject->getComponent<Health>()) h->invulnerable = true;
 }
 
-void LevelStateManager::DeBugString(const std::string& text) { engine::Log::info(text); }
+void LevelStateManager::DeBugString(const std::string& text) {
+    engine::Log::info(text);
+}
 
 void LevelStateManager::OnVxEvent(BehaviorStateEvent e) {
     if (e._behavior != BehaviorState::RunState || !e._state) return;

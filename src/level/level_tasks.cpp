@@ -50,7 +50,8 @@ void SpawnObject::onExecute() {
         engine::Vector3 at = startPos.value();
         if (posMainPlayer) {
             LevelManger* level = LevelManger::InstanceRaw();
-            if (Character* plane = level ? level->CurrentPlayer() : nullptr) at = plane->transform().position();
+            if (Character* plane = level ? level->CurrentPlayer() : nullptr)
+                at = plane->transform().position();
         }
         copy->transform().setPosition(at);
         respawnAll(*copy);

@@ -32,7 +32,8 @@ float timeOf(engine::Component& c) {
 }
 }  // namespace
 
-// ---- MovingLeader -------------------------------------------------------------------------------------------
+// ---- MovingLeader
+// -------------------------------------------------------------------------------------------
 
 MovingLeader::MovingLeader(const MovingLeader& o) : TimeControlBehavior(o), stopRotation(o.stopRotation) {}
 
@@ -54,7 +55,8 @@ void MovingLeader::setInfoMove(const MoveInfo& info, int indexLeader) {
     else if (step.durationMove > 0)
         speed = BezierSplineRaw(step.splineRaw).totalLength() / step.durationMove;
     for (int i = 0; i < elements.Count(); ++i)
-        if (GroupElement* m = elements[i].get(); m && speed > 0) m->speedSpringPoss = std::max(m->speedSpringPoss, speed);
+        if (GroupElement* m = elements[i].get(); m && speed > 0)
+            m->speedSpringPoss = std::max(m->speedSpringPoss, speed);
     if (step.lookType == TypeLook::LookDirection) stopRotation = false;
 
     auto* runner = getComponent<RootMotionController>();
@@ -118,7 +120,8 @@ void MovingLeader::lateUpdate() {
     const engine::Vector2 now{p.x, p.y};
     const engine::Vector2 d = now - oldPos;
     // Standing still gives no heading to turn to.
-    if (d.x != 0 || d.y != 0) ::TranformExtension::RotationDirect2D(transform(), d.normalized(), Facing::DOWN);
+    if (d.x != 0 || d.y != 0)
+        ::TranformExtension::RotationDirect2D(transform(), d.normalized(), Facing::DOWN);
     oldPos = now;
 }
 
@@ -151,8 +154,10 @@ bool MovingLeader::conditionMet(const MoveInfo& info) const {
     if (!_parentState) return false;
     const LevelState& wave = *_parentState;
     for (const ConditionEndMoveInfo& c : info.conditionComplete) {
-        if (c.condition == ConditionEndMoveType::DestroyAll && wave.totalDeath >= wave.formatInfo.quantity) return true;
-        if (c.condition == ConditionEndMoveType::DestroyQuantity && wave.totalDeath >= c.destroyQuantity) return true;
+        if (c.condition == ConditionEndMoveType::DestroyAll && wave.totalDeath >= wave.formatInfo.quantity)
+            return true;
+        if (c.condition == ConditionEndMoveType::DestroyQuantity && wave.totalDeath >= c.destroyQuantity)
+            return true;
     }
     return false;
 }
@@ -185,11 +190,13 @@ void MovingLeader::onCompleteStateForthis() {
 void MovingLeader::OnVxEvent(const MessageGamePlayEvent& message) {
     for (std::size_t i = 0; i < _moveInfo.conditionComplete.size(); ++i) {
         const ConditionEndMoveInfo& c = _moveInfo.conditionComplete[i];
-        if (c.condition == ConditionEndMoveType::CustomTrigger && c.triggerString == message._message) nextStep();
+        if (c.condition == ConditionEndMoveType::CustomTrigger && c.triggerString == message._message)
+            nextStep();
     }
 }
 
-// ---- GroupElement -------------------------------------------------------------------------------------------
+// ---- GroupElement
+// -------------------------------------------------------------------------------------------
 
 GroupElement::GroupElement(const GroupElement& o)
     : TimeControlBehavior(o), RotationSpeed(o.RotationSpeed), speedSpringPoss(o.speedSpringPoss) {}
@@ -258,30 +265,33 @@ void GroupElement::lateUpdate() {
     const float dt = timeOf(*this);
     const float maxTurn = RotationSpeed * dt;
     switch (leader->_moveInfo.lookType) {
-    case TypeLook::LookDirection:
-        t.setLocalRotation(engine::Quaternion::rotateTowards(
-            t.localRotation(), leader->transform().localRotation() * engine::Quaternion::euler(0, 0, 180), maxTurn));
-        break;
-    case TypeLook::LookDown:
-        t.setLocalRotation(engine::Quaternion::identity());
-        break;
-    case TypeLook::LookMainPlayer: {
-        LevelManger* level = LevelManger::InstanceRaw();
-        Character* plane = level ? level->CurrentPlayer() : nullptr;
-        if (!plane) break;
-        const engine::Vector3 v = plane->transform().position() - t.position();
-        const float angle = std::atan2(v.y, v.x) * engine::mathf::Rad2Deg + 90;
-        t.setRotation(engine::Quaternion::rotateTowards(t.rotation(), engine::Quaternion::euler(0, 0, angle), maxTurn));
-        break;
-    }
-    case TypeLook::None:
-        break;
+        case TypeLook::LookDirection:
+            t.setLocalRotation(engine::Quaternion::rotateTowards(
+                t.localRotation(), leader->transform().localRotation() * engine::Quaternion::euler(0, 0, 180),
+                maxTurn));
+            break;
+        case TypeLook::LookDown:
+            t.setLocalRotation(engine::Quaternion::identity());
+            break;
+        case TypeLook::LookMainPlayer: {
+            LevelManger* level = LevelManger::InstanceRaw();
+            Character* plane = level ? level->CurrentPlayer() : nullptr;
+            if (!plane) break;
+            const engine::Vector3 v = plane->transform().position() - t.position();
+            const float angle = std::atan2(v.y, v.x) * engine::mathf::Rad2Deg + 90;
+            t.setRotation(engine::Quaternion::rotateTowards(t.rotation(),
+                                                            engine::Quaternion::euler(0, 0, angle), maxTurn));
+            break;
+        }
+        case TypeLook::None:
+            break;
     }
     const engine::Vector2 to{targetPoint.x - p.x, targetPoint.y - p.y};
     const float distance = to.magnitude();
     const float stepLength = speedSpringPoss * dt;
-    engine::Vector2 now = distance <= stepLength || distance == 0 ? targetPoint
-                                                                  : engine::Vector2{p.x, p.y} + to * (stepLength / distance);
+    engine::Vector2 now = distance <= stepLength || distance == 0
+                              ? targetPoint
+                              : engine::Vector2{p.x, p.y} + to * (stepLength / distance);
     t.setLocalPosition({now.x, now.y, 0});
     const engine::Vector2 left = targetPoint - now;
     if (left.magnitude() <= InPlace)
@@ -290,7 +300,8 @@ void GroupElement::lateUpdate() {
         _rightPlace = false;
 }
 
-// ---- MovingAbility -------------------------------------------------------------------------------------------
+// ---- MovingAbility
+// -------------------------------------------------------------------------------------------
 
 void MovingAbility::setInfoMove(std::shared_ptr<MoveInfo> info, int index) {
     _moveInfo = std::move(info);
@@ -302,7 +313,8 @@ void MovingAbility::setInfoMove(std::shared_ptr<MoveInfo> info, int index) {
     RootMotionController::runAction(
         &sceneObject(),
         {VexaCustomAction::Sequences::create(
-            {VexaCustomAction::DelayTime::create(step.DelayStart + step.RowDelay * static_cast<float>(index)), walk})});
+            {VexaCustomAction::DelayTime::create(step.DelayStart + step.RowDelay * static_cast<float>(index)),
+             walk})});
 }
 
 }  // namespace VexaEngine::Space

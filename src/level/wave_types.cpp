@@ -31,7 +31,8 @@ void registerWaveTypes() {
                                            {"DestroyAll", ConditionEndMoveType::DestroyAll},
                                            {"DestroyQuantity", ConditionEndMoveType::DestroyQuantity},
                                            {"CustomTrigger", ConditionEndMoveType::CustomTrigger}});
-        enumeration<CompleteAction>({{"Nothing", CompleteAction::Nothing}, {"DestroyLeft", CompleteAction::DestroyLeft}});
+        enumeration<CompleteAction>(
+            {{"Nothing", CompleteAction::Nothing}, {"DestroyLeft", CompleteAction::DestroyLeft}});
         enumeration<AIBaseType>({{"Group", AIBaseType::Group}, {"SelfEmiter", AIBaseType::SelfEmiter}});
         enumeration<BehaviorState>({{"RunState", BehaviorState::RunState}});
 
@@ -56,7 +57,8 @@ void registerWaveTypes() {
             .field("conditionComplete", &MoveInfo::conditionComplete)
             .field("onComplete", &MoveInfo::onComplete)
             .field("onStart", &MoveInfo::onStart);
-        define<AIElementAttackInfo>(S + "AIElementAttackInfo").field("delayFirst", &AIElementAttackInfo::delayFirst);
+        define<AIElementAttackInfo>(S + "AIElementAttackInfo")
+            .field("delayFirst", &AIElementAttackInfo::delayFirst);
         define<AIAttackInfo>(S + "AIAttackInfo")
             .field("BaseAI", &AIAttackInfo::BaseAI)
             .field("infoAI", &AIAttackInfo::infoAI);
@@ -148,7 +150,9 @@ void registerWaveTypes() {
             .method("SendGraphMess", &TriggerSender::SendGraphMess)
             .method("setObjectTarget", &TriggerSender::setObjectTarget)
             .method("sendTriggerOwner", &TriggerSender::sendTriggerOwner);
-        define<SpawnItem>(S + "SpawnItem").field("_id", &SpawnItem::_id).field("_object", &SpawnItem::_object);
+        define<SpawnItem>(S + "SpawnItem")
+            .field("_id", &SpawnItem::_id)
+            .field("_object", &SpawnItem::_object);
         define<CollectionSpawn>(S + "CollectionSpawn")
             .field("items", &CollectionSpawn::items)
             .method("spawn", &CollectionSpawn::spawn);
@@ -181,7 +185,9 @@ void registerWaveTypes() {
             .property("isTrigger", &engine::Collider::isTrigger, &engine::Collider::setIsTrigger);
 
         using engine::graph::registerType;
-        registerType<RunState>("RunState").field("nameState", &RunState::nameState).field("wait", &RunState::wait);
+        registerType<RunState>("RunState")
+            .field("nameState", &RunState::nameState)
+            .field("wait", &RunState::wait);
         registerType<SendGameMessage>("SendGameMessage").field("mess", &SendGameMessage::mess);
         registerType<SpawnObject>("SpawnObject")
             .field("startPos", &SpawnObject::startPos)

@@ -15,7 +15,8 @@ public:
     void moveAfter(float start) { heard = start; }
 };
 const bool probeDefined = [] {
-    engine::reflect::define<MoveAfterProbe>("KestrovaTest::MoveAfterProbe").method("moveAfter", &MoveAfterProbe::moveAfter);
+    engine::reflect::define<MoveAfterProbe>("KestrovaTest::MoveAfterProbe")
+        .method("moveAfter", &MoveAfterProbe::moveAfter);
     return true;
 }();
 

@@ -6,8 +6,8 @@
 #include "data/missions.h"
 #include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
-#include "level/waves_support.h"
 #include "level/wave_types.h"
+#include "level/waves_support.h"
 
 using namespace wave_test;
 
@@ -23,7 +23,8 @@ engine::graph::BehaviourTreeOwner& runTree(const std::string& tasks, const std::
     registerWaveTypes();
     auto& owner = SceneObject::create("Level").addComponent<engine::graph::BehaviourTreeOwner>();
     owner.setGraph(engine::graph::readGraph(R"({"type": "BehaviourTree", "variables": )" + variables +
-                                                R"(, "root": {"id": "seq", "node": "Sequence", "children": [)" + tasks + "]}}"));
+                                            R"(, "root": {"id": "seq", "node": "Sequence", "children": [)" +
+                                            tasks + "]}}"));
     return owner;
 }
 }  // namespace
@@ -49,7 +50,8 @@ TEST(LevelTasks, RunStateWithoutWaitEndsInItsTickAndWithWaitWhenTheWaveCompletes
 TEST(LevelTasks, RunStateOfANameTheTableLacksFailsAtOnce) {
     Stage s;
     Heard heard;
-    auto& owner = runTree(R"({"id": "run", "node": "Action", "task": {"type": "RunState", "nameState": "Nope"}},
+    auto& owner =
+        runTree(R"({"id": "run", "node": "Action", "task": {"type": "RunState", "nameState": "Nope"}},
                {"id": "win", "node": "Action", "task": {"type": "SendGameMessage", "mess": "WinGame"}})");
     s.world.step(Frame, 3);
     EXPECT_TRUE(heard.names.empty());
@@ -59,9 +61,10 @@ TEST(LevelTasks, RunStateOfANameTheTableLacksFailsAtOnce) {
 TEST(LevelTasks, SpawnObjectPlacesRevivedCopiesAndStoresTheLast) {
     Stage s;
     SceneObject& t = s.enemy("Prop", 40);
-    auto& owner = runTree(R"({"id": "spawn", "node": "Action", "task": {"type": "SpawnObject", "quantity": 3,
+    auto& owner =
+        runTree(R"({"id": "spawn", "node": "Action", "task": {"type": "SpawnObject", "quantity": 3,
         "startPos": [1, 2, 0], "templateObject": {"var": "what"}, "storeObject": {"var": "last"}}})",
-                          R"([{"name": "what", "type": "SceneObject"}, {"name": "last", "type": "SceneObject"}])");
+                R"([{"name": "what", "type": "SceneObject"}, {"name": "last", "type": "SceneObject"}])");
     owner.blackboard().setOrAdd("what", std::any(engine::Ref<SceneObject>(&t)));
     // A pooled copy left at 0 health comes back full.
     SceneObject* parked = PoolManagerComon::Instance()->createNewObject(&t);

@@ -29,7 +29,10 @@ constexpr float Frame = 1.0f / 60;
 inline BezierSplineRaw line(engine::Vector2 from, engine::Vector2 to) {
     BezierSplineRaw p;
     const engine::Vector2 d = (to - from) * (1.0f / 3);
-    p.points = {{from.x, from.y, 0}, {from.x + d.x, from.y + d.y, 0}, {from.x + 2 * d.x, from.y + 2 * d.y, 0}, {to.x, to.y, 0}};
+    p.points = {{from.x, from.y, 0},
+                {from.x + d.x, from.y + d.y, 0},
+                {from.x + 2 * d.x, from.y + 2 * d.y, 0},
+                {to.x, to.y, 0}};
     return p;
 }
 
@@ -41,7 +44,8 @@ struct Stage {
     VexaEngine::Timer::TimeController& enemies = group("Enemies", 1);
     SceneObject& root = SceneObject::create("States");
     LevelStateManager& table = root.addComponent<LevelStateManager>();
-    EnemyEnviroment& pool = SceneObject::create("Enemies Pool", root.transform()).addComponent<EnemyEnviroment>();
+    EnemyEnviroment& pool =
+        SceneObject::create("Enemies Pool", root.transform()).addComponent<EnemyEnviroment>();
     SceneObject& templates = SceneObject::create("Templates");
 
     Stage() {
@@ -58,7 +62,8 @@ struct Stage {
     }
 
     VexaEngine::Timer::TimeController& group(const char* name, int parent) {
-        auto& g = SceneObject::create(name, keeper.transform()).addComponent<VexaEngine::Timer::TimeController>();
+        auto& g =
+            SceneObject::create(name, keeper.transform()).addComponent<VexaEngine::Timer::TimeController>();
         g.nameGroup = name;
         g._parent = parent;
         keeper.addTimerGroup(&g);
@@ -67,11 +72,13 @@ struct Stage {
 
     /// An enemy template: health, a place in a formation, a brain element, a pick-up carrier, optionally a
     /// character and a runtime key.
-    SceneObject& enemy(const std::string& name, int hp = 100, bool character = false, const std::string& key = "") {
+    SceneObject& enemy(const std::string& name, int hp = 100, bool character = false,
+                       const std::string& key = "") {
         auto& o = SceneObject::create(name, templates.transform());
         auto& h = o.addComponent<Health>();
         h.MaxiumHealth = h.InitialHealth = h.currentHealth = hp;
-        o.addComponent<VexaEngine::Timer::TimeControllerElement>()._groupName = keeper.getTimeLineIndex("Enemies");
+        o.addComponent<VexaEngine::Timer::TimeControllerElement>()._groupName =
+            keeper.getTimeLineIndex("Enemies");
         o.addComponent<GroupElement>();
         o.addComponent<AIElement>();
         o.addComponent<DopItem>();

@@ -81,7 +81,8 @@ TEST(WaveTable, SpecificAndGlobalFactorsMultiplyTheConfiguredHealth) {
     s.table.scaleState.scaleGlobal.scaleHealth = 1.5f;
     s.table.scaleState.scaleSpecifedEnemies = {{&scaled, FactorEnemy{2, 1, 1, 1}}};
     EXPECT_EQ(s.pool.getEnemyFromPool(&scaled)->getComponent<Health>()->MaxiumHealth, 303);
-    EXPECT_EQ(s.pool.getEnemyFromPool(&plain)->getComponent<Health>()->MaxiumHealth, 151) << "global only, cut";
+    EXPECT_EQ(s.pool.getEnemyFromPool(&plain)->getComponent<Health>()->MaxiumHealth, 151)
+        << "global only, cut";
 }
 
 // ---- the enemy pool ---------------------------------------------------------------------------------------
@@ -98,9 +99,10 @@ TEST(EnemyPool, ClassSetsSizeTypeAndScoreByDifficultyOnTheEnemysOwnCopy) {
         EnemyType type;
         int score;
     };
-    const Case cases[] = {{"Dart", 0, 0.9f, EnemyType::SMALL, 180},       {"Gunship", 1, 0.8f, EnemyType::MEDIUM, 600},
-                          {"TheTOWER", 1, 0.9f, EnemyType::MEDIUM, 600},  {"Boss", 2, 1, EnemyType::BOSS, 30000},
-                          {"Cruiser", 3, 1, EnemyType::MINIBOSS, 30000},  {"Both", 4, 0.9f, EnemyType::SMALL, 180}};
+    const Case cases[] = {
+        {"Dart", 0, 0.9f, EnemyType::SMALL, 180},      {"Gunship", 1, 0.8f, EnemyType::MEDIUM, 600},
+        {"TheTOWER", 1, 0.9f, EnemyType::MEDIUM, 600}, {"Boss", 2, 1, EnemyType::BOSS, 30000},
+        {"Cruiser", 3, 1, EnemyType::MINIBOSS, 30000}, {"Both", 4, 0.9f, EnemyType::SMALL, 180}};
     auto* db = config.database.get();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
