@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "app/game_manager.h"
+#include "app/vexa_analytic_tool.h"
+#include "core/server_config.h"
 #include "level/level_manger.h"
 #include "level/waves_support.h"
+#include "support/http_server.h"
 
 using namespace wave_test;
 
@@ -312,4 +316,51 @@ TEST(WaveRunner, MessagesReachRowsLastToFirstAndEndTheirStep) {
     VexaEngine::Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("Go"));
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
     for (auto& row : runner->leaderGroup) EXPECT_EQ(row.leader->currentStep, 1);
+}
+
+TEST(EnemyPool, APoolGrowingInAMatchReportsNotEnoughWithTheLastWaveStartedByName) {
+    struct Activity {
+        std::string name, parameter;
+    };
+    std::mutex lock;
+    std::vector<Activity> seen;
+    engine::testing::HttpServer server;
+    for (const char* path : {"/user/userinfo", "/activity/activity"})
+        server.routes().Post(path, [&](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard guard(lock);
+            if (req.path == "/activity/activity")
+                seen.push_back({req.get_header_value("activity"), req.get_header_value("parameter")});
+            res.set_content(R"({"error":0,"data":{}})", "application/json");
+        });
+    server.start();
+    Stage s;
+    const std::string saved = ServerConfig::gameServer;
+    ServerConfig::gameServer = server.url();
+    bool ready = false;
+    VexaEngine::Tools::VexaAnalyticTool::Init([&] { ready = true; });
+    ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] { return ready; }));
+    auto notEnough = [&] {
+        std::lock_guard guard(lock);
+        return std::count_if(seen.begin(), seen.end(),
+                             [](const Activity& a) { return a.name == "NotEnough"; });
+    };
+    auto& level = s.world.add<LevelManger>("Level");
+    SceneObject& a = s.enemy("A");
+    LevelStateManager::currentState = "Wave7";
+    SceneObject* first = s.pool.getEnemyFromPool(&a);  // while loading
+    ASSERT_TRUE(first);
+    first->setActive(true);
+    level.isMatching = true;
+    ASSERT_TRUE(s.pool.getEnemyFromPool(&a));  // the pool grows in the match
+    ASSERT_TRUE(engine::testing::stepUntil(s.world, [&] { return notEnough() == 1; }));
+    s.world.step(Frame, 3);
+    EXPECT_EQ(notEnough(), 1);
+    {
+        std::lock_guard guard(lock);
+        for (const Activity& act : seen)
+            if (act.name == "NotEnough") {
+                EXPECT_EQ(act.parameter, R"({"Enemy":"A","Level":"0","Mode":"0","State":"Wave7"})");
+            }
+    }
+    ServerConfig::gameServer = saved;
 }
