@@ -195,6 +195,11 @@ def zone_graph(names):
             children.append({"id": "hold%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 5}})
             children.append({"id": "free%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "Advance"}})
             continue
+        if i % 2 == 0 and n != "Boss" and names[i + 1] not in ("Stream", "Boss"):
+            # Every other wave overlaps the next one, which follows it in.
+            children.append({"id": "run%d" % i, "node": "Action", "task": {"type": "RunState", "nameState": n, "wait": False}})
+            children.append({"id": "gap%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 2.5}})
+            continue
         children.append({"id": "run%d" % i, "node": "Action", "task": {"type": "RunState", "nameState": n}})
     children.append({"id": "win", "node": "Action", "task": {"type": "SendGameMessage", "mess": "WinGame"}})
     return {"type": "BehaviourTree", "repeat": True, "root": {"id": "zone", "node": "Sequence", "children": children}}
