@@ -59,6 +59,34 @@ def enemy_template(name, cls, art, size, touch, hp, defence):
     }}
 
 
+def hand_placed_runner():
+    """The escort: five darts in a V placed by hand around their leader, with a runner of their own."""
+    name, cls, art, size, touch, hp, defence = ENEMIES[0]
+    spots = [[0, 0], [-1.2, 0.9], [1.2, 0.9], [-2.4, 1.8], [2.4, 1.8]]
+    members = []
+    for i, (x, y) in enumerate(spots):
+        body = enemy_template(name, cls, art, size, touch, hp, defence)["$template"]
+        body["name"] = "Escort%d" % i
+        body["$id"] = "escort%d" % i
+        body["position"] = [x, y, 0]
+        body["components"] = [c for c in body["components"] if c["$type"] != "VexaEngine::Tools::AdressableObject"]
+        for c in body["components"]:
+            if c["$type"] == S + "Character":
+                c["modelObject"] = {"$ref": "escortModel%d" % i}
+        body["children"][0]["$id"] = "escortModel%d" % i
+        members.append(body)
+    leader = {"name": "leader", "$id": "lead",
+              "components": [{"$type": "RootMotionController"}, {"$type": S + "MovingLeader"}]}
+    return {"$template": {
+        "name": "Escort", "active": False,
+        "components": [{"$type": S + "GroupManager", "isManual": True,
+                        "leaderGroup": [{"leader": {"$ref": "lead"},
+                                         "elements": [{"$ref": "escort%d" % i} for i in range(len(spots))]}]},
+                       {"$type": S + "AIMachine"}],
+        "children": [leader] + members,
+    }}
+
+
 def enemy_config(name, cls, touch, hp, defence):
     def at(d):
         return {"targetRef": {"runtimeKey": "enemy/" + name}, "Health": int(hp * HARD_HEALTH[d]),
@@ -150,6 +178,11 @@ def level_waves(level):
     for i in range(count):
         pick = (i + level - 1) % (len(pool) - 1) if i else 0
         waves.append(pool[pick]("Wave%d" % (i + 1)))
+    escort = wave("Escort", "hand-placed escort", [], 5, "None", "Random",
+                  [step([[0, 12], [-1.5, 6], [1.5, 2], [0, -13]], 7, look="LookDirection")])
+    escort["isManual"] = True
+    escort["groupManager"] = "Variants/prefabs/waves/Escort"
+    waves.insert(1, escort)
     # The held stream comes once a level, released by the zone's own message.
     waves.insert(len(waves) - 1, pool[-1]("Stream"))
     waves.append(boss_wave("Boss", "Boss" if level in BOSS_LEVELS else "Cruiser"))
@@ -214,6 +247,7 @@ def main():
     for cls, field in lists.items():
         config[field] = ["Variants/Database/Enemies/" + e[0] for e in ENEMIES if e[1] == cls]
     write("Variants/Database/EnemyConfig.json", config)
+    write("Variants/prefabs/waves/Escort.json", hand_placed_runner())
     write("Variants/prefabs/items/Coin.json", {"$template": {"name": "Coin", "components": [
         {"$type": S + "PickAbleItem"}, {"$type": "engine::SpriteRenderer", "sortingOrder": 3,
                                         "sprite": "Atlases/Pickups#PickupCoin_0"}]}})

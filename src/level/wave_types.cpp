@@ -114,7 +114,14 @@ void registerWaveTypes() {
             .field("elements", &DictionnaryGroupManager::elements);
         define<GroupManager>(S + "GroupManager")
             .field("isManual", &GroupManager::isManual)
-            .field("leaderGroup", &GroupManager::leaderGroup);
+            .field("leaderGroup", &GroupManager::leaderGroup)
+            // A copy of a hand-placed wave's runner leads its own rows, not the template's.
+            .refsWithin("leaderGroup", [](void* p, const std::function<void(engine::RefBase&)>& fn) {
+                for (DictionnaryGroupManager& row : *static_cast<std::vector<DictionnaryGroupManager>*>(p)) {
+                    fn(row.leader);
+                    for (auto& m : row.elements) fn(m);
+                }
+            });
         define<MovingLeader>(S + "MovingLeader");
         define<GroupElement>(S + "GroupElement")
             .field("RotationSpeed", &GroupElement::RotationSpeed)

@@ -10,6 +10,7 @@
 #include "core/load_assets.h"
 #include "data/missions.h"
 #include "engine/graph/owner.h"
+#include "engine/object/find.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/util/random.h"
@@ -62,9 +63,9 @@ public:
 protected:
     void update() override {
         const engine::Rect field{-5.4f, -9.6f, 10.8f, 19.2f};
-        for (auto& ref : GroupManager::managers) {
-            GroupManager* runner = ref.get();
-            if (!runner || !runner->sceneObject().activeSelf()) continue;
+        // Spawned waves' runners and hand-placed ones alike.
+        for (GroupManager* runner : engine::findObjectsOfType<GroupManager>()) {
+            if (!runner->sceneObject().activeSelf()) continue;
             if (runner->ParentState()) started.insert(runner->ParentState());
             const auto members = runner->elements;
             for (auto& m : members) {

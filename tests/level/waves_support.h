@@ -17,6 +17,7 @@
 #include "level/level_state_manager.h"
 #include "level/moving_leader.h"
 #include "level/pool_enviroments.h"
+#include "level/wave_types.h"
 #include "support/world.h"
 
 namespace wave_test {
@@ -49,6 +50,7 @@ struct Stage {
     SceneObject& templates = SceneObject::create("Templates");
 
     Stage() {
+        registerWaveTypes();
         world.runtime().setMaximumDeltaTime(10);
         templates.setActive(false);
         GroupManager::leaders.clear();

@@ -364,3 +364,37 @@ TEST(EnemyPool, APoolGrowingInAMatchReportsNotEnoughWithTheLastWaveStartedByName
     }
     ServerConfig::gameServer = saved;
 }
+
+TEST(WaveRunner, AHandPlacedWaveFliesTheRowsOfACopyOfItsTemplate) {
+    Stage s;
+    auto& hand = SceneObject::create("Hand", s.templates.transform());
+    auto& authored = hand.addComponent<GroupManager>();
+    authored.isManual = true;
+    auto& leaderObject = SceneObject::create("Leader", hand.transform());
+    leaderObject.transform().setLocalPosition({0, 3, 0});
+    auto& leader = leaderObject.addComponent<MovingLeader>();
+    std::vector<engine::Ref<GroupElement>> row;
+    for (float x : {-1.0f, 1.0f}) {
+        auto& m = SceneObject::create("Placed", hand.transform());
+        m.transform().setLocalPosition({x, 3, 0});
+        auto& h = m.addComponent<Health>();
+        h.MaxiumHealth = h.InitialHealth = h.currentHealth = 10;
+        row.emplace_back(&m.addComponent<GroupElement>());
+    }
+    authored.leaderGroup = {DictionnaryGroupManager(&leader, row)};
+    LevelState w = s.wave("Hand", s.enemy("Unused"), 5, 0.5f);
+    w.isManual = true;
+    w.groupManager = &authored;
+    s.table.states = {w};
+    auto wave = s.table.runState("Hand");
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->formatInfo.quantity, 2) << "the members placed by hand";
+    GroupElement* first = nullptr;
+    for (auto* m : engine::findObjectsOfType<GroupElement>())
+        if (m->_parentGroup && m->sceneObject().activeInHierarchy()) first = m;
+    ASSERT_TRUE(first);
+    EXPECT_NE(&first->sceneObject().transform().root(), &hand.transform())
+        << "a copy flies, not the template";
+    ASSERT_TRUE(s.stepUntil([&] { return wave->IsComplete(); }, 3));
+    EXPECT_FALSE(first->_parentGroup->sceneObject().activeSelf());
+}
