@@ -241,6 +241,8 @@ void GroupManager::initMove(const std::vector<std::vector<engine::SceneObject*>>
         ::TranformExtension::RotationDirect2D(lo.transform(), format.directionStart, Facing::DOWN);
         leader->_manager = this;
         lo.transform().setLocalPosition({format.startSpawnPos.x, format.startSpawnPos.y, 0});
+        // The first turn is taken from where the row starts, not from the runner's origin.
+        leader->oldPos = format.startSpawnPos;
         for (int i = 0; i < leader->elements.Count(); ++i)
             if (GroupElement* m = leader->elements[i].get(); m && m->objectAnchor.get() == leader)
                 m->objectAnchor = nullptr;

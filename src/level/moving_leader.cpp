@@ -21,11 +21,6 @@ using Facing = ::TranformExtension::FacingDirection;
 constexpr float RocketDelay = 1.5f;
 constexpr float InPlace = 0.01f;
 
-engine::Vector2 turnedCcw(engine::Vector2 v, float degrees) {
-    const float r = degrees * engine::mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 float timeOf(engine::Component& c) {
     auto* element = c.sceneObject().getComponent<Timer::TimeControllerElement>();
     return element ? element->deltaTime() : engine::Time::deltaTime();
@@ -226,9 +221,12 @@ void GroupElement::setAnchor(MovingLeader* leader) {
 engine::Vector2 GroupElement::spot() const {
     const MovingLeader* leader = objectAnchor.get();
     if (!leader) return targetPoint;
+    // The leader turns about the screen axis only, so its rotation turns the offset counter-clockwise by
+    // its z angle without going through the angle itself.
     const engine::Vector3 l = leader->transform().localPosition();
-    const float z = leader->transform().localEulerAngles().z;
-    return engine::Vector2{l.x, l.y} + turnedCcw({-deltaPos.x, -deltaPos.y}, z);
+    const engine::Vector3 o =
+        leader->transform().localRotation() * engine::Vector3{-deltaPos.x, -deltaPos.y, 0};
+    return {l.x + o.x, l.y + o.y};
 }
 
 void GroupElement::sortImediately() {

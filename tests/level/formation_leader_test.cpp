@@ -143,3 +143,21 @@ TEST(FormationLeader, MembersFollowAtLeastThePathsSpeedAndPausingGlobalStopsThem
     EXPECT_TRUE(std::isfinite(r2->elements[0]->speedSpringPoss));
     ASSERT_TRUE(s.stepUntil([&] { return wave->IsComplete(); }, 2));
 }
+
+TEST(FormationLeader, ALeaderTurnsAlongItsTravelFromItsFirstFrameAndNotWhileStill) {
+    Stage s;
+    SceneObject& a = s.enemy("A");
+    LevelState w = s.wave("W", a, 3, 2);
+    w.moveInfos[0].DelayStart = 0.5f;
+    s.table.states = {w};
+    MovingLeader* leader = Stage::runnerOf(s.table.runState("W"))->leaderGroup[0].leader.get();
+    // Waiting at its start it keeps the heading it was placed with, and so does its row.
+    s.world.step(Frame, 10);
+    EXPECT_NEAR(leader->transform().localEulerAngles().z, 180, 1e-3f);
+    const float startY = leader->transform().localPosition().y;
+    for (int i = 0; i < 40; ++i) {
+        s.world.step(Frame);
+        if (leader->transform().localPosition().y == startY) continue;
+        EXPECT_NEAR(leader->transform().localEulerAngles().z, 180, 0.5f) << "flying down, frame " << i;
+    }
+}
