@@ -9,6 +9,7 @@
 #include "core/server_config.h"
 #include "level/level_manger.h"
 #include "level/waves_support.h"
+#include "support/content_root.h"
 #include "support/http_server.h"
 
 using namespace wave_test;
@@ -131,6 +132,28 @@ TEST(EnemyPool, ClassSetsSizeTypeAndScoreByDifficultyOnTheEnemysOwnCopy) {
         EXPECT_EQ(character->originalPreb.get(), &t);
     }
     for (auto& g : config.groups) EXPECT_EQ(g->info->hard->score, 0) << "the loaded asset stays as authored";
+}
+
+TEST(EnemyPool, AnEnemyThatCannotBeConfiguredKeepsItsTemplatesStatsAndIsLogged) {
+    Stage s;
+    std::vector<std::string> logged;
+    engine::Log::setEnabled(true);
+    engine::Log::setSink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    {
+        EnemyConfig config;
+        config.add(config.database->smallEnemiesObs, "enemy/plain", 500);
+        SceneObject& plain = s.enemy("Plain", 33, false, "enemy/plain");
+        EXPECT_EQ(s.pool.getEnemyFromPool(&plain)->getComponent<Health>()->MaxiumHealth, 33)
+            << "no Character";
+    }
+    SceneObject& ship = s.enemy("Ship", 44, true, "enemy/ship");
+    VexaEngine::Tools::LoadAssets::cacheAssets().erase("EnemyConfig");
+    engine::testing::ContentRoot empty;  // no "EnemyConfig" to load
+    EXPECT_EQ(s.pool.getEnemyFromPool(&ship)->getComponent<Health>()->MaxiumHealth, 44) << "no configuration";
+    engine::Log::setSink(nullptr);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("it has no Character"), std::string::npos);
+    EXPECT_NE(logged[1].find("no \"EnemyConfig\""), std::string::npos);
 }
 
 TEST(EnemyPool, AnEnemyWithoutConfigurationKeepsItsTemplatesStatsAndTakingTwiceGivesTheSameInactiveOne) {
