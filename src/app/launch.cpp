@@ -153,6 +153,8 @@ int runGame(const LaunchOptions& options) {
             GameManager* game = GameManager::InstanceRaw();
             if (!scenes || !game || scenes->currentScene.find("Main") == std::string::npos) return;
             *started = true;
+            // As the level map does: the wave-state template is chosen by the level's number.
+            game->choosedLevel = level;
             game->LoadLevel(level);
         });
     }

@@ -286,7 +286,9 @@ void registerContentTypes() {
         define<DatabaseNotifyReward>(S + "DatabaseNotifyReward")
             .base<VxDataAsset>()
             .field("container", &DatabaseNotifyReward::container);
-        define<CharacterInstancedConfigGroupSO>(S + "CharacterInstancedConfigGroupSO").base<VxDataAsset>();
+        define<CharacterInstancedConfigGroupSO>(S + "CharacterInstancedConfigGroupSO")
+            .base<VxDataAsset>()
+            .field("info", &CharacterInstancedConfigGroupSO::info);
         define<VexaSpaceConfigDatabase>(S + "VexaSpaceConfigDatabase")
             .base<VxDataAsset>()
             .field("smallEnemiesObs", &VexaSpaceConfigDatabase::smallEnemiesObs)

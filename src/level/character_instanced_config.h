@@ -1,6 +1,7 @@
 // Stat configuration of one enemy at one difficulty, and the reset hook of respawned objects. Only what the
 // ships read lives here so far.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
 
 class CharacterInstancedConfig {
 public:
+    /// The enemy template in the editor.
+    engine::Ref<engine::SceneObject> target;
+    /// The enemy template by runtime key: what the enemy pool matches.
+    Tools::AssetSelectorRef targetRef;
     int Health = 0;
     int DamgageBasic = 0;
     int Defense = 0;
@@ -39,12 +44,21 @@ public:
     int DamgeSelf = 0;
     /// Seconds between two contact hits on one object.
     float DurationDamage = 0.1f;
+    /// A kill of this enemy by the current plane makes that plane invulnerable.
+    bool isBoss = false;
+    /// Level score of a kill; the enemy pool sets it by class and difficulty.
+    int score = 0;
     std::vector<WeaponInstancedConfig> weapon;
     std::vector<VexaVariableConfigGroup> propEdits;
-    /// A boss: killing it makes the main plane invulnerable.
-    bool isBoss = false;
-    /// What killing it by the main plane adds to the match score.
-    int score = 0;
+};
+
+/// One enemy template over the three difficulties.
+class CharacterInstancedConfigGroup {
+public:
+    std::shared_ptr<CharacterInstancedConfig> easy, medium, hard;
+
+    /// [easy, medium, hard], indexed by the difficulty.
+    std::vector<std::shared_ptr<CharacterInstancedConfig>> elements() const { return {easy, medium, hard}; }
 };
 
 /// Called by revives and the level's spawners on every component of an object that implements it.

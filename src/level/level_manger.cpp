@@ -214,6 +214,10 @@ void LevelManger::awake() {
         return;
     }
     Tools::Singleton<LevelManger>::awake();
+    // The wave-state template the scene loader brought for this level joins the scene.
+    if (SceneManager* scenes = SceneManager::InstanceRaw();
+        engine::Application::isPlaying() && scenes && scenes->cacheStatePreload)
+        engine::instantiate(*scenes->cacheStatePreload).setName(scenes->cacheStatePreload->name());
     setTimeScale("Map", 1);
     if (collectionPlayer)
         startRoutine(preloadAwake());

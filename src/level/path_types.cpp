@@ -11,6 +11,7 @@
 #include "level/jump_action.h"
 #include "level/spline_walker.h"
 #include "level/static_rotation.h"
+#include "level/wave_types.h"
 #include "presentation/actions/action_info.h"
 
 namespace VexaEngine::Space {
@@ -130,6 +131,7 @@ void registerPathTypes() {
             .field("radius", &FormationInfo::radius)
             .field("directionStart", &FormationInfo::directionStart);
         define<Line>(S + "Line").field("p0", &Line::p0).field("p1", &Line::p1);
+        registerWaveTypes();
         return true;
     }();
     (void)done;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scene_manager.h"
 #include "combat/character.h"
 #include "combat/character_handle_weapon.h"
 #include "combat/damage_on_touch.h"
@@ -199,6 +200,9 @@ void buildProvingGround(engine::Scene&) {
         });
         gun.bullets.emplace_back(&b);
     }
+
+    // The level's waves fly in from its wave-state template; without one the ground places its own.
+    if (SceneManager* scenes = SceneManager::InstanceRaw(); scenes && scenes->cacheStatePreload) return;
 
     // The wave: small and medium ships, a mini-boss, and the boss with its two turrets.
     const engine::Color red{0.95f, 0.25f, 0.3f, 1}, orange{1, 0.6f, 0.2f, 1}, violet{0.7f, 0.35f, 1, 1};

@@ -135,7 +135,7 @@ TEST(Character, EnemyStatsScaleByTheLevelAndTheTemplate) {
     engine::SceneObject pattern("Template");
     states.scaleState.scaleGlobal.scaleHealth = 1.5f;
     states.scaleState.scaleGlobal.scaleDamageSelf = 2;
-    states.scaleState.specifics.push_back({&pattern, FactorEnemy{0.8f, 1, 1, 1}});
+    states.scaleState.scaleSpecifedEnemies.push_back({&pattern, FactorEnemy{0.8f, 1, 1, 1}});
     Character& c = plane("Enemy");
     auto& touch = c.sceneObject().addComponent<DamageOnTouch>();
     field.world.step(Frame);

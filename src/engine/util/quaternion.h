@@ -19,6 +19,9 @@ struct Quaternion {
     /// identity for a zero `forward`, and the shortest turn onto `forward` when it runs along `up`.
     static Quaternion lookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion slerp(Quaternion a, Quaternion b, float t);
+    /// `from` turned towards `to` by at most `maxDegrees` (the whole way when that is enough); a bound of 0
+    /// or less leaves it as it is.
+    static Quaternion rotateTowards(Quaternion from, Quaternion to, float maxDegrees);
     /// Angle between two rotations in degrees.
     static float angle(Quaternion a, Quaternion b);
     static float dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }

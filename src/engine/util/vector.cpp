@@ -108,6 +108,12 @@ Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
+Quaternion Quaternion::rotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    const float full = angle(from, to);
+    if (full == 0) return to;
+    return slerp(from, to, std::min(1.0f, maxDegrees / full));
+}
+
 float Quaternion::angle(Quaternion a, Quaternion b) {
     float d = std::min(std::fabs(dot(a, b)), 1.0f);
     return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * mathf::Rad2Deg;
