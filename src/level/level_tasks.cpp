@@ -33,11 +33,6 @@ void RunState::onUpdate() {
     if (_state && _state->isComplete) endAction(true);
 }
 
-void SendGameMessage::onExecute() {
-    Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent(mess.value()));
-    endAction(true);
-}
-
 void SpawnObject::onExecute() {
     engine::SceneObject* pTemplate = templateObject.value().get();
     if (engine::isAbsent(pTemplate)) {

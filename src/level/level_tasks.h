@@ -8,6 +8,7 @@
 #include "engine/graph/task.h"
 #include "engine/object/scene_object.h"
 #include "level/level_state.h"
+#include "level/send_game_message.h"
 
 class ObjectPooler;
 
@@ -24,15 +25,6 @@ public:
 protected:
     void onExecute() override;
     void onUpdate() override;
-};
-
-/// Raises the game message "mess" without objects and succeeds.
-class SendGameMessage : public engine::graph::ActionTask {
-public:
-    engine::graph::Param<std::string> mess;
-
-protected:
-    void onExecute() override;
 };
 
 /// Puts `quantity` copies of "templateObject" from the common pool at "startPos" (or at the main plane),

@@ -195,7 +195,7 @@ void registerWaveTypes() {
         registerType<RunState>("RunState")
             .field("nameState", &RunState::nameState)
             .field("wait", &RunState::wait);
-        registerType<SendGameMessage>("SendGameMessage").field("mess", &SendGameMessage::mess);
+        registerSendGameMessage();
         registerType<SpawnObject>("SpawnObject")
             .field("startPos", &SpawnObject::startPos)
             .field("posMainPlayer", &SpawnObject::posMainPlayer)
