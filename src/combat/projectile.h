@@ -67,10 +67,10 @@ public:
 
 /// A chain of speed steps played once in engine time, as plain data: the steps are read where they live.
 struct SpeedStepRun {
-    const SpeedModule* const* steps = nullptr;
-    int count = 0;
     /// The step being played; -1 when not running.
     int index = -1;
+    int count = 0;
+    const SpeedModule* const* steps = nullptr;
     float elapsed = 0;
     float from = 0;
     bool inDelay = false;
@@ -92,21 +92,19 @@ struct SpeedStepRun {
 /// The bullet's flight state: what the per-frame loop reads and writes, and its editor flags copied at
 /// launch so that the loop stays in the record.
 struct ProjectileFlight {
+    // What a straight bullet's frame reads fills the first two cache lines; the rest comes after.
     Projectile* projectile = nullptr;
     engine::Transform* transform = nullptr;
     int clock = -1;
-
+    /// The transform's change count and position after the last step: a transform nobody else moved since
+    /// is not read back.
+    std::uint32_t seenChange = ~0u;
     float delayLifeTime = 0;
     float currentDelayMove = 0;
     float currentSpeed = 0;
+    float currentTime = 0;
     engine::Vector2 direction;
     engine::Vector2 cachePos;
-    float currentTime = 0;
-    float currentVelocityX = 0;
-    float velocityX = 0;
-    engine::Vector2 target;
-    float frequency = 5;
-    float magnitude = 0.1f;
 
     bool ignoreLiveTime = false;
     bool ignoreMove = false;
@@ -115,18 +113,22 @@ struct ProjectileFlight {
     bool moveToTarget = false;
     bool hasModules = false;
     bool hasTurning = false;
-    /// The modules in priority order, up to two held here so the loop reaches them without the bullet.
     std::uint8_t moduleCount = 0;
-    IMovementProjectile* modules[2] = {};
-    /// The way last faced, and the transform's change count and position after the last step: a transform
-    /// nobody else moved since is not read back.
-    engine::Vector2 faceDir;
-    std::uint32_t seenChange = ~0u;
-    engine::Vector3 lastPos;
 
+    engine::Vector3 lastPos;
+    /// The way last faced.
+    engine::Vector2 faceDir;
     SpeedStepRun ramp;     // `Speed` ramp
     SpeedStepRun drift;    // sideways drift
     SpeedStepRun profile;  // a speed profile beside it, or the boomerang's steps
+
+    /// The modules in priority order, up to two held here so the loop reaches them without the bullet.
+    IMovementProjectile* modules[2] = {};
+    float currentVelocityX = 0;
+    float velocityX = 0;
+    engine::Vector2 target;
+    float frequency = 5;
+    float magnitude = 0.1f;
 };
 
 /// Anything pooled with a limited life; goes back to its pool by being deactivated.
