@@ -241,16 +241,15 @@ protected:
     void update() override {
         auto* box = getComponent<BoxStatusPlane>();
         if (!box) return;
-        const float now = static_cast<float>(engine::Time::time());
-        for (; seen_ < box->statuses.size(); ++seen_)
-            until_[box->statuses[seen_].id] = now + box->statuses[seen_].duration;
-        for (auto& [id, icon] : icons)
-            if (engine::SceneObject* o = icon.get()) o->setActive(until_.count(id) && until_[id] > now);
+        for (auto& [id, icon] : icons) {
+            engine::SceneObject* o = icon.get();
+            if (!o) continue;
+            bool on = false;
+            for (const StatusInfo* s : box->cacheData) on = on || (s->id == id && s->CurrentDuration() > 0);
+            o->setActive(on);
+        }
     }
 
-private:
-    std::size_t seen_ = 0;
-    std::map<std::string, float> until_;
 };
 
 /// Wires the planes and starts the match on the range's first frame, once everything exists.
@@ -348,6 +347,9 @@ void buildShipRange(engine::Scene&) {
     // The HUD: booster bar (five segments, top left), status box, and the on-screen control at the bottom.
     auto& hud = engine::SceneObject::create("HUD").addComponent<GUIManager>();
     hud.boxStatus = &engine::SceneObject::create("Status").addComponent<BoxStatusPlane>();
+    hud.boxStatus->database.resize(2);
+    hud.boxStatus->database[0].id = "Super";
+    hud.boxStatus->database[1].id = "Shield";
     auto& bar = engine::SceneObject::create("BarBooster").addComponent<ProgressBarInt>();
     for (int i = 0; i < 5; ++i) {
         panel("BarBack", {-4.8f + 0.55f * static_cast<float>(i), 9.0f, 0}, {0.45f, 0.3f},

@@ -193,7 +193,7 @@ void registerHudManagerTypes() {
     static bool done = [] {
         using namespace engine::serial;
         const std::string S = "VexaEngine::Space::";
-        define<BoxStatusPlane>(S + "BoxStatusPlane");
+        registerStatusPlaneTypes();
         define<BoxResult>(S + "BoxResult").base<UIElement>();
         define<GUIManager>(S + "GUIManager")
             .field("camGUI", &GUIManager::camGUI)

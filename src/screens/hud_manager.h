@@ -19,26 +19,9 @@
 #include "engine/ui/sprite_2d.h"
 #include "presentation/ui/progress.h"
 #include "presentation/ui/ui_element.h"
+#include "screens/status_plane.h"
 
 namespace VexaEngine::Space {
-
-/// The status-icon box: what it is asked to show, until its own screen lands.
-class BoxStatusPlane : public engine::Component {
-public:
-    struct Status {
-        std::string id;
-        float duration = 0;
-        std::string customIcon;
-        std::vector<std::any> vars;
-    };
-    std::vector<Status> statuses;
-
-    void addStatus(const std::string& pID, float pDuration) { statuses.push_back({pID, pDuration, "", {}}); }
-    void addStatusWithParams(const std::string& pID, float pDuration, const std::string& pCustomParamIcon,
-                             std::vector<std::any> pVars) {
-        statuses.push_back({pID, pDuration, pCustomParamIcon, std::move(pVars)});
-    }
-};
 
 /// The result box: shows itself and keeps the result, until its own screen lands.
 class BoxResult : public UIElement {

@@ -53,6 +53,8 @@ struct BoosterField {
         keeper.addTimerGroup(global);
         auto& hud = field.world.add<GUIManager>("HUD");
         box = &field.world.add<BoxStatusPlane>("Status");
+        box->database.resize(1);
+        box->database[0].id = "Super";
         hud.boxStatus = box;
         field.world.add<ItemEnviroment>("Items");
         auto& model = engine::SceneObject::create("Booster");
@@ -111,9 +113,9 @@ TEST(Boosters, ThePartsExampleFromLevelTwoThroughSuperModeToLevelFive) {
         EXPECT_EQ(log.seen, (std::vector<std::string>{"Booster6"}));
         EXPECT_FLOAT_EQ(f.gun->factorDamage, 2.0f);
         EXPECT_TRUE(h.IsSuper());
-        ASSERT_EQ(f.box->statuses.size(), 1u);
-        EXPECT_EQ(f.box->statuses[0].id, "Super");
-        EXPECT_FLOAT_EQ(f.box->statuses[0].duration, 5);
+        ASSERT_EQ(f.box->cacheData.size(), 1u);
+        EXPECT_EQ(f.box->cacheData[0]->id, "Super");
+        EXPECT_FLOAT_EQ(f.box->cacheData[0]->Duration(), 5);
         log.seen.clear();
         h.booster("Booster");
         h.booster("Booster");

@@ -29,6 +29,8 @@ struct ShieldField {
         keeper.addTimerGroup(global);
         hud = &field.world.add<GUIManager>("HUD");
         box = &field.world.add<BoxStatusPlane>("Status");
+        box->database.resize(1);
+        box->database[0].id = "Shield";
         hud->boxStatus = box;
         auto& look = engine::SceneObject::create("ShieldLook");
         look.setActive(false);
@@ -45,7 +47,7 @@ struct ShieldField {
     }
     int statuses() const {
         int n = 0;
-        for (auto& s : box->statuses) n += s.id == "Shield";
+        for (const StatusInfo* s : box->cacheData) n += s->id == "Shield";
         return n;
     }
 };

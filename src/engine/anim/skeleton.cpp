@@ -94,7 +94,10 @@ void SkeletonAnimation::advance(float dt) {
 }
 
 void SkeletonAnimation::poseTracks() {
-    if (!data_ || data_->bones.empty()) return;
+    if (!data_ || data_->bones.empty()) {
+        tintPictures();
+        return;
+    }
     pose_.setToSetup(*data_);
     for (auto& entry : tracks_) {
         if (!entry) continue;
@@ -109,7 +112,10 @@ void SkeletonAnimation::poseTracks() {
 
 void SkeletonMecanim::lateUpdate() {
     takeUpContentData();
-    if (!data_ || data_->bones.empty()) return;
+    if (!data_ || data_->bones.empty()) {
+        tintPictures();
+        return;
+    }
     const SkeletonAnimationClip* clip = nullptr;
     float time = 0;
     if (auto* animator = getComponent<Animator>()) {
@@ -147,6 +153,10 @@ void SkeletonRenderer::takeUpContentData() {
 void SkeletonRenderer::poseAt(const SkeletonAnimationClip* clip, float time) {
     pose_.setToSetup(*data_);
     if (clip) pose_.apply(*data_, clip->name, time);
+}
+
+void SkeletonRenderer::tintPictures() {
+    for (auto* r : getComponents<SpriteRenderer>()) r->color = color;
 }
 
 void SkeletonRenderer::draw() {

@@ -197,6 +197,8 @@ protected:
     void poseAt(const SkeletonAnimationClip* clip, float time);
     /// Finishes the pose and hands the mesh and the atlas page to the object's mesh renderer.
     void draw();
+    /// Without bones the skeleton is a plain picture: its tint goes to the sprite renderers of its object.
+    void tintPictures();
     virtual void onDataChanged() {}
 
     std::shared_ptr<const SkeletonData> data_;
