@@ -249,7 +249,6 @@ protected:
             o->setActive(on);
         }
     }
-
 };
 
 /// Wires the planes and starts the match on the range's first frame, once everything exists.

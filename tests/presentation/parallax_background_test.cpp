@@ -9,6 +9,7 @@
 #include "engine/render/types.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_view.h"
+#include "level/level_manger.h"
 #include "support/world.h"
 
 using namespace VexaEngine::Space;
@@ -120,6 +121,45 @@ TEST(VexaParallax, ARollStopsInItsStartingLayout) {
     EXPECT_EQ(stopped, 1);
     for (std::size_t i = 0; i < pieces.size(); ++i)
         EXPECT_NEAR(pieces[i]->transform().localPosition().y, before[i], 1e-2) << i;
+}
+
+// Two pieces of 10 units stacked at 0 and 10; the lower one slides at 60 units a second while the map moves.
+TEST(MapTutorial, SlidesWhileTheMapMovesAndRestacksOnTopOfTheHighestPiece) {
+    engine::testing::World world;
+    engine::registerRenderTypes();
+    auto& level = world.add<LevelManger>("Level");
+    auto& root = SceneObject::create("Map");
+    auto sprite = tenHigh();
+    SceneObject* pieces[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pieces[i] = &SceneObject::create("Piece", root.transform());
+        pieces[i]->transform().setLocalPosition({0, 10.0f * static_cast<float>(i), 0});
+        pieces[i]->addComponent<engine::SpriteRenderer>().sprite = sprite;
+    }
+    pieces[0]->setActive(false);  // the editor data comes before creation
+    auto& map = pieces[0]->addComponent<MapTutorial>();
+    map.speed = 60;
+    map.posRespawn = -5;
+    map.parrentParralax = &root;
+    pieces[0]->setActive(true);
+    EXPECT_EQ(map.posSpeed, (engine::Vector3{0, -60, 0}));
+
+    level.isMovingMap(false);
+    world.step(1.0f / 60, 10);
+    EXPECT_FLOAT_EQ(pieces[0]->transform().localPosition().y, 0) << "still while the map stands";
+
+    level.isMovingMap(true);
+    world.step(1.0f / 60, 4);
+    EXPECT_NEAR(pieces[0]->transform().localPosition().y, -4, 1e-4f);
+    world.step(1.0f / 60, 1);  // reaches -5: on top of the other piece, one picture higher
+    EXPECT_NEAR(pieces[0]->transform().localPosition().y, 20, 1e-4f);
+    EXPECT_FALSE(map.isRepawn);
+
+    // Below the line with the map standing, the piece keeps its place and is not re-stacked.
+    pieces[0]->transform().setLocalPosition({0, -8, 0});
+    level.isMovingMap(false);
+    world.step(1.0f / 60, 3);
+    EXPECT_FLOAT_EQ(pieces[0]->transform().localPosition().y, -8);
 }
 
 TEST(ParallaxAutoRun, ScrollsByItsDeltaEveryFrameUntilPressed) {

@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widget.h"
+#include "level/level_manger.h"
 
 namespace VexaEngine::Space {
 
@@ -205,6 +206,29 @@ void VexaParallax::update() {
         engine::Vector3 at = e->transform().localPosition();
         e->transform().setLocalPosition({at.x, (p - 0.5f) * totalSize, at.z});
     }
+}
+
+void MapTutorial::update() {
+    LevelManger* level = LevelManger::InstanceRaw();
+    if (!level || !level->isMovingMap()) return;
+    engine::Transform& t = transform();
+    if (t.localPosition().y > posRespawn)
+        t.setLocalPosition(t.localPosition() + posSpeed * engine::Time::deltaTime());
+    if (t.localPosition().y <= posRespawn) isRepawn = true;
+}
+
+void MapTutorial::lateUpdate() {
+    if (!isRepawn) return;
+    isRepawn = false;
+    SceneObject* parent = parrentParralax.get();
+    if (!parent) return;
+    const engine::Transform* highest = nullptr;
+    for (std::size_t i = 0; i < parent->transform().childCount(); ++i) {
+        const engine::Transform* child = parent->transform().child(i);
+        if (!highest || child->position().y > highest->position().y) highest = child;
+    }
+    if (!highest) return;
+    transform().setPosition(highest->position() + engine::Vector3{0, pieceHeight(highest->sceneObject()), 0});
 }
 
 void ParallaxAutoRun::update() {

@@ -104,6 +104,27 @@ protected:
     void update() override;
 };
 
+/// One background piece that slides down while the level's map moves and, once at or below `posRespawn`,
+/// stacks itself on top of the highest piece under `parrentParralax`.
+class MapTutorial : public engine::Component {
+public:
+    float speed = 0;
+    float posRespawn = 0;
+    float posSpawn = 0;
+    engine::Ref<engine::Transform> lastBg;
+    bool isDouble = false;
+    engine::Vector3 posRespawnX;
+    float pSec = 0;
+    engine::Vector3 posSpeed;
+    engine::Ref<engine::SceneObject> parrentParralax;
+    bool isRepawn = false;
+
+protected:
+    void awake() override { posSpeed = {0, -speed, 0}; }
+    void update() override;
+    void lateUpdate() override;
+};
+
 /// Scrolls its scroll view by `delta` every frame (not scaled by frame time) while it is not pressed.
 class ParallaxAutoRun : public engine::Component {
 public:
