@@ -57,7 +57,8 @@ GroupManager::~GroupManager() {
 }
 
 void GroupManager::awake() {
-    joinTimeGroup(sceneObject(), "Enemies");
+    // A runner the level made idle already keeps its own time group.
+    if (!getComponent<Timer::TimeControllerElement>()) joinTimeGroup(sceneObject(), "Enemies");
     mAi = getComponent<AIMachine>();
 }
 
@@ -194,6 +195,24 @@ std::vector<std::vector<engine::SceneObject*>> GroupManager::initState() {
         brain->ParentState(_parentState);
     }
     return Tools::OrvellineUlities::changeFormatArray(spawned, points, false);
+}
+
+void GroupManager::preloadIdle(int pLeaders, int pRunners) {
+    for (int i = 0; i < pLeaders; ++i) {
+        auto& o = engine::SceneObject::create("leader");
+        o.setActive(false);
+        joinTimeGroup(o, "Enemies");
+        o.addComponent<RootMotionController>();
+        leaders.emplace_back(&o.addComponent<MovingLeader>());
+    }
+    for (int i = 0; i < pRunners; ++i) {
+        auto& o = engine::SceneObject::create("manager");
+        o.setActive(false);
+        joinTimeGroup(o, "Enemies", 1);
+        auto& runner = o.addComponent<GroupManager>();
+        o.addComponent<AIMachine>();
+        managers.emplace_back(&runner);
+    }
 }
 
 MovingLeader* GroupManager::takeLeader() {

@@ -77,6 +77,10 @@ public:
     /// sound manager's pending delays, the top layer's level mode outside a level scene, the graph
     /// routines, and every live pooled object is deactivated.
     static void clearCache();
+    /// Fills the lists with idle, deactivated leaders ("leader": a time element in "Enemies", an action
+    /// runner and a `MovingLeader`) and runners ("manager": a time element in the group after "Enemies", a
+    /// runner and an `AIMachine`), so that the waves of a level take them instead of making them mid-match.
+    static void preloadIdle(int pLeaders, int pRunners);
 
 protected:
     void awake() override;

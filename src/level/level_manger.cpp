@@ -26,6 +26,7 @@
 #include "engine/tween/tween.h"
 #include "engine/util/log.h"
 #include "engine/util/random.h"
+#include "level/group_manager.h"
 #include "level/player_enviroment.h"
 #include "level/send_game_message.h"
 #include "screens/hud_manager.h"
@@ -219,6 +220,7 @@ void LevelManger::awake() {
         engine::Application::isPlaying() && scenes && scenes->cacheStatePreload)
         engine::instantiate(*scenes->cacheStatePreload).setName(scenes->cacheStatePreload->name());
     setTimeScale("Map", 1);
+    GroupManager::preloadIdle(24, 5);
     if (collectionPlayer)
         startRoutine(preloadAwake());
     else

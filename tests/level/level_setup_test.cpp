@@ -13,7 +13,11 @@
 #include "engine/render/renderer.h"
 #include "engine/serial/json_reader.h"
 #include "engine/services/analytics.h"
+#include "level/ai_machine.h"
+#include "level/group_manager.h"
 #include "level/level_support.h"
+#include "level/moving_leader.h"
+#include "presentation/actions/root_motion_controller.h"
 #include "screens/hud_manager.h"
 #include "support/http_server.h"
 #include "support/save_sample.h"
@@ -63,6 +67,34 @@ TEST(LevelSetUp, OnePlaneAndNoSupportBuildsTheMainPlaneOnly) {
     auto main = engine::graph::Blackboard::global("Global").get<engine::Ref<Character>>("Main");
     ASSERT_TRUE(main);
     EXPECT_EQ(main->get(), level.CurrentPlayer());
+}
+
+TEST(LevelSetUp, IdleLeadersAndRunnersWaitForTheWavesInTheirTimeGroups) {
+    LevelSetUp f;
+    GroupManager::clearCache();
+    f.level();
+    const int enemies = VexaEngine::Timer::TimeKeeper::InstanceRaw()->getTimeLineIndex("Enemies");
+    ASSERT_EQ(GroupManager::leaders.size(), 24u);
+    for (auto& leader : GroupManager::leaders) {
+        ASSERT_TRUE(leader);
+        EXPECT_EQ(leader->sceneObject().name(), "leader");
+        EXPECT_FALSE(leader->sceneObject().activeSelf());
+        EXPECT_TRUE(leader->getComponent<RootMotionController>());
+        EXPECT_EQ(leader->getComponent<VexaEngine::Timer::TimeControllerElement>()->_groupName, enemies);
+    }
+    ASSERT_EQ(GroupManager::managers.size(), 5u);
+    for (auto& runner : GroupManager::managers) {
+        ASSERT_TRUE(runner);
+        EXPECT_EQ(runner->sceneObject().name(), "manager");
+        EXPECT_FALSE(runner->sceneObject().activeSelf());
+        EXPECT_TRUE(runner->getComponent<AIMachine>());
+        runner->sceneObject().setActive(true);  // taken by a wave: keeps its own group
+        EXPECT_EQ(runner->getComponent<VexaEngine::Timer::TimeControllerElement>()->_groupName, enemies + 1);
+        runner->sceneObject().setActive(false);
+    }
+    GroupManager::clearCache();
+    EXPECT_TRUE(GroupManager::leaders.empty());
+    EXPECT_TRUE(GroupManager::managers.empty());
 }
 
 TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions) {
