@@ -45,12 +45,12 @@ struct Heard : VexaEngine::Tools::VxEventListener<DamageTakenEvent>,
 };
 }  // namespace
 
-TEST(LevelRun, LevelOnesWavesFlyInAndThePlayersBulletsHitThem) {
+TEST(LevelRun, LevelOnesWavesFlyInThePlayersBulletsHitThemAndTheLastWaveWins) {
     CleanRun run;
     Heard heard;
     VexaEngine::App::LaunchOptions o;
     o.headless = true;
-    o.frames = 1500;  // the load, the count-down and the first waves at the fixed frame time
+    o.frames = 3000;  // the load, the count-down and all the waves at the fixed frame time
     o.level = 1;
     ASSERT_EQ(VexaEngine::App::runGame(o), 0);
     EXPECT_TRUE(heard.messages.count("LoadLevelComplete"));
@@ -60,4 +60,7 @@ TEST(LevelRun, LevelOnesWavesFlyInAndThePlayersBulletsHitThem) {
     for (const std::string& k : heard.hitEnemies) hit += k + " ";
     EXPECT_TRUE(heard.hitEnemies.count("enemy/Dart")) << hit;
     EXPECT_TRUE(heard.hitEnemies.count("enemy/Scout")) << hit;
+    // The wave table's graph ends the match when its last wave (the boss) is done.
+    EXPECT_TRUE(heard.messages.count("WinGame"));
+    EXPECT_FALSE(heard.messages.count("LoseGame"));
 }
