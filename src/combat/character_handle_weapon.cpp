@@ -496,11 +496,36 @@ void CharacterHandleWeapon::onRespawn() {
 }  // namespace VexaEngine::Space
 
 #include "engine/reflect/reflect.h"
+#include "engine/serial/codec.h"
 
 namespace VexaEngine::Space {
 namespace {
-// Templates carry the handler with its switches; skill and item graphs call its entry points by name.
+void weaponGroupRefs(void* address, const std::function<void(engine::RefBase&)>& fn) {
+    for (auto& group : *static_cast<std::vector<WeaponGroupIntance>*>(address))
+        for (auto& entry : group.weapons) {
+            fn(entry.IntialWeapon);
+            fn(entry.AttachmentWeapon);
+            fn(entry.AnchorGunToRotate);
+        }
+}
+
+// Templates carry the handler with its switches and its weapon groups; skill and item graphs call its entry
+// points by name.
 const bool registered = [] {
+    engine::serial::define<WeaponInstanceInfo>("VexaEngine::Space::WeaponInstanceInfo")
+        .valueType()
+        .field("IntialWeapon", &WeaponInstanceInfo::IntialWeapon)
+        .field("AttachmentWeapon", &WeaponInstanceInfo::AttachmentWeapon)
+        .field("AnchorGunToRotate", &WeaponInstanceInfo::AnchorGunToRotate);
+    engine::serial::define<WeaponGroupIntance>("VexaEngine::Space::WeaponGroupIntance")
+        .valueType()
+        .field("weapons", &WeaponGroupIntance::weapons)
+        .field("isUseOnInnital", &WeaponGroupIntance::isUseOnInnital)
+        .field("triggerToForceChange", &WeaponGroupIntance::triggerToForceChange)
+        .field("triggerToForceDisable", &WeaponGroupIntance::triggerToForceDisable)
+        .field("removeOnStop", &WeaponGroupIntance::removeOnStop)
+        .field("skipChangeWeapon", &WeaponGroupIntance::skipChangeWeapon);
+    engine::serial::describe<std::vector<WeaponGroupIntance>>();
     engine::reflect::define<CharacterHandleWeapon>("VexaEngine::Space::CharacterHandleWeapon")
         .field("registerDamagedDownBooster", &CharacterHandleWeapon::registerDamagedDownBooster)
         .field("registerListenAnimatorTrigger", &CharacterHandleWeapon::registerListenAnimatorTrigger)
@@ -513,6 +538,8 @@ const bool registered = [] {
         .field("disableShoot", &CharacterHandleWeapon::disableShoot)
         .field("modelBooster", &CharacterHandleWeapon::modelBooster)
         .field("circleStatus", &CharacterHandleWeapon::circleStatus)
+        .field("DatabaseWeapon", &CharacterHandleWeapon::DatabaseWeapon)
+        .refsWithin("DatabaseWeapon", weaponGroupRefs)
         .method("booster", &CharacterHandleWeapon::booster)
         .method("EnablePlanes", &CharacterHandleWeapon::EnablePlanes)
         .method("EnableShoot", &CharacterHandleWeapon::EnableShoot)

@@ -367,8 +367,6 @@ engine::Routine LevelManger::preloadAwake() {
         hud->enableEnergy(false);
         hud->setBarBooster(0);
     }
-    if (scenes && scenes->cacheStatePreload) engine::instantiate(*scenes->cacheStatePreload);
-
     const int level = game ? game->choosedLevel : 0;
     const int hard = game ? game->choosedHard : 0;
     GameDatabase* database = GameDatabase::Instance();

@@ -339,7 +339,8 @@ TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTh
         }
     EXPECT_GT(bright, 3);
 
-    // The match: the scene loader's start, the pause button bound to the pause, then the graph's win.
+    // The match: the scene loader's start, the pause button bound to the pause, then the win the wave
+    // table's graph raises when its last wave is done (this scene comes without a wave table).
     EXPECT_FALSE(hud->btnPause->enabled()) << "no pause before the match";
     level->StartGame();
     f.world.step(0.1f, 31);
@@ -350,9 +351,10 @@ TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTh
     EXPECT_EQ(VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(), 0);
     hud->resumeGame();
     f.world.step(0.1f, 295);
-    EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
+    EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf()) << "no end of the match by the clock";
+    VexaEngine::Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("WinGame"));
     f.world.step(0.1f, 10);
-    EXPECT_EQ(level->blackboard()->get<bool>("isWin"), true) << "the graph raised \"WinGame\" after 30 s";
+    EXPECT_EQ(level->blackboard()->get<bool>("isWin"), true);
     EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
     f.world.step(0.1f, 25);
     EXPECT_TRUE(hud->boxResult->sceneObject().activeSelf()) << "and showed the result 2 s later";
