@@ -182,6 +182,7 @@ void registerWaveTypes() {
         define<DamageOnTouch>(S + "DamageOnTouch")
             .field("TargetMaskLayer", &DamageOnTouch::TargetMaskLayer)
             .field("DamageCaused", &DamageOnTouch::DamageCaused)
+            .field("DamageTakenWithEveryThing", &DamageOnTouch::DamageTakenWithEveryThing)
             .field("durationForNextDame", &DamageOnTouch::durationForNextDame);
         define<engine::BoxCollider2D>("engine::BoxCollider2D")
             .property("size", &engine::BoxCollider2D::size, &engine::BoxCollider2D::setSize)

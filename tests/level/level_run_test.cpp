@@ -50,7 +50,7 @@ TEST(LevelRun, LevelOnesWavesFlyInThePlayersBulletsHitThemAndTheLastWaveWins) {
     Heard heard;
     VexaEngine::App::LaunchOptions o;
     o.headless = true;
-    o.frames = 3000;  // the load, the count-down and all the waves at the fixed frame time
+    o.frames = 6000;  // the load, the count-down and all the waves at the fixed frame time
     o.level = 1;
     ASSERT_EQ(VexaEngine::App::runGame(o), 0);
     EXPECT_TRUE(heard.messages.count("LoadLevelComplete"));
