@@ -25,7 +25,7 @@ def main():
         svg.ART = sys.argv[1]
     svg.settings("Planes", 100)
     for fn in (ships.plane_main1, ships.plane_main2, ships.plane_main3, ships.plane_sp1, ships.plane_sp2,
-               ships.plane_sp3):
+               ships.plane_sp3, ships.plane_main5, ships.plane_sp4):
         fn()
     ships.plane_skeleton_parts()
     ships.enemies()

@@ -1,12 +1,12 @@
+#include "data/game_database.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
-#include "data/game_database.h"
 #include "data/planes.h"
 #include "data/shop.h"
 #include "engine/l10n/localization.h"
@@ -74,13 +74,15 @@ TEST(ContentDatabase, TheContentPackLoadsWholeAndOnce) {
     GameDatabase* db = GameDatabase::Instance();
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(GameDatabase::Instance(), db);
-    EXPECT_EQ(VexaEngine::Tools::LoadAssets::loadAsset<GameDatabase>("GameDatabase", "Variants/Database/"), db);
-    for (const char* id : {"Coin", "Crystal", "Energy", "Star", "TicketSpin", "BoxComon", "BoxElite", "BoxSupreme",
-                           "PackStarter", "CraftPlane2", "CraftSpPlane3"})
+    EXPECT_EQ(VexaEngine::Tools::LoadAssets::loadAsset<GameDatabase>("GameDatabase", "Variants/Database/"),
+              db);
+    for (const char* id : {"Coin", "Crystal", "Energy", "Star", "TicketSpin", "BoxComon", "BoxElite",
+                           "BoxSupreme", "PackStarter", "CraftPlane2", "CraftSpPlane3"})
         EXPECT_NE(db->getItem(id, CategoryItem::COMON), nullptr) << id;
     EXPECT_EQ(db->getItem("Coin")->categoryItem, CategoryItem::COIN);
     EXPECT_EQ(db->getItem("Energy")->categoryItem, CategoryItem::ENERGY);
-    EXPECT_EQ(db->findItemsNameTable(CategoryItem::SP_PLANE).size(), 3u);
+    EXPECT_EQ(db->findItemsNameTable(CategoryItem::SP_PLANE),
+              (std::vector<std::string>{"SpPlane1", "SpPlane2", "SpPlane3", "SpPlane4"}));
     EXPECT_GE(db->getAllItem(CategoryItem::SP_ITEM)->size(), 3u);
     EXPECT_EQ(db->LevelScene(7), "Zone2");
     ASSERT_EQ(db->dropMonyeconfig.size(), 15u);

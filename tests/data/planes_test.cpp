@@ -1,9 +1,10 @@
+#include "data/planes.h"
+
 #include <gtest/gtest.h>
 
+#include "core/load_assets.h"
 #include "data/data_support.h"
 #include "data/game_database.h"
-#include "core/load_assets.h"
-#include "data/planes.h"
 #include "engine/serial/codec.h"
 #include "support/content_root.h"
 
@@ -80,8 +81,8 @@ TEST(Planes, RankAndRankThresholds) {
         int level, rank;
         bool max;
     };
-    for (Case c : {Case{20, 0, true}, Case{21, 0, false}, Case{40, 0, true}, Case{41, 1, false}, Case{59, 1, false},
-                   Case{60, 1, true}, Case{61, 2, true}, Case{10, 0, false}}) {
+    for (Case c : {Case{20, 0, true}, Case{21, 0, false}, Case{40, 0, true}, Case{41, 1, false},
+                   Case{59, 1, false}, Case{60, 1, true}, Case{61, 2, true}, Case{10, 0, false}}) {
         owned.currentLevel = c.level;
         EXPECT_EQ(owned.Rank(), c.rank) << c.level;
         EXPECT_EQ(owned.isMax(), c.max) << c.level;
@@ -110,8 +111,9 @@ TEST(Planes, DefaultRecordsAndCaps) {
 
 TEST(Planes, SkillValuesAndDescriptionFollowTheSkillLevel) {
     engine::testing::ContentRoot root;
-    root.write("Localization/English.json",
-               R"({"terms": {"skill/desc": "Deals $Damage damage for $Duration s. $Missing stays, $Damage, too."}})");
+    root.write(
+        "Localization/English.json",
+        R"({"terms": {"skill/desc": "Deals $Damage damage for $Duration s. $Missing stays, $Damage, too."}})");
     SkillInfo skill;
     skill.descriptionItem = LocalString("skill/desc", true);
     skill.duration.algrothimTypeUpgrade = AlgrothimPriceItem::ConstrainDefineFromeSpecifiedLevel;
@@ -135,14 +137,17 @@ TEST(Planes, ContentPlanesCarryTheirStatsAndBoosterTables) {
     ASSERT_NE(plane, nullptr);
     PlaneInfoConfig owned = PlaneInfoConfig::CloneDefault(plane, 6);
     PlaneInfo* info = owned.Info();
-    for (const char* id : {"Hp", "Defense", "Damage", "LuckyRate"}) EXPECT_NE(info->ability(id), nullptr) << id;
+    for (const char* id : {"Hp", "Defense", "Damage", "LuckyRate"})
+        EXPECT_NE(info->ability(id), nullptr) << id;
     EXPECT_EQ(info->ability("Hp")->CurrentUnit(), 145);
     EXPECT_EQ(info->speedBoosters, (std::vector<float>{0.2f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}));
     EXPECT_EQ(info->damageBoosters.size(), 6u);
     EXPECT_FALSE(info->skills.empty());
-    EXPECT_EQ(PlaneInfoConfig::planes(), (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3"}));
-    for (int n = 1; n <= 3; ++n) {
-        auto* sp = dynamic_cast<PlaneInfo*>(db->getItem("SpPlane" + std::to_string(n), CategoryItem::SP_PLANE));
+    EXPECT_EQ(PlaneInfoConfig::planes(),
+              (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3", "MainPlane5"}));
+    for (int n = 1; n <= 4; ++n) {
+        auto* sp =
+            dynamic_cast<PlaneInfo*>(db->getItem("SpPlane" + std::to_string(n), CategoryItem::SP_PLANE));
         ASSERT_NE(sp, nullptr);
         EXPECT_NE(sp->ability("SpeedFire"), nullptr);
     }

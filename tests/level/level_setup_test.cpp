@@ -6,11 +6,13 @@
 
 #include "app/activity_server.h"
 #include "core/event_manager.h"
+#include "data/game_database.h"
 #include "data/level_container.h"
 #include "engine/anim/skeleton.h"
 #include "engine/object/position_constraint.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/serial/json_reader.h"
 #include "engine/services/analytics.h"
 #include "level/ai_machine.h"
@@ -166,12 +168,21 @@ TEST(LevelSetUp, AFreeLevelFliesItsChoiceAndPutsTheRecordsSelectionsBack) {
     EXPECT_TRUE(level.startMatchInfo.IsFreePlay);
 }
 
-TEST(LevelSetUp, TheGuidesFreeLevelIsReportedAndAnUnknownPlaneLeavesTheFirstOneFlying) {
+TEST(LevelSetUp, TheGuidesFreeLevelFliesItsTryOutPlanesAndPutsTheSelectionsBack) {
     LevelSetUp f;
     app_test::ActivityServer server;
     ASSERT_TRUE(server.connect(f.world));
+    auto* tryOut =
+        dynamic_cast<PlaneInfo*>(GameDatabase::Instance()->getItem("MainPlane5", CategoryItem::PLANE));
+    ASSERT_NE(tryOut, nullptr) << "the content pack has the guide's main plane";
+    ASSERT_NE(GameDatabase::Instance()->getItem("SpPlane4", CategoryItem::SP_PLANE), nullptr);
+    f.record->planes.push_back(std::make_shared<PlaneInfoConfig>(PlaneInfoConfig::CloneDefault(tryOut, 1)));
     f.game->isFree = true;
     f.game->isGuide = true;
+    f.record->CacheSelectedMainPlane("MainPlane1");
+    f.record->CacheSelectedSpPlane("SpPlane1");
+    const std::filesystem::path saved = engine::Application::persistentDataPath() + "/GameInfo.dat";
+    std::filesystem::remove(saved);
     LevelManger& level = f.level();
     ASSERT_TRUE(engine::testing::stepUntil(f.world, [&] {
         auto seen = server.seen();
@@ -180,8 +191,25 @@ TEST(LevelSetUp, TheGuidesFreeLevelIsReportedAndAnUnknownPlaneLeavesTheFirstOneF
     EXPECT_EQ(f.game->freePlaneChoose, "MainPlane5");
     EXPECT_EQ(f.game->freeSpPlaneChoose, "SpPlane4");
     ASSERT_TRUE(level.isInitDone);
+    EXPECT_EQ(idOf(level.Players()[0]), "MainPlane5");
+    ASSERT_EQ(level.supportPlanes.size(), 2u);
+    EXPECT_EQ(idOf(level.supportPlanes[0]), "SpPlane4") << "not owned: the free-play support at level 20";
+    EXPECT_EQ(level.supportPlanes[0]->_info->currentLevel, 20);
+    EXPECT_EQ(f.record->selectedMainPlane, "MainPlane1");
+    EXPECT_EQ(f.record->selectedSupportPlane1, "SpPlane1");
+    f.world.step(Frame, 40);  // past the save window
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "the restored selections are saved";
+}
+
+TEST(LevelSetUp, AGuideTryOutPlaneMissingFromTheRecordLeavesTheFirstOneFlying) {
+    LevelSetUp f;
+    f.game->isFree = true;
+    f.game->isGuide = true;
+    LevelManger& level = f.level();
+    ASSERT_TRUE(level.isInitDone);
     EXPECT_EQ(idOf(level.Players()[0]), "MainPlane1") << "no plane of the record matches: the first flies";
-    EXPECT_TRUE(level.supportPlanes.empty()) << "no support plane of that id exists";
+    ASSERT_EQ(level.supportPlanes.size(), 2u);
+    EXPECT_EQ(idOf(level.supportPlanes[0]), "SpPlane4") << "the support comes from the table";
 }
 
 TEST(LevelSetUp, ARecordWithoutPlanesIsAnErrorThatLeavesTheLevelUnfinished) {

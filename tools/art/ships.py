@@ -111,6 +111,37 @@ def plane_sp3():
     flame_strip("SpPlane3_Flame", [(27, 7), (85, 7)], 112, 64)
 
 
+
+def plane_main5():
+    """The free guide's try-out plane: forward-swept wings with green trim round a broad hull."""
+    d = Doc(192, 192, (100, 100))
+    d.add(*pair([(40, 66), (12, 42), (6, 46), (10, 58), (38, 80)], WHITE, STEEL))
+    d.add(*pair([(12, 42), (6, 46), (10, 58), (16, 54)], GREEN, GREEN_D))
+    d.add(*pair([(42, 40), (26, 22), (22, 26), (40, 50)], STEEL, STEEL_D))
+    d.add(*pair([(26, 22), (22, 26), (26, 30), (30, 26)], GREEN, GREEN_D))
+    d.add(*pair([(40, 78), (30, 92), (36, 94), (44, 88)], HULL, HULL_D))
+    d.add(*sym(d, [(50, 6), (44, 16), (40, 40), (38, 80), (42, 90), (50, 92)], STEEL, STEEL_D))
+    d.add(*sym(d, [(50, 12), (46, 22), (44, 42), (50, 46)], WHITE, STEEL))
+    d.add(*sym(d, [(50, 54), (45, 58), (44, 80), (50, 86)], GREEN, GREEN_D))
+    d.add(*glass(50, 30, 4, 9, GREEN))
+    d.add(rect(45.5, 88, 9, 6, HULL_D, 1.5))
+    d.add(circle(8, 52, 2.2, GREEN_L), circle(92, 52, 2.2, GREEN_L))
+    save("Planes", "MainPlane5", d)
+    flame_strip("MainPlane5_Flame", [(48, 14)], 96, 96)
+
+
+def plane_sp4():
+    """The free guide's try-out support: a hull between two green-tipped fins."""
+    d = Doc(112, 112, (100, 100))
+    d.add(*pair([(40, 44), (14, 24), (10, 30), (16, 70), (40, 66)], STEEL, STEEL_D))
+    d.add(*pair([(14, 24), (10, 30), (12, 42), (18, 36)], GREEN, GREEN_D))
+    d.add(*sym(d, [(50, 14), (42, 28), (38, 60), (42, 80), (50, 84)], WHITE, STEEL))
+    d.add(*sym(d, [(50, 54), (45, 60), (45, 74), (50, 78)], GREEN, GREEN_D))
+    d.add(*glass(50, 38, 4, 8, GREEN))
+    d.add(rect(45, 80, 10, 6, HULL_D, 2))
+    save("Planes", "SpPlane4", d)
+    flame_strip("SpPlane4_Flame", [(24, 8)], 48, 64)
+
 # --------------------------------------------------------------------------------------------- enemies
 
 def core_light(d, cx, cy, r, colour=CORE):
