@@ -38,9 +38,9 @@ struct Shape {
 };
 class MainSceneShowing : public ::testing::TestWithParam<Shape> {};
 
-// 1080 × 1920, 1080 × 2340 and 1080 × 2400 drawn at half size, and other phone shapes.
+// 1080 × 1920 and 1080 × 2340 at full size, 1080 × 2400 at half size, and other phone shapes.
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, MainSceneShowing,
-                         ::testing::Values(Shape{540, 960}, Shape{540, 1170}, Shape{540, 1200},
+                         ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}, Shape{540, 1200},
                                            Shape{720, 1280}, Shape{480, 1040}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
