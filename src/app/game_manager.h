@@ -10,6 +10,7 @@
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -249,6 +250,10 @@ private:
     void endRewardAds(const std::string& key, ResultStatusAds status);
     /// A 10 s wait for the default placement, unless one runs already.
     void addDefaultWait();
+    /// Default-placement requests in the order they were made, and the latest one holding the callback:
+    /// connectivity probes may answer out of order, and the later request must win.
+    std::uint64_t rewardRequestsMade_ = 0;
+    std::uint64_t rewardRequestHeld_ = 0;
     /// The "ERROR" dialog with the retry and decline buttons.
     void showLoadAdsDialog(const std::string& content);
     void retryRewardAds();

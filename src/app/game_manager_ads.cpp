@@ -53,12 +53,18 @@ void closeDialog() {
 void GameManager::showRewardAds(const std::string&, ResultCallback onResult, PositionADS pos) {
     VexaAnalyticTool::LogEvent("LoadADS",
                                {"Position", toString(pos), "Status", "Loading", "matchID", matchId()});
-    startRoutine(checkInternetConnection([this, onResult = std::move(onResult), pos](bool connected) mutable {
+    const std::uint64_t ticket = ++rewardRequestsMade_;
+    startRoutine(checkInternetConnection([this, onResult = std::move(onResult), pos, ticket](bool connected) mutable {
         if (!connected) {
             VexaAnalyticTool::LogEvent("LoadADSConnectionFailed", {"matchID", matchId()});
             if (onResult) onResult(ResultStatusAds::TimeOut);
             return;
         }
+        if (ticket < rewardRequestHeld_) {  // a later request's probe answered first
+            if (onResult) onResult(ResultStatusAds::TimeOut);
+            return;
+        }
+        rewardRequestHeld_ = ticket;
         endRewardAds(DefaultKey, ResultStatusAds::TimeOut);  // superseded by this request
         if (engine::Ads::isRewardedAdReady()) {
             engine::Ads::showRewardedAd();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,15 +37,29 @@ struct Results {
     }
 };
 
-/// A page that answers the connectivity probe.
+/// A page that answers the connectivity probe. "/held" answers only once the test releases it, as a slow
+/// network may answer an older probe after a newer one.
 struct ProbePage {
-    engine::testing::HttpServer http;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    engine::testing::HttpServer http;  // last, so that it stops before what its handlers use goes
     ProbePage() {
         http.routes().Get("/", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("ok", "text/plain");
         });
+        http.routes().Get("/held", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, std::chrono::seconds{2}, [this] { return release; });
+            res.set_content("ok", "text/plain");
+        });
         http.routes().Get("/hang", http.hang());
         http.start();
+    }
+    void letGo() {
+        std::lock_guard lock(mutex);
+        release = true;
+        released.notify_all();
     }
 };
 
@@ -337,26 +353,36 @@ TEST_F(Adverts, WithoutAConnectionTheRequestTimesOutWithoutDialogOrWait) {
 }
 
 TEST_F(Adverts, TwoRequestsBeforeAnyResultPayTheAdvertOnceToTheLaterOne) {
-    Results older, newer;
     engine::testing::World world;
     Ads::settings().loadDelay = 1;
     Ads::settings().advertLength = 0.5f;
     GameManager& gm = start(world);
-    const int before = watched(gm, false);
 
-    gm.showRewardAds("", older.callback(), PositionADS::DaiLy);
-    gm.showRewardAds("", newer.callback(), PositionADS::X2Reward);
-    ASSERT_TRUE(
-        engine::testing::stepUntil(world, [&] { return !older.seen.empty() && !gm.rewardAds.empty(); }));
-    EXPECT_EQ(older.seen, std::vector<ResultStatusAds>{ResultStatusAds::TimeOut}) << "superseded";
-    EXPECT_TRUE(newer.seen.empty());
-    EXPECT_EQ(gm.timeoutAds.size(), 1u) << "one wait for both";
+    // Whichever probe answers first, the later request is the one paid.
+    for (bool olderAnswersLast : {false, true}) {
+        SCOPED_TRACE(olderAnswersLast ? "older probe answers last" : "probes answer in order");
+        Results older, newer;
+        const int before = watched(gm, false);
+        ServerConfig::webProbe = probe.http.url(olderAnswersLast ? "/held" : "/");
+        gm.showRewardAds("", older.callback(), PositionADS::DaiLy);
+        ServerConfig::webProbe = probe.http.url("/");
+        gm.showRewardAds("", newer.callback(), PositionADS::X2Reward);
+        if (olderAnswersLast) {
+            ASSERT_TRUE(engine::testing::stepUntil(world, [&] { return !gm.rewardAds.empty(); }));
+            probe.letGo();
+        }
+        ASSERT_TRUE(engine::testing::stepUntil(
+            world, [&] { return !older.seen.empty() && !gm.rewardAds.empty(); }));
+        EXPECT_EQ(older.seen, std::vector<ResultStatusAds>{ResultStatusAds::TimeOut}) << "superseded";
+        EXPECT_TRUE(newer.seen.empty());
+        EXPECT_EQ(gm.timeoutAds.size(), 1u) << "one wait for both";
 
-    ASSERT_TRUE(engine::testing::stepUntil(world, [&] { return !newer.seen.empty(); }));
-    run(world, 1);
-    EXPECT_EQ(newer.seen, std::vector<ResultStatusAds>{ResultStatusAds::Success});
-    EXPECT_EQ(older.seen, std::vector<ResultStatusAds>{ResultStatusAds::TimeOut});
-    EXPECT_EQ(watched(gm, false), before + 1);
+        ASSERT_TRUE(engine::testing::stepUntil(world, [&] { return !newer.seen.empty(); }));
+        run(world, 1);
+        EXPECT_EQ(newer.seen, std::vector<ResultStatusAds>{ResultStatusAds::Success});
+        EXPECT_EQ(older.seen, std::vector<ResultStatusAds>{ResultStatusAds::TimeOut});
+        EXPECT_EQ(watched(gm, false), before + 1);
+    }
 }
 
 TEST_F(Adverts, AnAdvertThatCannotBeShownFailsItsRequestAndIsNotPaidByTheNextAdvert) {
