@@ -23,7 +23,7 @@ ENEMIES = [
     ("Tower", "medium", "Atlases/Enemies#EnemyBomber", [1.6, 1.6], 120, 900, 30),
     ("Cruiser", "miniboss", "Atlases/Enemies#EnemyCruiser", [2.2, 2.2], 200, 5000, 40),
     ("Boss", "boss", "Atlases/Bosses#Boss1_Body", [4.6, 3.2], 300, 12000, 60),
-    ("Diver", "small", "Atlases/Enemies#EnemyLancer", [0.9, 1.1], 150, 110, 0),
+    ("Diver", "small", "Atlases/Enemies#EnemyLancer", [0.9, 1.1], 70, 110, 0),
 ]
 BULLET_LAYER, ITEM_LAYER = 11, 12
 # The bullet each enemy's gun fires; the kamikaze has no gun.
@@ -98,7 +98,7 @@ def enemy_bullet(sprite):
         {"$type": "engine::CircleCollider2D", "radius": 0.14, "isTrigger": True},
         {"$type": S + "Projectile", "Speed": 6.5, "lifeTime": 4},
         {"$type": S + "Health", "MaxiumHealth": 1, "InitialHealth": 1, "InvulnerableIfOutSide": False},
-        {"$type": S + "DamageOnTouch", "TargetMaskLayer": {"value": 1 << PLAYER_LAYER}, "DamageCaused": 40,
+        {"$type": S + "DamageOnTouch", "TargetMaskLayer": {"value": 1 << PLAYER_LAYER}, "DamageCaused": 8,
          "DamageTakenWithEveryThing": 1},
         {"$type": "engine::SpriteRenderer", "sortingOrder": 4, "sprite": "Atlases/Projectiles#" + sprite}]}}
 
@@ -282,7 +282,8 @@ def boss_wave(name, template):
                  step(hover, 6, look="LookDown", loop=5,
                       conditions=[{"condition": "EndMove"}, {"condition": "DestroyAll"}]),
                  step([[0, 5], [0, 9], [0, 15]], 2.5, look="LookDown")],
-                ai=attack("SelfEmiter", "OnStart", "None", (3, 5), (1.4, 2.2), first=(0.8, 1.2), per=(0.15, 0.2)))
+                ai=attack("SelfEmiter", "OnStart", "None", (2, 4), (1.8, 2.6), first=(0.8, 1.2), per=(0.15, 0.2),
+                          aim="Random"))
 
 
 def level_waves(level):
