@@ -116,13 +116,13 @@ TEST(HomeMissile, TurnsOntoItsTargetUntilItsTurnIsSpentAndDropsATargetThatCannot
 
     SceneObject& other = listed(a, "Other", {-1, -3, 0});
     right.getComponent<Health>()->invulnerable = true;
-    a.world.step(Frame);
+    a.world.step(Frame, 2);  // at least one physics step
     EXPECT_EQ(m.target.get(), &other) << "dropped and replaced in the same physics step";
 
     auto& bare = SceneObject::create("NoHealth");
     bare.addComponent<engine::BoxCollider2D>();
     m.setTarget(&bare);
-    a.world.step(Frame);
+    a.world.step(Frame, 2);
     EXPECT_EQ(m.target.get(), &other) << "a target without a health cannot be judged alive: dropped";
 }
 
