@@ -12,8 +12,8 @@
 using namespace arena_test;
 
 namespace {
-AIElementAttackInfo rules(engine::Vector2 shots, engine::Vector2 first, engine::Vector2 per, engine::Vector2 reload,
-                          ConditionAttack when = ConditionAttack::None,
+AIElementAttackInfo rules(engine::Vector2 shots, engine::Vector2 first, engine::Vector2 per,
+                          engine::Vector2 reload, ConditionAttack when = ConditionAttack::None,
                           ConditionMaChineStart start = ConditionMaChineStart::OnStart) {
     AIElementAttackInfo r;
     r.conditionStart = start;
@@ -37,13 +37,13 @@ TEST(AttackBrain, ABurstSpacesItsShotsByTheSumOfTheirDelaysAndLaterBurstsUseThei
         const char* what;
         AIElementAttackInfo info;
         float seconds;
-        int least, most;           // shots of the first burst
-        float firstAt, spacing;    // from the brain's start: the first shot, then the gap between shots
+        int least, most;         // shots of the first burst
+        float firstAt, spacing;  // from the brain's start: the first shot, then the gap between shots
     };
     const Row rows[] = {
         {"default rules: one shot at once", AIElementAttackInfo{}, 1.9f, 1, 1, 0, 0},
-        {"3 or 4 shots 0.25 s apart", rules({3, 5}, {0.25f, 0.25f}, {0.25f, 0.25f}, {5, 5}), 1.9f, 3, 4, 0.25f,
-         0.25f},
+        {"3 or 4 shots 0.25 s apart", rules({3, 5}, {0.25f, 0.25f}, {0.25f, 0.25f}, {5, 5}), 1.9f, 3, 4,
+         0.25f, 0.25f},
         {"(0, 1) fires nothing", rules({0, 1}, {0, 0}, {0, 0}, {5, 5}), 1.9f, 0, 0, 0, 0},
     };
     for (const Row& row : rows) {
@@ -134,7 +134,8 @@ TEST(AttackBrain, TriggerMessagesStartAndFireOnlyTheBrainTheyAreAddressedTo) {
     Shots shots;
     SceneObject& one = a.enemy("One");
     SceneObject& two = a.enemy("Two", {2, 4, 0});
-    auto info = rules({0, 1}, {0, 0}, {0, 0}, {100, 100}, ConditionAttack::Trigger, ConditionMaChineStart::Trigger);
+    auto info =
+        rules({0, 1}, {0, 0}, {0, 0}, {100, 100}, ConditionAttack::Trigger, ConditionMaChineStart::Trigger);
     AIElement& b1 = brain(one, info);
     AIElement& b2 = brain(two, info);
     auto send = [&](const char* m, std::vector<std::any> objects = {}) {

@@ -1,9 +1,10 @@
+#include "level/home_missile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "level/arena_support.h"
-#include "level/home_missile.h"
 #include "level/moving_leader.h"
 
 using namespace arena_test;
@@ -42,10 +43,14 @@ TEST(HomeMissile, TakesTheNearestValidCandidateAndKeepsTheEarlierOfEqualOnes) {
         void (*spoil)(SceneObject& nearer, HomeMissile& m);
     };
     const Row rows[] = {
-        {"off the play field", [](SceneObject& o, HomeMissile&) { o.transform().setPosition({0, 11, 0}); }},
+        {"off the play field",
+         [](SceneObject& o, HomeMissile&) {
+             o.transform().setPosition({0, 11, 0});
+         }},
         {"on a layer it does not chase", [](SceneObject& o, HomeMissile&) { o.setLayer(PlayerLayer + 3); }},
         {"ignored", [](SceneObject& o, HomeMissile& m) { m.IgnoreSceneObject(&o); }},
-        {"without a health", [](SceneObject& o, HomeMissile&) { engine::Object::destroy(o.getComponent<Health>()); }},
+        {"without a health",
+         [](SceneObject& o, HomeMissile&) { engine::Object::destroy(o.getComponent<Health>()); }},
         {"out of range", [](SceneObject&, HomeMissile& m) { m.range = 0.5f; }},
     };
     for (const Row& row : rows) {

@@ -1,8 +1,9 @@
+#include "level/move_to_target.h"
+
 #include <gtest/gtest.h>
 
 #include "app/clean_run.h"
 #include "engine/runtime/runtime.h"
-#include "level/move_to_target.h"
 #include "presentation/actions/root_motion_controller.h"
 #include "support/world.h"
 
@@ -83,7 +84,8 @@ TEST(MoveToTarget, ALoopGoesBackToItsStartAndStartsAgainAtMostOncePerFrame) {
     Stage s({loop, instant});
     s.mover.setActive(true);
     std::vector<float> startX;
-    s.moves->actions[0].onStartAction.addListener([&] { startX.push_back(s.mover.transform().position().x); });
+    s.moves->actions[0].onStartAction.addListener(
+        [&] { startX.push_back(s.mover.transform().position().x); });
     s.moves->runActionName("patrol");
     s.step(2);
     ASSERT_GE(startX.size(), 3u);
