@@ -164,7 +164,8 @@ void AIBrain::scheduleBurst() {
 void AIBrain::EveryFrameThinking() {
     if (!_info) return;
     if (_info->conditionAttack == ConditionAttack::OnSight) {
-        if (isSightMainPlayer() && CanAttack()) {
+        // The reload is tested first: it is far cheaper than the rays, and while it runs no ray is needed.
+        if (CanAttack() && isSightMainPlayer()) {
             attack();
             scheduleBurst();
         }

@@ -66,7 +66,8 @@ void HomeMissile::IgnoreObjects(const std::vector<engine::SceneObject*>& value) 
 }
 
 bool HomeMissile::ignored(const engine::SceneObject* o) const {
-    return std::any_of(_listIgnoreCollider.begin(), _listIgnoreCollider.end(),
+    return !_listIgnoreCollider.empty() &&
+           std::any_of(_listIgnoreCollider.begin(), _listIgnoreCollider.end(),
                        [o](const engine::Ref<engine::SceneObject>& r) { return r.get() == o; });
 }
 
@@ -102,13 +103,11 @@ void HomeMissile::start() {
     rb = getComponent<engine::Rigidbody2D>();
 }
 
-std::vector<Character*> HomeMissile::findChar() {
-    std::vector<Character*> out;
-    if (LevelManger* level = LevelManger::InstanceRaw()) {
-        out.reserve(level->_charList.size());
-        for (const auto& c : level->_charList) out.push_back(c.get());
-    }
-    return out;
+const std::vector<Character*>& HomeMissile::findChar() {
+    candidates_.clear();
+    if (LevelManger* level = LevelManger::InstanceRaw())
+        for (const auto& c : level->_charList) candidates_.push_back(c.get());
+    return candidates_;
 }
 
 void HomeMissile::findTargetMinDistance() {
@@ -117,16 +116,18 @@ void HomeMissile::findTargetMinDistance() {
     healTarget = nullptr;
     const engine::Rect field = playField();
     const engine::Vector2 self = flat(transform().position());
+    const float reach = range > 0 ? range * range : 0;
     bool taken = false;
     float best = std::numeric_limits<float>::max();
     for (Character* c : findChar()) {
         if (!c) continue;
         engine::SceneObject& o = c->sceneObject();
-        if (!o.activeInHierarchy() || !TargetLayer.contains(o.layer()) || ignored(&o)) continue;
+        if (!TargetLayer.contains(o.layer()) || !o.activeInHierarchy() || ignored(&o)) continue;
         const engine::Vector2 p = flat(o.transform().position());
-        const float d = engine::Vector2::distance(self, p);
+        // Squared distances order candidates as distances do.
+        const float d = (p - self).sqrMagnitude();
         // Only a strictly nearer candidate replaces the best: a tie, or a first one at distance 0, stays.
-        if (d >= range || (taken && d >= best) || !field.contains(p)) continue;
+        if (d >= reach || (taken && d >= best) || !field.contains(p)) continue;
         Health* health = c->_health ? c->_health.get() : o.getComponent<Health>();
         if (!health || c->AvailableTargets().empty()) continue;
         taken = true;
@@ -195,11 +196,11 @@ void EnemyFollow::awake() {
     _element = getComponent<GroupElement>();
 }
 
-std::vector<Character*> EnemyFollow::findChar() {
+const std::vector<Character*>& EnemyFollow::findChar() {
+    candidates_.clear();
     LevelManger* level = LevelManger::InstanceRaw();
-    Character* plane = level ? level->CurrentPlayer() : nullptr;
-    if (!plane) return {};
-    return {plane};
+    if (Character* plane = level ? level->CurrentPlayer() : nullptr) candidates_.push_back(plane);
+    return candidates_;
 }
 
 void EnemyFollow::leaveRow() {

@@ -84,8 +84,8 @@ public:
     void KillProcess();
     /// Revives the missile's own health and restores the turn budget.
     void Revie();
-    /// The candidates: the level's enabled characters.
-    virtual std::vector<Character*> findChar();
+    /// The candidates: the level's enabled characters (a list the missile reuses between searches).
+    virtual const std::vector<Character*>& findChar();
     virtual void findTargetMinDistance();
     /// A target was taken.
     virtual void OnFindTarget() {}
@@ -101,6 +101,7 @@ protected:
     bool ignored(const engine::SceneObject* o) const;
     /// Turn toward `dir` (from the aim point to the missile), scaled to degrees a second.
     float turnToward(engine::Vector2 dir) const;
+    std::vector<Character*> candidates_;
 
 private:
     engine::Vector2 velocity_;
@@ -115,7 +116,7 @@ public:
     bool findTarget = false;
 
     /// Only the level's current plane.
-    std::vector<Character*> findChar() override;
+    const std::vector<Character*>& findChar() override;
     void OnFindTarget() override;
     bool isUpdateAble() override { return isActive; }
     void onRespawn() override;
