@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "core/load_assets.h"
 #include "data/game_data_base.h"
 #include "data/planes.h"
 #include "engine/object/find.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
 #include "level/arena_support.h"
 #include "level/coin_eff_control.h"
 #include "level/dop_item.h"
@@ -208,4 +212,38 @@ TEST(CoreItem, NamesAPlaneOtherThanTheMainOneAndKeepsItsScaleWithoutAGameIcon) {
         EXPECT_EQ(item->icon->transform().localScale().x, 0.6f);
         engine::Object::destroy(&o);
     }
+}
+
+TEST(DopItem, APausedMatchShowsTheSpillOfAKillWhereItFroze) {
+    Loot l;
+    VexaEngine::Tools::registerContentTypes();
+    engine::Graphics& g = engine::Graphics::offscreen(l.world.runtime(), 540, 960);
+    auto* coin = engine::Resources::load<SceneObject>("Variants/prefabs/items/Coin");
+    auto* shield = engine::Resources::load<SceneObject>("Variants/prefabs/items/Shield");
+    ASSERT_TRUE(coin && shield);
+    SceneObject& e = l.enemy("Enemy", {0, 3, 0});
+    auto& carrier = e.addComponent<DopItem>();
+    for (int i = 0; i < 8; ++i) carrier.itemDropOnDeath.emplace_back(coin->getComponent<PickAbleItem>());
+    carrier.itemDropOnDeath.emplace_back(shield->getComponent<PickAbleItem>());
+    e.getComponent<Health>()->Kill();
+    l.step(0.1f);
+    l.level->IsMatching(false);
+    l.level->isPause(true);
+    l.step(Frame * 2);
+    std::vector<std::pair<SceneObject*, engine::Vector3>> spilled;
+    for (auto* p : engine::findObjectsOfType<PickAbleItem>())
+        spilled.emplace_back(&p->sceneObject(), p->transform().position());
+    ASSERT_EQ(spilled.size(), 9u);
+    l.step(1);
+    const std::filesystem::path shot = std::filesystem::temp_directory_path() / "kestrova-paused-spill.png";
+    g.saveScreenshot(shot);
+    int showing = 0;
+    for (auto& [o, at] : spilled) {
+        EXPECT_NEAR(engine::Vector3::distance(o->transform().position(), at), 0, 1e-4f) << o->name();
+        // 50 pixels a unit about the camera at the origin; pixel rows count from the bottom.
+        const engine::Color32 c =
+            g.readPixel(static_cast<int>(270 + at.x * 50), static_cast<int>(480 + at.y * 50));
+        showing += c.r + c.g + c.b > 200;
+    }
+    EXPECT_GE(showing, 7) << "the pick-ups are drawn where they froze; see " << shot;
 }
