@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -70,6 +71,10 @@ public:
     std::vector<RayHit> rayCastAll(Vector2 origin, Vector2 direction,
                                    float distance = std::numeric_limits<float>::infinity(),
                                    LayerMask mask = LayerMask::everything());
+    /// As `rayCastAll`, written into `hits` (storage the caller keeps, so a cast allocates nothing); returns
+    /// how many were written. A full buffer keeps the nearest. Colliders off `mask` cost one bit test each.
+    std::size_t rayCastAllInto(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                               std::span<RayHit> hits);
     /// A collider whose outline holds the point, or null.
     Collider* overlapPoint(Vector2 point, LayerMask mask = LayerMask::everything());
 
@@ -122,6 +127,10 @@ inline std::vector<RayHit> rayCastAll(Vector2 origin, Vector2 direction,
                                       float distance = std::numeric_limits<float>::infinity(),
                                       LayerMask mask = LayerMask::everything()) {
     return Physics::get().rayCastAll(origin, direction, distance, mask);
+}
+inline std::size_t rayCastAllInto(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                  std::span<RayHit> hits) {
+    return Physics::get().rayCastAllInto(origin, direction, distance, mask, hits);
 }
 inline Collider* overlapPoint(Vector2 point, LayerMask mask = LayerMask::everything()) {
     return Physics::get().overlapPoint(point, mask);
