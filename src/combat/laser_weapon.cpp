@@ -61,7 +61,8 @@ void LaserWeapon::start() {
     Weapon::start();
     if (LineRenderer* l = lineLaser.get()) {
         if (lines.empty()) lines.emplace_back(l);
-        l->sceneObject().setActive(false);  // a new laser begins dark
+        // A new laser begins dark; one its owner already fired before its first frame keeps its beam.
+        if (!wantsLit_) l->sceneObject().setActive(false);
     }
 }
 
