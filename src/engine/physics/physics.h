@@ -113,6 +113,9 @@ private:
     static void sendExit(Component& receiver, Collider& other) { receiver.onTriggerExit(other); }
 
     static Physics* current_;
+    static inline std::uint64_t serials_ = 0;
+    /// Tells this world from an earlier one made at the same address (for indexes kept across calls).
+    std::uint64_t serial_ = ++serials_;
     std::unique_ptr<World> world_;
     bool autoSimulation_ = true;
 };
