@@ -135,6 +135,7 @@ void WeaponLightning::WeaponUse() {
         if (!target) break;
         placeAt(link.start.get(), link.startTarget.get());
         placeAt(link.end.get(), target);
+        if (SceneObject* end = link.end.get()) end->setActive(true);
         engine::LightningBolt* bolt = link.lightning.get();
         if (bolt) {
             bolt->startObject = link.start;
@@ -195,13 +196,18 @@ void WeaponLightning::lateUpdate() {
         s.x = -s.x;
         t.setLocalScale(s);
     }
-    const std::size_t n =
-        std::min(anchorLightning.size(), static_cast<std::size_t>(std::max(countTarget, 0)));
-    for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t count = static_cast<std::size_t>(std::max(countTarget, 0));
+    for (std::size_t i = 0; i < anchorLightning.size(); ++i) {
         LightningInfo& link = *anchorLightning[i];
-        if (!link.target) continue;
-        placeAt(link.start.get(), link.startTarget.get());
-        placeAt(link.end.get(), link.target.get());
+        SceneObject* target = link.target.get();
+        SceneObject* from = link.startTarget.get();
+        // A bolt whose ship has gone (or a link the chain no longer reaches) is not left hanging in the air.
+        const bool live =
+            i < count && target && target->activeInHierarchy() && from && from->activeInHierarchy();
+        if (SceneObject* end = link.end.get(); end && end->activeSelf() != live) end->setActive(live);
+        if (!live) continue;
+        placeAt(link.start.get(), from);
+        placeAt(link.end.get(), target);
     }
 }
 

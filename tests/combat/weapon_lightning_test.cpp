@@ -107,6 +107,16 @@ TEST(WeaponLightning, ChainsToTheFarthestUnchainedPartWithinReachOfTheFirstTarge
     EXPECT_EQ(link.end->transform().position(), (Vector3{-1, 1, 0}));
     EXPECT_EQ(link.lightning->startObject.get(), link.start.get());
     EXPECT_EQ(link.lightning->endObject.get(), link.end.get());
+    EXPECT_TRUE(link.lightning->visible());
+
+    b.sceneObject().setActive(false);  // the last link's ship is gone: its bolt goes, the others stay
+    c.field.world.step(Frame);
+    EXPECT_FALSE(c.weapon->anchorLightning[2]->lightning->visible());
+    EXPECT_TRUE(link.lightning->visible());
+    c.weapon->CountTarget(1);
+    c.field.world.step(Frame);
+    EXPECT_FALSE(link.lightning->visible());
+    EXPECT_TRUE(c.weapon->anchorLightning[0]->lightning->visible());
 }
 
 TEST(WeaponLightning, TheOwnerPaysPerLivingTargetAndKeepsItsLastPoint) {
