@@ -169,7 +169,7 @@ void addBeamRange(Character& main) {
     // The lightning ship, bottom right: it strikes the nearest drone and chains to two more.
     for (engine::Vector3 at : {engine::Vector3{3.6f, -0.2f, 0}, engine::Vector3{2.4f, 1.6f, 0},
                                engine::Vector3{4.7f, 2.4f, 0}, engine::Vector3{3.4f, 3.6f, 0}})
-        keeper.drones.push_back({&drone("Atlases/Enemies#EnemyDisc", at, 1200, stormDrone), at, 0.5f});
+        keeper.drones.push_back({&drone("Atlases/Enemies#EnemyDisc", at, 2400, stormDrone), at, 0.5f});
     carrier("LaserShip", "Atlases/Planes#SpPlane2", {-3.6f, -7.0f, 0}, "Variants/prefabs/weapons/LaserSplit",
             240);
     carrier("StormShip", "Atlases/Planes#SpPlane3", {3.6f, -7.0f, 0},
