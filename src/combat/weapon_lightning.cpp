@@ -33,6 +33,11 @@ WeaponLightning::WeaponLightning(const WeaponLightning& o)
       dameTaken(o.dameTaken),
       countTarget(o.countTarget) {}
 
+WeaponLightning::~WeaponLightning() {
+    for (auto& link : anchorLightning)
+        if (engine::LightningBolt* bolt = link->lightning.get()) bolt->onComplete = nullptr;
+}
+
 void WeaponLightning::awake() {
     initLightning();
 }
