@@ -23,8 +23,12 @@ namespace {
 /// Hits kept per ray: more than a beam through the thickest formation meets.
 constexpr std::size_t RayHitsKept = 256;
 
-float signedAngle(Vector2 from, Vector2 to) {
-    return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y) * 57.29578f;
+/// `dir` turned by the angle from straight up to `v` (a zero `v` turns it by nothing).
+Vector2 turnedAsUpTo(Vector2 dir, Vector2 v) {
+    const float len = std::sqrt(v.x * v.x + v.y * v.y);
+    if (!(len > 0)) return dir;
+    const float c = v.y / len, s = -v.x / len;  // up turned by the angle of that cosine and sine is v
+    return {dir.x * c - dir.y * s, dir.x * s + dir.y * c};
 }
 
 Vector3 flat(Vector2 v) {
@@ -153,20 +157,8 @@ void LaserWeapon::pauseWeapon(bool pause) {
 float LaserWeapon::TotalDamage(const Health& health) const {
     const float b = factorDamage * static_cast<float>(FixDamage());
     float sum = 0;
-    for (const DamageExtra& e : extraDamage) switch (e.type) {
-            case DamageType::Normal:
-                sum += e.damageExtra;
-                break;
-            case DamageType::PecentHp:
-                sum += e.damageExtra * static_cast<float>(health.currentHealth) / 100;
-                break;
-            case DamageType::PecentMaxHp:
-                sum += e.damageExtra * static_cast<float>(health.MaxiumHealth) / 100;
-                break;
-            case DamageType::PercentCurrentDamage:
-                sum += b * e.damageExtra / 100;
-                break;
-        }
+    for (const DamageExtra& e : extraDamage)
+        sum += extraAmount(e, b, health.currentHealth, health.MaxiumHealth);
     return b + sum;
 }
 
@@ -216,8 +208,7 @@ void LaserWeapon::laserInto(const LaserInfo& pInfo, int pLevel, std::vector<Lase
     const float dt = time()->deltaTime();
 
     for (const Vector2& v : *directions) {
-        const Vector2 d =
-            VectorExtension::Rotate(pInfo.parrentdirection, signedAngle({0, 1}, v)).normalized();
+        const Vector2 d = turnedAsUpTo(pInfo.parrentdirection, v).normalized();
         const Vector3 from = self.transformPoint(flat(pInfo.original));
         const Vector3 way = self.transformDirection(flat(d));
         std::size_t n =

@@ -33,6 +33,11 @@ WeaponLightning::WeaponLightning(const WeaponLightning& o)
       dameTaken(o.dameTaken),
       countTarget(o.countTarget) {}
 
+WeaponLightning::~WeaponLightning() {
+    for (auto& link : anchorLightning)
+        if (engine::LightningBolt* bolt = link->lightning.get()) bolt->onComplete = nullptr;
+}
+
 void WeaponLightning::awake() {
     initLightning();
 }
@@ -163,20 +168,8 @@ void WeaponLightning::onHandlerLightning(LightningInfo* pInfo) {
 void WeaponLightning::linkDamage(SceneObject&, Health& health, bool pay) {
     const float b = factorDamage * static_cast<float>(FixDamage());
     float s = 0;
-    for (const DamageExtra& e : extraDamage) switch (e.type) {
-            case DamageType::Normal:
-                s += e.damageExtra;
-                break;
-            case DamageType::PecentHp:
-                s += e.damageExtra * static_cast<float>(health.currentHealth) / 100;
-                break;
-            case DamageType::PecentMaxHp:
-                s += e.damageExtra * static_cast<float>(health.MaxiumHealth) / 100;
-                break;
-            case DamageType::PercentCurrentDamage:
-                s += b * e.damageExtra / 100;
-                break;
-        }
+    for (const DamageExtra& e : extraDamage)
+        s += extraAmount(e, b, health.currentHealth, health.MaxiumHealth);
     Character* owner = Owner();
     SceneObject* instigator = owner ? &owner->sceneObject() : nullptr;
     health.Damage(static_cast<int>(b) + static_cast<int>(s), instigator, 0, 0, true);

@@ -49,6 +49,8 @@ public:
     WeaponLightning() = default;
     /// A copy takes the authored settings and builds its own links.
     WeaponLightning(const WeaponLightning& other);
+    /// Bolts that outlive the weapon no longer call back into its links.
+    ~WeaponLightning() override;
 
     int CountTarget() const { return countTarget; }
     void CountTarget(int value);

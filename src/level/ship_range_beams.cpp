@@ -9,9 +9,12 @@
 #include "combat/health.h"
 #include "combat/laser_weapon.h"
 #include "combat/weapon_lightning.h"
+#include "core/load_assets.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/util/errors.h"
+#include "engine/util/log.h"
 #include "level/level_manger.h"
 #include "level/proving_ground.h"
 #include "presentation/render/hit_effects.h"
@@ -52,9 +55,19 @@ Health& drone(const char* art, engine::Vector3 at, int hp, engine::Color colour)
     return h;
 }
 
+/// The template at `path`, or null (and a word in the log) when the content lacks it or cannot be read.
+engine::SceneObject* loadTemplate(const char* path) {
+    try {
+        return engine::Resources::load<engine::SceneObject>(path);
+    } catch (const engine::ContentError& e) {
+        engine::Log::warning(std::string("ship range: ") + e.what());
+        return nullptr;
+    }
+}
+
 /// A ship of the player's side carrying one weapon template, started when it is created.
 Character* carrier(const char* name, const char* art, engine::Vector3 at, const char* weapon, int damage) {
-    auto* templ = engine::Resources::load<engine::SceneObject>(weapon);
+    engine::SceneObject* templ = loadTemplate(weapon);
     Weapon* w = templ ? templ->getComponent<Weapon>() : nullptr;
     if (!w) return nullptr;
     auto& o = engine::SceneObject::create(name);
@@ -142,6 +155,7 @@ private:
 }  // namespace
 
 void addBeamRange(Character& main) {
+    Tools::registerContentTypes();  // the weapon templates below are content
     // The range plays as a level: lasers hand their end effects back only in one.
     if (GameManager* game = GameManager::InstanceRaw()) game->inGame = true;
     auto& keeper = engine::SceneObject::create("BeamDrones").addComponent<RangeDrones>();
@@ -155,14 +169,14 @@ void addBeamRange(Character& main) {
     // The lightning ship, bottom right: it strikes the nearest drone and chains to two more.
     for (engine::Vector3 at : {engine::Vector3{3.6f, -0.2f, 0}, engine::Vector3{2.4f, 1.6f, 0},
                                engine::Vector3{4.7f, 2.4f, 0}, engine::Vector3{3.4f, 3.6f, 0}})
-        keeper.drones.push_back({&drone("Atlases/Enemies#EnemyDisc", at, 1200, stormDrone), at, 0.5f});
+        keeper.drones.push_back({&drone("Atlases/Enemies#EnemyDisc", at, 2400, stormDrone), at, 0.5f});
     carrier("LaserShip", "Atlases/Planes#SpPlane2", {-3.6f, -7.0f, 0}, "Variants/prefabs/weapons/LaserSplit",
             240);
     carrier("StormShip", "Atlases/Planes#SpPlane3", {3.6f, -7.0f, 0},
             "Variants/prefabs/weapons/LightningChain", 120);
 
     // The laser enemy, top middle: its parent beam comes down level with the main plane and fans there.
-    auto* templ = engine::Resources::load<engine::SceneObject>("Variants/prefabs/weapons/LaserFocusEnemy");
+    engine::SceneObject* templ = loadTemplate("Variants/prefabs/weapons/LaserFocusEnemy");
     if (!templ || !templ->getComponent<ComplexLaserWeapon>()) return;
     auto& enemy = engine::SceneObject::create("LaserEnemy");
     enemy.setLayer(EnemyLayer);

@@ -215,6 +215,14 @@ TEST(WeaponLightning, AManualBoltDealsItsDamageWhenItCompletesAndOnlyToALivingTa
     EXPECT_EQ(lost(a), 14);
     EXPECT_EQ(lost(b), 7);
     EXPECT_EQ(c.ownerHealth->asked, (std::vector<int>{10, 10, 10}));
+
+    // A weapon taken off its ship mid-strike leaves bolts that land on nothing.
+    c.weapon->WeaponUse();
+    engine::Ref<engine::LightningBolt> bolt = c.weapon->anchorLightning[0]->lightning;
+    engine::Object::destroy(c.weapon);
+    c.field.world.step(Frame, 15);
+    ASSERT_TRUE(bolt);
+    EXPECT_EQ(lost(a), 14);
 }
 
 TEST(WeaponLightning, OnAMirroredPlaneTheWeaponFlipsItselfBack) {

@@ -9,11 +9,6 @@
 
 namespace engine {
 
-namespace {
-/// How bright a shape still is at the end of its time, so a bolt that strikes by itself never goes dark.
-constexpr float SteadyFloor = 0.55f;
-}  // namespace
-
 bool LightningBolt::connected() const {
     SceneObject* a = startObject.get();
     SceneObject* b = endObject.get();
@@ -31,13 +26,14 @@ void LightningBolt::preload(int count) {
 
 void LightningBolt::reshape() {
     if (shapes_.size() < stride() || shapes_.size() % stride() != 0) {
-        shapes_.clear();  // `segments` changed: the ring starts again
-        preload(1);
+        shapes_.assign(stride(), 0);  // `segments` changed (or no shape yet): the ring starts again
+        shape_ = 0;
+    } else {
+        shape_ = (shape_ + 1) % (shapes_.size() / stride());
     }
-    const std::size_t count = shapes_.size() / stride();
-    shape_ = (shape_ + 1) % count;
     float* o = shapes_.data() + shape_ * stride();
-    for (std::size_t i = 1; i + 1 < stride(); ++i) o[i] = Random::range(-chaos, chaos);
+    for (std::size_t i = 0; i < stride(); ++i) o[i] = Random::range(-chaos, chaos);
+    o[0] = o[stride() - 1] = 0;
 }
 
 void LightningBolt::strike(float seconds, bool callBack) {
@@ -87,12 +83,8 @@ void LightningBolt::draw(const RenderContext& context) {
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (len <= 0) return;
     const Vector2 side{-d.y / len, d.x / len};
-    // Manual strikes fade out over their time; a bolt striking by itself fades over each shape's time.
-    float bright = 1;
-    if (striking())
-        bright = strikeLeft_ / strikeLength_;
-    else if (chaosInterval > 0)
-        bright = SteadyFloor + (1 - SteadyFloor) * std::clamp(untilReshape_ / chaosInterval, 0.0f, 1.0f);
+    // A triggered strike fades out over its time; a bolt striking by itself burns steadily.
+    const float bright = striking() ? strikeLeft_ / strikeLength_ : 1.0f;
     Color c = color * drawMaterial().color();
     c.a *= bright;
     const std::size_t n = stride();

@@ -1,7 +1,7 @@
-// A lightning bolt between two scene objects: a jagged strip from the source to the destination, fading over
-// each strike. Left to itself it strikes again and again while both ends are there; in manual mode it
-// strikes only when triggered, and a strike triggered for a duration calls back when it ends. Shapes are
-// made ahead (`preload`), so a strike allocates nothing.
+// A lightning bolt between two scene objects: a jagged strip from the source to the destination. Left to
+// itself it strikes again and again, at full strength, while both ends are there; in manual mode it
+// strikes only when triggered, fading over the strike, and one triggered for a duration calls back when it
+// ends. Shapes are made ahead (`preload`), so a strike allocates nothing.
 #pragma once
 #include <functional>
 #include <vector>
