@@ -68,7 +68,14 @@ BoxReborn* HUDLayer::rebornBox() const {
 void HUDLayer::offerReborn(std::function<void()> pOnSkip) {
     _onSkipReborn = std::move(pOnSkip);
     offerReborn_ = true;
-    if (boxReborn) boxReborn->show();
+    showRebornBox();
+}
+
+void HUDLayer::showRebornBox() {
+    if (!boxReborn) return;
+    boxReborn->show();
+    // The box may still be fading out from the last offer, so its enabling does not write the price.
+    if (BoxReborn* box = rebornBox()) checkCrystal(box->btnCrystal.get());
 }
 
 void HUDLayer::endOfferReborn() {
@@ -131,7 +138,7 @@ void HUDLayer::rebornCrystal() {
 void HUDLayer::onSkipShop() {
     leaveShopHook();
     if (!offerReborn_ || !LevelManger::InstanceRaw()) return;
-    if (boxReborn) boxReborn->show();
+    showRebornBox();
 }
 
 void HUDLayer::rebornWatchAds() {
@@ -149,7 +156,7 @@ void HUDLayer::onRebornAds(ResultStatusAds pResult) {
             skipReborn();
             return;
         case ResultStatusAds::TimeOut:
-            if (boxReborn) boxReborn->show();
+            showRebornBox();
             return;
         case ResultStatusAds::Success:
             break;

@@ -85,9 +85,9 @@ engine::Routine BoxResult::delayaction(float pSec, std::function<void()> pACtion
     if (pACtion) pACtion();
 }
 
-float BoxResult::coinFactor() {
+int BoxResult::coinPercent() {
     GameManager* game = GameManager::InstanceRaw();
-    if (!game || game->choosedLevel < 1) return 1;
+    if (!game || game->choosedLevel < 1) return 100;
     GameDatabase* db = GameDatabase::Instance();
     int require = 0;
     if (db && static_cast<std::size_t>(game->choosedLevel) <= db->dropMonyeconfig.size()) {
@@ -96,8 +96,17 @@ float BoxResult::coinFactor() {
             require = infos[static_cast<std::size_t>(game->choosedHard)].requireStar;
     }
     const int missing = require - starsHeld();
-    if (missing < 1) return 1;
-    return 1 - std::min(0.6f, 0.2f * static_cast<float>(missing));
+    if (missing < 1) return 100;
+    return 100 - std::min(60, 20 * missing);
+}
+
+float BoxResult::coinFactor() {
+    return static_cast<float>(coinPercent()) / 100.0f;
+}
+
+int BoxResult::coinsFor(int gold) {
+    // In whole per cents: a float share of 0.4 would turn 100 gold into 39 coins.
+    return static_cast<int>(static_cast<long long>(gold) * coinPercent() / 100);
 }
 
 int BoxResult::matchScore(int gold, int health, float seconds) {
@@ -184,8 +193,7 @@ void BoxResult::showResult(bool pWin) {
         setActive(win.get(), false);
         if (game) game->SaveLevel();
     }
-    const float factor = coinFactor();
-    const int coins = static_cast<int>(factor * static_cast<float>(info->goldTaken));
+    const int coins = coinsFor(info->goldTaken);
     if (stage) stage->setText(free || !game ? "0" : std::to_string(game->choosedLevel));
     if (level) {
         static const char* terms[] = {"ui/normal", "ui/hard", "ui/super_hard"};
@@ -237,7 +245,9 @@ void BoxResult::showResult(bool pWin) {
                 container.getLevelInfo(game->choosedLevel, game->choosedHard + 1)->isLocked = false;
             }
             const int before = stored->infos ? stored->infos->score : 0;
-            stored->infos = info;
+            // The stored record is this match's, but a weaker replay keeps the best score.
+            stored->infos = std::make_shared<LevelInfo>(*info);
+            stored->infos->score = std::max(before, info->score);
             if (before < info->score) {
                 std::int64_t total = 0;
                 for (auto& l : container.levels)
@@ -311,7 +321,7 @@ void BoxResult::finishResult() {
     LevelManger* levelManager = LevelManger::InstanceRaw();
     std::shared_ptr<LevelInfo> info = levelManager ? levelManager->_infoLevel : nullptr;
     if (!info) return;
-    const float factor = coinFactor();
+    const int coins = coinsFor(info->goldTaken);
     if (boxMission) {
         auto list = std::make_shared<BoxMissionLevel::List>();
         for (auto& m : info->missions) list->Add(m);
@@ -335,9 +345,9 @@ void BoxResult::finishResult() {
     countUp(*this, static_cast<float>(info->score), [self](float v) {
         if (self) self->setScore(static_cast<int>(v));
     });
-    engine::Ref<engine::UILabel> coins = coinTaken;
-    countUp(*this, factor * static_cast<float>(info->goldTaken), [coins](float v) {
-        if (coins) coins->setText(StringUtils::addDotMoney(static_cast<int>(v)));
+    engine::Ref<engine::UILabel> coinLabel = coinTaken;
+    countUp(*this, static_cast<float>(coins), [coinLabel](float v) {
+        if (coinLabel) coinLabel->setText(StringUtils::addDotMoney(static_cast<int>(v)));
     });
 }
 

@@ -77,6 +77,10 @@ public:
     engine::Routine delayaction(float pSec, std::function<void()> pACtion);
     /// The share of gold the player gets as coins: 20 % less per star missing for the level, at most 60 %.
     static float coinFactor();
+    /// The same share in whole per cents.
+    static int coinPercent();
+    /// The coins the gold turns into.
+    static int coinsFor(int gold);
     /// The match's score: gold × 5 + health × 3 + (600 − whole seconds) × 50, never below 0.
     static int matchScore(int gold, int health, float seconds);
     /// "K%" of the enemies born that were destroyed; "0%" when none was born.

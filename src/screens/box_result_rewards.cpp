@@ -141,7 +141,7 @@ void BoxResult::onWatchX2(ResultStatusAds pResult) {
     if (btnX2Ads) btnX2Ads->setActive(false);
     LevelManger* levelManager = LevelManger::InstanceRaw();
     const int gold = levelManager ? levelManager->_infoLevel->goldTaken : 0;
-    const int c = static_cast<int>(coinFactor() * static_cast<float>(gold));
+    const int c = coinsFor(gold);
     GameManager::Record* player = record();
     auto entry = std::find_if(listExtr.begin(), listExtr.end(),
                               [](const auto& e) { return e && e->item && e->item->itemID == "Coin"; });

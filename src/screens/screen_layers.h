@@ -87,6 +87,7 @@ protected:
 
 private:
     void endOfferReborn();
+    void showRebornBox();
     void leaveShopHook();
     std::vector<IBackBehavior*> _onBacks;
     bool offerReborn_ = false;

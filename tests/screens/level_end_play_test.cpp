@@ -3,8 +3,6 @@
 // won run counted up, and the way home.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 
 #include "app/clean_run.h"
@@ -48,6 +46,8 @@ struct LevelRun {
         until([] { return inMain(); }, 900);
         EXPECT_TRUE(inMain());
         std::filesystem::create_directories(shots);
+        // Only the screenshots are drawn: a level drawn at every frame costs most of the test's time.
+        graphics.setDrawEveryFrame(false);
     }
     ~LevelRun() {
         engine::Input::reset();
@@ -102,7 +102,11 @@ struct LevelRun {
         engine::Vector2 p = screenOf(o);
         return graphics.readPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
-    void shot(const std::string& name) { graphics.saveScreenshot(shots / name); }
+    void shot(const std::string& name) {
+        graphics.requestFrame();
+        world.step(Frame);
+        graphics.saveScreenshot(shots / name);
+    }
     static float global() { return VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(); }
     static std::string text(engine::SceneObject* o) {
         auto* label = o ? o->getComponentInChildren<engine::UILabel>(true) : nullptr;
@@ -118,9 +122,7 @@ engine::SceneObject* child(engine::SceneObject& root, const std::string& name) {
 
 TEST(LevelEndPlay, ReviveByCrystalsThenDeclineShowsTheLossAndAWonRunCountsUpAndGoesHome) {
     LevelRun r;
-    auto t0 = std::chrono::steady_clock::now();
     LevelManger* level = r.playLevelOne();
-    std::printf("level up after %lld ms\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
     ASSERT_NE(level, nullptr);
     GameManager* game = GameManager::Instance();
     auto crystal = game->Database()->getComonItem("Crystal");
