@@ -95,7 +95,8 @@ void HUDLayer::checkCrystal(engine::SceneObject* btn) {
     const int price = box ? box->getPriceRebornCrystal() : -1;
     btn->setActive(price >= 0);
     if (price < 0) return;
-    if (auto* label = btn->getComponentInChildren<engine::UILabel>(true)) label->setText(std::to_string(price));
+    if (auto* label = btn->getComponentInChildren<engine::UILabel>(true))
+        label->setText(std::to_string(price));
 }
 
 void HUDLayer::rebornCrystal() {
@@ -103,10 +104,10 @@ void HUDLayer::rebornCrystal() {
     LevelManger* level = LevelManger::InstanceRaw();
     GameManager* game = GameManager::InstanceRaw();
     if (!box || !level || !game) return;
-    Tools::VexaAnalyticTool::LogEvent("Reborn", {"Level", std::to_string(game->choosedLevel), "Mode",
-                                          std::to_string(game->choosedHard), "Type", "Normal", "Count",
-                                          std::to_string(box->currentReborn), "matchID",
-                                          level->startMatchInfo.matchID});
+    Tools::VexaAnalyticTool::LogEvent(
+        "Reborn",
+        {"Level", std::to_string(game->choosedLevel), "Mode", std::to_string(game->choosedHard), "Type",
+         "Normal", "Count", std::to_string(box->currentReborn), "matchID", level->startMatchInfo.matchID});
     const int price = box->getPriceRebornCrystal();
     if (price < 0) return;
     GameManager::Record* record = game->Database();
@@ -164,8 +165,9 @@ void HUDLayer::onRebornAds(ResultStatusAds pResult) {
     GameManager* game = GameManager::InstanceRaw();
     LevelManger* level = LevelManger::InstanceRaw();
     if (!level) return;
-    Tools::VexaAnalyticTool::LogEvent("Reborn", {"Level", std::to_string(game ? game->choosedLevel : 0), "Mode",
-                                          std::to_string(game ? game->choosedHard : 0), "Type", "ADS"});
+    Tools::VexaAnalyticTool::LogEvent("Reborn",
+                                      {"Level", std::to_string(game ? game->choosedLevel : 0), "Mode",
+                                       std::to_string(game ? game->choosedHard : 0), "Type", "ADS"});
     level->IsMatching(true);
     setGlobalScale(1);
     showBanner(false);
@@ -196,7 +198,8 @@ void HUDLayer::reviePlayer(float pHealthFactor, bool booster) {
     }
     HistoryDetailLifeInfo life;
     life.timeStart = seconds;
-    life.startHeath = static_cast<int>(static_cast<float>(health ? health->InitialHealth : 0) * pHealthFactor);
+    life.startHeath =
+        static_cast<int>(static_cast<float>(health ? health->InitialHealth : 0) * pHealthFactor);
     lives.push_back(life);
     if (boxReborn) boxReborn->close();
     if (health) {

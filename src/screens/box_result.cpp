@@ -304,8 +304,8 @@ void BoxResult::onFinishNode(VexaNode& pNode) {
                     if (same != listExtr.end())
                         (*same)->quantity += reward->Quantity();
                     else
-                        listExtr.push_back(std::make_shared<BaseItemGameInstanced>(reward->item.get(),
-                                                                                   reward->Quantity()));
+                        listExtr.push_back(
+                            std::make_shared<BaseItemGameInstanced>(reward->item.get(), reward->Quantity()));
                 }
             }
             extraItem = std::make_shared<std::vector<std::shared_ptr<BaseItemGameInstanced>>>();

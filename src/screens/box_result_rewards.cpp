@@ -76,7 +76,8 @@ void BoxResult::stepRewardRandom(bool pWin) {
         boxRewardRandom->transform().setLocalPosition(cachePosBoxReward);
         boxRewardRandom->transform().setLocalScale(cacheScaleBoxReward);
     }
-    engine::Prefs::setInt("ShowBoxRewardRandom", pWin ? engine::Random::range(0, 3) : engine::Random::range(2, 4));
+    engine::Prefs::setInt("ShowBoxRewardRandom",
+                          pWin ? engine::Random::range(0, 3) : engine::Random::range(2, 4));
 }
 
 ItemPackage* BoxResult::packageRewardRandom() const {
@@ -94,7 +95,8 @@ void BoxResult::watchRewardRandom() {
     if (btnOpenBoxRewardRandom) btnOpenBoxRewardRandom->sceneObject().setActive(false);
     if (GameManager* game = GameManager::InstanceRaw())
         game->showRewardAds(
-            "WatchX2WinGame", [this](ResultStatusAds r) { onWatchRewardRandom(r); }, PositionADS::OpenBoxInGame);
+            "WatchX2WinGame", [this](ResultStatusAds r) { onWatchRewardRandom(r); },
+            PositionADS::OpenBoxInGame);
 }
 
 void BoxResult::onWatchRewardRandom(ResultStatusAds pResult) {
@@ -133,7 +135,8 @@ void BoxResult::watch() {
     if (isFree()) return;
     stopInterstitial();
     if (GameManager* game = GameManager::InstanceRaw())
-        game->showRewardAds("WatchX2WinGame", [this](ResultStatusAds r) { onWatchX2(r); }, PositionADS::X2Reward);
+        game->showRewardAds(
+            "WatchX2WinGame", [this](ResultStatusAds r) { onWatchX2(r); }, PositionADS::X2Reward);
 }
 
 void BoxResult::onWatchX2(ResultStatusAds pResult) {
@@ -273,8 +276,7 @@ void BoxResult::Home() {
     if (!game) return;
     game->scehduleUI = ScheduleUIMain::NONE;
     if (isUnlock && !game->isFree)
-        if (GameManager::Record* player = record())
-            player->lastPlayStage = {player->lastPlayStage.x + 1, 0};
+        if (GameManager::Record* player = record()) player->lastPlayStage = {player->lastPlayStage.x + 1, 0};
 }
 
 void BoxResult::onDisable() {

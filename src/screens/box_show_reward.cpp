@@ -52,7 +52,8 @@ void BoxExtract::showItems(const std::vector<std::shared_ptr<BaseItemGameInstanc
 
 void BoxExtract::fillPictures() {
     for (auto& [data, row] : Item)
-        if (row && row->icon && data && !row->icon->sprite2D) row->icon->sprite2D = itemPicture(data->item.get());
+        if (row && row->icon && data && !row->icon->sprite2D)
+            row->icon->sprite2D = itemPicture(data->item.get());
 }
 
 // ---- reveal box ---------------------------------------------------------------------------------------
@@ -174,8 +175,9 @@ std::vector<std::shared_ptr<BaseItemGameInstanced>> BoxLuckyManager::preview(
                 continue;
             }
             const int upper = static_cast<int>(entry.quantity.y);
-            auto same = std::find_if(list.begin(), list.end(),
-                                     [&](const auto& e) { return e->item && e->item->itemID == item->itemID; });
+            auto same = std::find_if(list.begin(), list.end(), [&](const auto& e) {
+                return e->item && e->item->itemID == item->itemID;
+            });
             if (same != list.end())
                 (*same)->quantity = std::max((*same)->quantity, upper);
             else

@@ -78,7 +78,8 @@ public:
 
     /// Every item the packages can give, nested packages included, once each with its largest upper
     /// quantity bound.
-    static std::vector<std::shared_ptr<BaseItemGameInstanced>> preview(std::vector<engine::Ref<ItemPackage>>& packages);
+    static std::vector<std::shared_ptr<BaseItemGameInstanced>> preview(
+        std::vector<engine::Ref<ItemPackage>>& packages);
 
 protected:
     void start() override;

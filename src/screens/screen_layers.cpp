@@ -10,9 +10,9 @@
 #include "engine/runtime/routine.h"
 #include "engine/serial/codec.h"
 #include "engine/services/store_review.h"
+#include "level/level_manger.h"
 #include "presentation/ui/ui_kit_types.h"
 #include "screens/guide_layer.h"
-#include "level/level_manger.h"
 #include "screens/hud_bars.h"
 
 namespace VexaEngine::Space {

@@ -28,7 +28,9 @@ struct Offer : ResultRig {
     bool offered() const { return overlay.hud->boxReborn->sceneObject().activeSelf(); }
     std::string price() const { return crystalButton->getComponentInChildren<engine::UILabel>()->text(); }
     std::string free() const { return reborn->labelFree->text(); }
-    static float global() { return VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(); }
+    static float global() {
+        return VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale();
+    }
 };
 }  // namespace
 
@@ -43,7 +45,8 @@ TEST(BoxReborn, PricesClimbWithEveryReviveAndThreeAdvertRevivesALevel) {
     }
     o.reborn->resetFreeTurn();
     o.reborn->watchReborn();
-    EXPECT_EQ(o.reborn->getPriceRebornCrystal(), 20) << "an advert revive first makes the first crystal one 20";
+    EXPECT_EQ(o.reborn->getPriceRebornCrystal(), 20)
+        << "an advert revive first makes the first crystal one 20";
     o.reborn->watchReborn();
     o.reborn->watchReborn();
     EXPECT_FALSE(o.reborn->btnWatch->isEnabled());

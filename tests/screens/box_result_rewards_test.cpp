@@ -41,8 +41,8 @@ TEST(BoxResultRandom, TheBoxOpensThePackageOfTheLevelsBandAndComesBackAfterSomeR
     const struct {
         int level, hard;
         const char* opens;
-    } bands[] = {{7, 0, "BoxComon"}, {7, 1, "BoxComon"}, {10, 0, "BoxComon"}, {10, 1, "BoxElite"},
-                 {15, 2, "BoxSupreme"}, {40, 0, "BoxSupreme"}};
+    } bands[] = {{7, 0, "BoxComon"},  {7, 1, "BoxComon"},    {10, 0, "BoxComon"},
+                 {10, 1, "BoxElite"}, {15, 2, "BoxSupreme"}, {40, 0, "BoxSupreme"}};
     for (auto b : bands) {
         Rewards r(b.level, b.hard);
         r.withRandomBox();
@@ -163,7 +163,8 @@ TEST(BoxResultWays, NextAdvancesOnceStopsAtAStarGateAndFallsBackToTheFirstDiffic
         r.record->lastPlayStage = {1, 0};
         r.box->nextPlay();
         EXPECT_EQ(r.game->choosedLevel, 1);
-        EXPECT_TRUE(r.overlay.hud->boxDialog->sceneObject().activeSelf()) << "the not-enough-stars dialog only";
+        EXPECT_TRUE(r.overlay.hud->boxDialog->sceneObject().activeSelf())
+            << "the not-enough-stars dialog only";
         EXPECT_FALSE(r.overlay.mid->boxPrepare->sceneObject().activeSelf());
     }
     {
@@ -199,4 +200,23 @@ TEST(BoxResultWays, NextAfterTheLastLevelAndEveryWayOutOfFreePlayGoHome) {
         EXPECT_FALSE(r.overlay.mid->boxPrepare->sceneObject().activeSelf()) << way;
         EXPECT_EQ(VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(), 1);
     }
+}
+
+TEST(BoxResultAdverts, TheInterstitialIsArmedPastLevelThreeOrTheFirstDifficultyUntilARewardedAdvert) {
+    const struct {
+        int level, hard;
+        bool armed;
+    } cases[] = {{3, 0, false}, {4, 0, true}, {1, 1, true}};
+    for (auto c : cases) {
+        Rewards r(c.level, c.hard);
+        r.box->showResult(true);
+        EXPECT_EQ(r.box->adsCourountine != 0, c.armed) << c.level << "/" << c.hard;
+        if (!c.armed) continue;
+        r.box->watch();
+        EXPECT_EQ(r.box->adsCourountine, 0u) << "a rewarded advert stops it";
+    }
+    Rewards r(4);
+    r.box->showResult(true);
+    r.world.step(Frame, 95);
+    EXPECT_EQ(r.box->adsCourountine, 0u) << "fired after 1.5 s";
 }

@@ -1,13 +1,14 @@
 // The content pack's reward reveal box on the top overlay layer: plain rewards, packages opened at once or
 // by their model's animation, a claim before the opening ends; the lucky-box preview of nested packages;
 // and the level's mission list.
+#include "screens/box_show_reward.h"
+
 #include <gtest/gtest.h>
 
 #include "core/event_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/resources/resources.h"
 #include "screens/box_mission_level.h"
-#include "screens/box_show_reward.h"
 #include "screens/result_support.h"
 #include "support/overlay_layers.h"
 
@@ -95,7 +96,8 @@ TEST(BoxLuckyManager, ThePreviewListsEachItemOnceAtItsLargestBoundWalkingNestedP
     outer.itemID = "Outer";
     inner.itemID = "Inner";
     outer.items = {{&coin, {1, 100}, 50}, {&crystal, {1, 5}, 20}, {&inner, {1, 1}, 30}};
-    inner.items = {{&coin, {10, 300}, 50}, {&outer, {1, 1}, 10}, {&inner, {1, 1}, 10}, {&crystal, {2, 3}, 40}};
+    inner.items = {
+        {&coin, {10, 300}, 50}, {&outer, {1, 1}, 10}, {&inner, {1, 1}, 10}, {&crystal, {2, 3}, 40}};
     std::vector<engine::Ref<ItemPackage>> packages{engine::Ref<ItemPackage>(&outer)};
     auto list = BoxLuckyManager::preview(packages);
     ASSERT_EQ(list.size(), 2u);

@@ -11,6 +11,7 @@
 #include "combat/character.h"
 #include "combat/health.h"
 #include "core/load_assets.h"
+#include "core/string_utils.h"
 #include "core/time_groups.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
-#include "core/string_utils.h"
 #include "level/level_manger.h"
 #include "screens/box_reborn.h"
 #include "screens/hud_manager.h"
@@ -107,7 +107,9 @@ struct LevelRun {
         world.step(Frame);
         graphics.saveScreenshot(shots / name);
     }
-    static float global() { return VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale(); }
+    static float global() {
+        return VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Global")->TimScale();
+    }
     static std::string text(engine::SceneObject* o) {
         auto* label = o ? o->getComponentInChildren<engine::UILabel>(true) : nullptr;
         return label ? label->text() : "";

@@ -70,7 +70,7 @@ def result_box():
       obj("Missions",[{"$type":"VexaEngine::Space::BoxMissionLevel","$id":"resultMissions","attachMent":{"$ref":"missionGrid"},
                        "templateItem":{"$ref":"missionRow"}}],
           [obj("Grid",[{"$type":"engine::UIGrid","cellWidth":760,"cellHeight":104,"maxPerLine":1}],oid="missionGrid"),mission_row()],pos=(0,20)),
-      obj("Extras",[{"$type":"VexaEngine::Space::BoxExtract","$id":"resultExtras","attachMent":{"$ref":"extraGrid"},
+      obj("CoreExtraReward",[{"$type":"VexaEngine::Space::BoxExtract","$id":"resultExtras","attachMent":{"$ref":"extraGrid"},
                      "templateItem":{"$ref":"extraSlot"}}],
           [obj("Grid",[{"$type":"engine::UIGrid","cellWidth":140,"cellHeight":140,"maxPerLine":4}],oid="extraGrid"),extra_slot()],pos=(-360,-290)),
       button("X2",(-150,-430),"x2 COINS",[call("result","watch")],look="ButtonGreen",w=320,h=100,depth=B+3,oid="resultX2",size=36),

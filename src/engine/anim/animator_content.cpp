@@ -39,7 +39,8 @@ std::vector<AnimatorTransition> readTransitions(serial::ReadContext& c, const se
                 cond.threshold = static_cast<int>(number(k, "threshold", 0));
                 made.conditions.push_back(cond);
             }
-        made.hasExitTime = t.contains("hasExitTime") && t["hasExitTime"].is_boolean() && t["hasExitTime"].get<bool>();
+        made.hasExitTime =
+            t.contains("hasExitTime") && t["hasExitTime"].is_boolean() && t["hasExitTime"].get<bool>();
         made.exitTime = number(t, "exitTime", 1);
         out.push_back(std::move(made));
     }
@@ -48,9 +49,10 @@ std::vector<AnimatorTransition> readTransitions(serial::ReadContext& c, const se
 
 void readController(serial::ReadContext& c, const serial::Json& j, void* out) {
     if (!j.is_object()) c.fail("expected an animator controller, got " + serial::detail::kindOf(j));
-    static const std::map<std::string, AnimatorParameterType> types{{"Bool", AnimatorParameterType::Bool},
-                                                                    {"Int", AnimatorParameterType::Int},
-                                                                    {"Trigger", AnimatorParameterType::Trigger}};
+    static const std::map<std::string, AnimatorParameterType> types{
+        {"Bool", AnimatorParameterType::Bool},
+        {"Int", AnimatorParameterType::Int},
+        {"Trigger", AnimatorParameterType::Trigger}};
     auto made = std::make_shared<AnimatorController>();
     if (j.contains("parameters"))
         for (auto& p : j["parameters"]) {
@@ -82,7 +84,8 @@ void readController(serial::ReadContext& c, const serial::Json& j, void* out) {
             if (s.contains("transitions")) state.transitions = readTransitions(c, s["transitions"]);
             made->states.push_back(std::move(state));
         }
-    if (j.contains("anyStateTransitions")) made->anyStateTransitions = readTransitions(c, j["anyStateTransitions"]);
+    if (j.contains("anyStateTransitions"))
+        made->anyStateTransitions = readTransitions(c, j["anyStateTransitions"]);
     *static_cast<std::shared_ptr<const AnimatorController>*>(out) = std::move(made);
 }
 }  // namespace
@@ -91,8 +94,7 @@ void registerAnimatorTypes() {
     static bool done = [] {
         serial::addCodec(typeid(std::shared_ptr<const AnimatorController>),
                          serial::Codec{"engine::AnimatorController", readController, {}});
-        serial::define<Animator>("engine::Animator")
-            .field("controller", &Animator::controller_);
+        serial::define<Animator>("engine::Animator").field("controller", &Animator::controller_);
         return true;
     }();
     (void)done;
