@@ -17,10 +17,6 @@
 namespace VexaEngine::Space {
 
 namespace {
-void setGlobalScale(float scale) {
-    if (auto* keeper = Timer::TimeKeeper::Instance())
-        if (auto* global = keeper->getTimer("Global")) global->TimScale(scale);
-}
 
 void showBanner(bool on) {
     if (GameManager* game = GameManager::InstanceRaw()) game->showBannerAds(on);
@@ -127,7 +123,7 @@ void HUDLayer::rebornCrystal() {
         return;
     }
     level->IsMatching(true);
-    setGlobalScale(1);
+    setGlobalTimeScale(1);
     crystal->Quantity(crystal->Quantity() - price);
     // Crystals spent are written at once: a quit before the level's booking must not give them back.
     game->SaveGame();
@@ -169,7 +165,7 @@ void HUDLayer::onRebornAds(ResultStatusAds pResult) {
                                       {"Level", std::to_string(game ? game->choosedLevel : 0), "Mode",
                                        std::to_string(game ? game->choosedHard : 0), "Type", "ADS"});
     level->IsMatching(true);
-    setGlobalScale(1);
+    setGlobalTimeScale(1);
     showBanner(false);
     reviePlayer(1.0f, false);
     if (BoxReborn* box = rebornBox()) box->watchReborn();

@@ -22,10 +22,6 @@
 namespace VexaEngine::Space {
 
 namespace {
-void setGlobalScale(float scale) {
-    if (auto* keeper = Timer::TimeKeeper::Instance())
-        if (auto* global = keeper->getTimer("Global")) global->TimScale(scale);
-}
 
 int starsHeld() {
     GameManager* game = GameManager::InstanceRaw();
@@ -56,6 +52,11 @@ void countUp(engine::Component& owner, float to, std::function<void(float)> set)
     t.setDelay(1.6f).setTarget(owner.sceneObject());
 }
 }  // namespace
+
+void setGlobalTimeScale(float scale) {
+    if (auto* keeper = Timer::TimeKeeper::Instance())
+        if (auto* global = keeper->getTimer("Global")) global->TimScale(scale);
+}
 
 void BoxResult::awake() {
     init();
@@ -144,7 +145,7 @@ void BoxResult::showResult(bool pWin) {
             showResult(false);
             return;
         }
-        setGlobalScale(0);
+        setGlobalTimeScale(0);
         overlay->offerReborn([this] { ++timeShowLose; });
         if (game) game->showBannerAds(true);
         return;
@@ -158,7 +159,7 @@ void BoxResult::showResult(bool pWin) {
         game->showBannerAds(true);
         game->inGame = false;
     }
-    setGlobalScale(0);
+    setGlobalTimeScale(0);
     std::shared_ptr<LevelInfo> info = levelManager ? levelManager->_infoLevel : std::make_shared<LevelInfo>();
     if (levelManager) levelManager->isPlaying = false;
     info->score = 0;

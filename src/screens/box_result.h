@@ -124,6 +124,9 @@ private:
     bool win_ = false;
 };
 
+/// The time scale of the group "Global", which stops and starts the level's play.
+void setGlobalTimeScale(float scale);
+
 /// On the random reward box: passes the opening animation's events "claimRewardRandom" and "openDone" on
 /// to the result box above it.
 class RewardRandomRelay : public engine::Component {

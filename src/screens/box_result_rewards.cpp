@@ -26,11 +26,6 @@ namespace {
 /// The main menu's scene, as the scene loader names it.
 constexpr const char* MainSceneName = "Kestrova/Scene/variant/Main";
 
-void setGlobalScale(float scale) {
-    if (auto* keeper = Timer::TimeKeeper::Instance())
-        if (auto* global = keeper->getTimer("Global")) global->TimScale(scale);
-}
-
 bool isFree() {
     GameManager* game = GameManager::InstanceRaw();
     return game && game->isFree;
@@ -255,7 +250,7 @@ void BoxResult::Replay() {
 void BoxResult::leaveLevel() {
     GroupManager::clearCache();
     PlayerEnviroment::clear();
-    setGlobalScale(1);
+    setGlobalTimeScale(1);
     LevelManger::InstanceRaw(nullptr);
     if (SceneManager* scenes = SceneManager::Instance()) scenes->loadScene(MainSceneName);
 }
@@ -282,7 +277,7 @@ void BoxResult::Home() {
 void BoxResult::onDisable() {
     GroupManager::clearCache();
     PlayerEnviroment::clear();
-    setGlobalScale(1);
+    setGlobalTimeScale(1);
     if (GameManager* game = GameManager::InstanceRaw()) game->showBannerAds(false);
 }
 
