@@ -220,3 +220,39 @@ TEST(BoxResultAdverts, TheInterstitialIsArmedPastLevelThreeOrTheFirstDifficultyU
     r.world.step(Frame, 95);
     EXPECT_EQ(r.box->adsCourountine, 0u) << "fired after 1.5 s";
 }
+
+TEST(BoxResultRandom, AWatchedAdvertPlaysTheOpeningWhoseEventsClaimOnceAndCloseTheBox) {
+    Rewards r(5);
+    r.withRandomBox();
+    auto& boxObject = engine::SceneObject::create("Box", r.layer->transform());
+    boxObject.transform().setLocalPosition({300, -270, 0});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"Open", engine::AnimatorParameterType::Trigger});
+    engine::AnimatorState idle;
+    idle.name = "Idle";
+    idle.loop = true;
+    idle.transitions.push_back({"Opening", {{"Open", engine::AnimatorConditionMode::If, 0}}});
+    engine::AnimatorState opening;
+    opening.name = "Opening";
+    opening.events.push_back({"claimRewardRandom", "", 0, 0, 0.6f});
+    opening.events.push_back({"openDone", "", 0, 0, 0.95f});
+    controller->states = {idle, opening};
+    auto& animator = boxObject.addComponent<engine::Animator>();
+    animator.setController(controller);
+    boxObject.addComponent<RewardRandomRelay>();
+    r.box->boxRewardRandom = &animator;
+    r.box->showResult(true);
+    ASSERT_TRUE(r.layer->activeSelf());
+    r.box->onWatchRewardRandom(ResultStatusAds::Failed);
+    r.world.step(Frame, 90);
+    EXPECT_TRUE(r.layer->activeSelf()) << "a failed advert opens nothing";
+    const std::size_t before = r.box->listExtr.size();
+    r.box->onWatchRewardRandom(ResultStatusAds::Success);
+    EXPECT_EQ(boxObject.transform().localPosition().x, 0) << "the box comes to the middle";
+    r.world.step(Frame, 90);
+    EXPECT_GT(r.box->listExtr.size(), before) << "the opening claimed the package";
+    const std::size_t claimed = r.box->listExtr.size();
+    EXPECT_FALSE(r.layer->activeSelf()) << "and closed the box";
+    r.world.step(Frame, 60);
+    EXPECT_EQ(r.box->listExtr.size(), claimed) << "once";
+}

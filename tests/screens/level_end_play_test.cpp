@@ -202,6 +202,10 @@ TEST(LevelEndPlay, ReviveByCrystalsThenDeclineShowsTheLossAndAWonRunCountsUpAndG
     ASSERT_FALSE(level->_infoLevel->missions.empty());
     EXPECT_EQ(level->_infoLevel->missions[0]->process, 1);
     r.shot("win.png");
+    engine::SceneObject* next = child(*result->win, "WinNext");
+    ASSERT_NE(next, nullptr);
+    EXPECT_GT(r.pixelAt(*next).r, 150) << "Next is drawn gold";
+    EXPECT_LT(r.pixelAt(*next).b, 120);
     EXPECT_TRUE(game->container->getLevelInfo(1, 0)->isPassed);
     EXPECT_FALSE(game->container->getLevelInfo(2, 0)->isLocked);
 
