@@ -3,6 +3,7 @@
 // outcomes and the decline.
 #include <gtest/gtest.h>
 
+#include "combat/character_handle_weapon.h"
 #include "screens/result_support.h"
 
 using namespace VexaEngine::Space;
@@ -77,6 +78,8 @@ TEST(BoxReborn, CrystalsEqualToThePriceRevivePayAndReachNothingOnDisk) {
     ASSERT_EQ(lives.size(), 2u);
     EXPECT_EQ(lives[0].reborn, "Crystal");
     EXPECT_EQ(lives[1].startHeath, o.plane()._health->InitialHealth);
+    ASSERT_TRUE(o.plane().handleWeapon);
+    EXPECT_EQ(o.plane().handleWeapon->CacheLevelBooster(), 3) << "a crystal revive gives \"Booster3\"";
     o.world.step(Frame, 10);
     auto saved = GameManager::LoadFile<GameDataBaseInstance>("/GameInfo.dat", false);
     ASSERT_TRUE(saved);
@@ -119,6 +122,8 @@ TEST(BoxReborn, TheAdvertsOutcomesRevivePassTheOfferOnOrOfferAgain) {
     EXPECT_TRUE(o.lm->IsMatching());
     EXPECT_EQ(o.reborn->freeReborn, 2);
     EXPECT_EQ(o.lm->historyMatch.timeLifes.front().reborn, "ADS");
+    ASSERT_TRUE(o.plane().handleWeapon);
+    EXPECT_EQ(o.plane().handleWeapon->CacheLevelBooster(), 2) << "an advert revive gives \"Booster2\"";
     o.die();
     o.overlay.hud->onRebornAds(ResultStatusAds::Failed);
     o.world.step(Frame, 20);
