@@ -8,6 +8,7 @@
 #include "core/time_groups.h"
 #include "data/game_database.h"
 #include "engine/l10n/localization.h"
+#include "engine/object/find.h"
 #include "engine/prefs/prefs.h"
 #include "engine/serial/codec.h"
 #include "engine/tween/tween.h"
@@ -180,7 +181,10 @@ engine::Routine BoxResult::showInterstitial() {
 
 void BoxResult::stepGuide() {
     auto feature = [] {
-        if (BoxNewFeature* notice = BoxNewFeature::InstanceRaw())
+        // The notice waits hidden in the scene, so it has not taken its slot yet.
+        BoxNewFeature* notice = BoxNewFeature::InstanceRaw();
+        if (!notice) notice = engine::findObjectOfType<BoxNewFeature>(true);
+        if (notice)
             if (GameManager* game = GameManager::InstanceRaw()) notice->show(game->CurrentLevelUnlock());
     };
     if (extraItem && !extraItem->empty() && engine::Prefs::getInt("FirstBoxReward", 0) <= 3) {

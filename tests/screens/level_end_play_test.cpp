@@ -191,7 +191,14 @@ TEST(LevelEndPlay, ReviveByCrystalsThenDeclineShowsTheLossAndAWonRunCountsUpAndG
     hud = GUIManager::InstanceRaw();
     result = hud->boxResult.get();
     ASSERT_TRUE(r.until([&] { return result->sceneObject().activeInHierarchy(); }, 300));
-    r.world.step(Frame, 127);  // 2.1 s
+    r.world.step(Frame, 5);
+    engine::SceneObject* next = child(*result->win, "WinNext");
+    ASSERT_NE(next, nullptr);
+    r.graphics.requestFrame();
+    r.world.step(Frame);
+    EXPECT_GT(r.pixelAt(*next).r, 150) << "Next is drawn gold";
+    EXPECT_LT(r.pixelAt(*next).b, 120);
+    r.world.step(Frame, 120);  // 2.1 s
     EXPECT_TRUE(result->win->activeSelf());
     EXPECT_GT(level->_infoLevel->score, 0);
     EXPECT_EQ(result->getScore(), level->_infoLevel->score) << "the score has counted up";
@@ -202,13 +209,16 @@ TEST(LevelEndPlay, ReviveByCrystalsThenDeclineShowsTheLossAndAWonRunCountsUpAndG
     ASSERT_FALSE(level->_infoLevel->missions.empty());
     EXPECT_EQ(level->_infoLevel->missions[0]->process, 1);
     r.shot("win.png");
-    engine::SceneObject* next = child(*result->win, "WinNext");
-    ASSERT_NE(next, nullptr);
-    EXPECT_GT(r.pixelAt(*next).r, 150) << "Next is drawn gold";
-    EXPECT_LT(r.pixelAt(*next).b, 120);
+
     EXPECT_TRUE(game->container->getLevelInfo(1, 0)->isPassed);
     EXPECT_FALSE(game->container->getLevelInfo(2, 0)->isLocked);
 
-    r.tap(*child(*result->win, "WinHome"));
+    // Level 2 now open brings its one-time feature notice, whose button leaves for home.
+    engine::SceneObject* notice = engine::SceneObject::find("BoxNewFeature");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(LevelRun::text(child(*notice, "Name")), "New: plane upgrades");
+    r.shot("feature.png");
+    r.tap(*child(*notice, "Go"));
     EXPECT_TRUE(r.until([] { return LevelRun::inMain(); }, 900));
 }
