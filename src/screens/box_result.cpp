@@ -146,7 +146,9 @@ void BoxResult::showResult(bool pWin) {
             return;
         }
         setGlobalTimeScale(0);
-        overlay->offerReborn([this] { ++timeShowLose; });
+        overlay->offerReborn([self = engine::Ref<BoxResult>(this)] {
+            if (self) ++self->timeShowLose;
+        });
         if (game) game->showBannerAds(true);
         return;
     }
