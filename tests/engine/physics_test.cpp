@@ -747,3 +747,55 @@ TEST(PhysicsPlainBodies, AComponentThatReplacesAnotherOnAQuietColliderHearsItsNe
     EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
     EXPECT_GT(late.stays, 0);
 }
+
+// ---- Pooled bodies that leave and come back ----------------------------------------------------------
+
+TEST(PhysicsPooledBodies, BulletsRelaunchedIntoReusedSlotsMeetAfreshAndAnExitThatTakesAnotherOutEndsBoth) {
+    engine::testing::World world;
+    // Bullet a: a body with its own box and a circle on a child; bullet b: a body with a lone box.
+    SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic, {0.4f, 0.4f});
+    SceneObject& tip = SceneObject::create("tip");
+    tip.transform().setParent(&a.transform());
+    tip.transform().setLocalPosition({0, 1, 0});
+    auto& circle = tip.addComponent<CircleCollider2D>();
+    circle.setRadius(0.2f);
+    circle.setIsTrigger(true);
+    SceneObject& b = makeBox("b", {3, 0}, true, RigidbodyType2D::Kinematic, {0.4f, 0.4f});
+    SceneObject& low = makeBox("low", {0, 0}, false, std::nullopt, {0.3f, 0.3f});
+    SceneObject& high = makeBox("high", {0, 1}, false, std::nullopt, {0.3f, 0.3f});
+    SceneObject& far = makeBox("far", {3, 0}, false, std::nullopt, {0.3f, 0.3f});
+    // The high target's exit takes bullet b out while bullet a is on its way out.
+    struct OnExit : Component {
+        std::function<void()> then;
+        void onTriggerExit(Collider&) override {
+            if (then) then();
+        }
+    };
+    high.addComponent<OnExit>().then = [&b] { b.setActive(false); };
+
+    for (int life = 1; life <= 3; ++life) {
+        SCOPED_TRACE(life);
+        world.step(Step);
+        EXPECT_EQ(contactsOf(low).enters, life);
+        EXPECT_EQ(contactsOf(high).enters, life);
+        EXPECT_EQ(contactsOf(far).enters, life);
+        EXPECT_EQ(Physics::get().touchingCount(), 3u);
+        a.setActive(false);
+        EXPECT_EQ(contactsOf(low).exits, life);
+        EXPECT_EQ(contactsOf(high).exits, life);
+        EXPECT_EQ(contactsOf(far).exits, life) << "b went out from inside a's exits";
+        EXPECT_FALSE(b.activeSelf());
+        EXPECT_EQ(Physics::get().touchingCount(), 0u);
+        EXPECT_EQ(Physics::get().bodyCount(), 0u);
+        EXPECT_EQ(Physics::get().colliderCount(), 3u);
+        world.step(Step);
+        // Back in the other order, so that each takes slots the other had, with outlines of another shape.
+        b.setActive(true);
+        a.setActive(true);
+        EXPECT_EQ(Physics::get().overlapPoint({0, 1.18f}), &circle);
+        EXPECT_EQ(Physics::get().overlapPoint({3.18f, 0}), b.getComponent<BoxCollider2D>());
+    }
+    world.step(Step);
+    EXPECT_EQ(contactsOf(far).enters, 4);
+    EXPECT_EQ(contactsOf(far).exits, 3);
+}

@@ -119,8 +119,17 @@ struct Caster {
     std::vector<RayHit> hits;  // at most one per collider
     b2Vec2 inward{0, 0};
     float length = 0;
+    // The nearest hit alone, kept in place of `hits` by a first-hit cast: no list is made.
+    bool nearestOnly = false;
+    RayHit nearest;
 
     void record(Collider* c, float fraction, b2Vec2 normal, b2Vec2 at, float length) {
+        if (nearestOnly) {
+            // Of equal distances the first found stays, as a stable sort of `hits` would keep it.
+            if (!nearest.collider || fraction < nearest.fraction)
+                nearest = RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction};
+            return;
+        }
         for (auto& h : hits)
             if (h.collider == c) {
                 if (fraction < h.fraction)
@@ -160,27 +169,33 @@ struct Caster {
     }
 };
 
-std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance,
-                         LayerMask mask, bool firstOnly) {
+/// Casts the ray through the tree: first the point test at its origin (a ray that starts inside a collider
+/// hits it where it starts), then along it. False when there is no ray to cast.
+bool castInto(Caster& c, Physics::World& world, Vector2 origin, Vector2 direction, float distance) {
     Vector2 d = direction.normalized();
     if (!(distance > 0) || d == Vector2::zero() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
-        return {};
+        return false;
     float length = std::min(distance, LongestRay);
-    Caster c(world, mask, origin, firstOnly);
     c.inward = {d.x, d.y};
     c.length = length;
-    // A ray that starts inside a collider hits it where it starts.
     b2AABB box;
     box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
     box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
     world.syncTree();
     world.tree.Query(&c, box);
-    if (firstOnly && !c.hits.empty()) return c.hits;
+    if (c.firstOnly && (c.nearest.collider || !c.hits.empty())) return true;
     b2RayCastInput input;
     input.p1 = c.point;
     input.p2 = c.point + length * b2Vec2(d.x, d.y);
     input.maxFraction = 1;
     world.tree.RayCast(&c, input);
+    return true;
+}
+
+std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance,
+                         LayerMask mask, bool firstOnly) {
+    Caster c(world, mask, origin, firstOnly);
+    if (!castInto(c, world, origin, direction, distance)) return {};
     std::stable_sort(c.hits.begin(), c.hits.end(),
                      [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
     return std::move(c.hits);
@@ -189,9 +204,10 @@ std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 directio
 }  // namespace
 
 std::optional<RayHit> Physics::rayCast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
-    auto hits = cast(*world_, origin, direction, distance, mask, true);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    Caster c(*world_, mask, origin, true);
+    c.nearestOnly = true;
+    if (!castInto(c, *world_, origin, direction, distance) || !c.nearest.collider) return std::nullopt;
+    return c.nearest;
 }
 
 std::vector<RayHit> Physics::rayCastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
