@@ -309,6 +309,13 @@ struct Physics::World {
     ScratchLists<Ref<Collider>> exitLists;  // the colliders a removed one was touching
     ScratchLists<Collider*> admitLists;     // the colliders below an object whose body came or went
     std::vector<ColliderShape> shapeScratch;
+    /// A piece a batch of parallel rays may meet, with its box's extent across and along the rays.
+    struct RayCandidate {
+        float acrossLow, acrossHigh, alongLow, alongHigh;
+        const ColliderRecord* record;
+        const Piece* piece;
+    };
+    std::vector<RayCandidate> rayCandidates;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
     std::uint64_t leaves = 0;  // colliders taken out of the world so far
