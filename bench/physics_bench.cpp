@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
 #include "engine/util/random.h"
+#include "support/allocation_counter.h"
 
 using namespace engine;
 
@@ -41,7 +42,8 @@ void BM_RayCastFirstHit_1000Colliders(benchmark::State& state) {
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["hit share"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["hit share"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RayCastFirstHit_1000Colliders);
 
@@ -58,7 +60,8 @@ void BM_RayCastAll_1000Colliders(benchmark::State& state) {
         hits += static_cast<long>(all.size());
         benchmark::DoNotOptimize(all);
     }
-    state.counters["hits per cast"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["hits per cast"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RayCastAll_1000Colliders);
 
@@ -91,10 +94,14 @@ void stepRing(benchmark::State& state, Vector2 velocity) {
     state.counters["touching pairs"] = static_cast<double>(physics.touchingCount());
 }
 
-void BM_FullStep_2000MovingTriggerBodies(benchmark::State& state) { stepRing(state, {1.5f, 0.5f}); }
+void BM_FullStep_2000MovingTriggerBodies(benchmark::State& state) {
+    stepRing(state, {1.5f, 0.5f});
+}
 BENCHMARK(BM_FullStep_2000MovingTriggerBodies)->Unit(benchmark::kMicrosecond);
 
-void BM_FullStep_2000RestingTriggerBodies(benchmark::State& state) { stepRing(state, {0, 0}); }
+void BM_FullStep_2000RestingTriggerBodies(benchmark::State& state) {
+    stepRing(state, {0, 0});
+}
 BENCHMARK(BM_FullStep_2000RestingTriggerBodies)->Unit(benchmark::kMicrosecond);
 
 /// The whole frame around one fixed step, as the runtime runs it.
@@ -107,6 +114,40 @@ void BM_RuntimeFrame_2000MovingTriggerBodies(benchmark::State& state) {
     state.counters["touching pairs"] = static_cast<double>(Physics::get().touchingCount());
 }
 BENCHMARK(BM_RuntimeFrame_2000MovingTriggerBodies)->Unit(benchmark::kMicrosecond);
+
+/// A pooled bullet (a kinematic body with a trigger circle) relaunched among 2,000 live ones: taken out of
+/// the world while it touches a target, as a hit bullet is, and put back. Goal: no heap allocation.
+void BM_RelaunchPooledBullet(benchmark::State& state) {
+    Runtime rt;
+    rt.scenes().create("Bench");
+    buildRing({0, 0});
+    SceneObject& target = SceneObject::create("target");
+    target.transform().setPosition({0, 100, 0});
+    target.addComponent<BoxCollider2D>().setSize({1, 1});
+    target.addComponent<StayCounter>();
+    SceneObject& bullet = SceneObject::create("shot");
+    bullet.transform().setPosition({0, 100, 0});
+    auto& rb = bullet.addComponent<Rigidbody2D>();
+    rb.setBodyType(RigidbodyType2D::Kinematic);
+    auto& c = bullet.addComponent<CircleCollider2D>();
+    c.setRadius(0.1f);
+    c.setIsTrigger(true);
+    bullet.addComponent<StayCounter>();
+    Physics& physics = Physics::get();
+    physics.setAutoSimulation(false);
+    auto relaunch = [&] {
+        physics.step(0.02f);  // in contact with the target
+        rb.setSimulated(false);
+        rb.setSimulated(true);
+    };
+    for (int i = 0; i < 3; ++i) relaunch();
+    const std::size_t before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) relaunch();
+    state.counters["allocs_per_relaunch"] =
+        static_cast<double>(gAllocations.load(std::memory_order_relaxed) - before) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RelaunchPooledBullet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -233,6 +233,19 @@ def mirror(anchors):
     return [[-x, y] for x, y in anchors]
 
 
+STREAM_IN, STREAM_ROW_DELAY = 3, 0.3
+
+
+def stream_size(level):
+    return 5 + (level - 1) // 3
+
+
+def stream_hold(level):
+    """Seconds the zone holds the stream: its last member must be in the holding loop when the release comes,
+    or it never hears it and circles on after the zone has ended."""
+    return max(5, round(STREAM_IN + STREAM_ROW_DELAY * (stream_size(level) - 1) + 0.5, 1))
+
+
 def patterns(level):
     """The waves a level draws from, in order of appearance; later levels bring more and bigger ones."""
     more = (level - 1) // 3  # 0..4
@@ -266,8 +279,8 @@ def patterns(level):
                        "Random", [step([[0, 12], [0, 6], [0, -13]], 6, look="LookDown")], action="Nothing",
                        sizeDomain=[7, 3], distanceEmiter=[1.4, 1.5],
                        ai=attack("Group", "OnStart", "None", (1, 2), (0.8, 1.4))),
-        lambda n: wave(n, "stream held until told", ["Scout"], 5 + more, "None", "RandomForAll",
-                       [step([[4.5, 11], [2, 6], [-2, 5], [-3, 3]], 3, row_delay=0.3),
+        lambda n: wave(n, "stream held until told", ["Scout"], stream_size(level), "None", "RandomForAll",
+                       [step([[4.5, 11], [2, 6], [-2, 5], [-3, 3]], STREAM_IN, row_delay=STREAM_ROW_DELAY),
                         step([[-3, 3], [-2.5, 2.5], [-3, 3]], 2, loop=20,
                              conditions=[{"condition": "CustomTrigger", "triggerString": "Advance"}]),
                         step([[-3, 3], [0, 0], [4.5, -12]], 2.5)],
@@ -340,7 +353,7 @@ def state_template(name, level, hard, graph):
     }}, [w["nameState"] for w in waves]
 
 
-def zone_graph(names):
+def zone_graph(names, level):
     children = [{"id": "start", "node": "Condition", "task": {"type": "CheckGameMessage", "message": "StartGame"}}]
     for i, n in enumerate(names):
         if n == "Stream":
@@ -349,7 +362,8 @@ def zone_graph(names):
             children.append({"id": "arm%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "StartMachine"}})
             children.append({"id": "hold%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 2.5}})
             children.append({"id": "fire%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "StartAttack"}})
-            children.append({"id": "wait%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 2.5}})
+            children.append({"id": "wait%d" % i, "node": "Action",
+                             "task": {"type": "Wait", "seconds": round(stream_hold(level) - 2.5, 1)}})
             children.append({"id": "free%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "Advance"}})
             continue
         if i % 2 == 0 and n != "Boss" and names[i + 1] not in ("Stream", "Boss"):
@@ -392,10 +406,10 @@ def main():
             name = "States%d_%d" % (level, hard)
             template, names = state_template(name, level, hard, graph)
             write("Variants/States/%s.json" % name, template)
-        write(graph + ".json", zone_graph(names))
+        write(graph + ".json", zone_graph(names, level))
     template, names = state_template("Statesfree", 1, 0, "Graphs/Zones/ZoneFree")
     write("Variants/States/Statesfree.json", template)
-    write("Graphs/Zones/ZoneFree.json", zone_graph(names))
+    write("Graphs/Zones/ZoneFree.json", zone_graph(names, 1))
 
 
 if __name__ == "__main__":

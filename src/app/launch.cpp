@@ -102,7 +102,7 @@ std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args
     return o;
 }
 
-int runGame(const LaunchOptions& options) {
+void prepareGame(engine::Host& h, const LaunchOptions& options) {
     if (!options.server.empty()) ServerConfig::gameServer = options.server;
     if (!options.probe.empty()) ServerConfig::webProbe = options.probe;
     if (!options.dataDir.empty()) {
@@ -110,12 +110,6 @@ int runGame(const LaunchOptions& options) {
         std::filesystem::create_directories(options.dataDir, ec);
         engine::Application::setPersistentDataPath(std::filesystem::absolute(options.dataDir).string());
     }
-    engine::HostOptions host;
-    host.headless = options.headless;
-    host.frames = options.frames;
-    host.screenshot = options.screenshot;
-    host.screenshotFrame = options.screenshotFrame;
-    engine::Host h(host);
     auto& scenes = h.runtime().scenes();
     // Every scene is a file under content/; the start scene holds the scene loader, which takes it from
     // there.
@@ -147,7 +141,8 @@ int runGame(const LaunchOptions& options) {
     }
     if (options.level > 0) {
         auto started = std::make_shared<bool>(false);
-        h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, level = options.level] {
+        h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, level = options.level,
+                                                              hard = options.hard, free = options.free] {
             if (*started) return;
             auto* scenes = VexaEngine::Space::SceneManager::InstanceRaw();
             GameManager* game = GameManager::InstanceRaw();
@@ -155,11 +150,23 @@ int runGame(const LaunchOptions& options) {
             *started = true;
             // As the level map does: the wave-state template is chosen by the level's number.
             game->choosedLevel = level;
+            game->choosedHard = hard;
+            game->isFree = free;
             game->LoadLevel(level);
         });
     }
     engine::Resources::attach(h.runtime());
     if (!scenes.load("Home")) throw engine::ContentError("Home", "the start scene cannot be loaded");
+}
+
+int runGame(const LaunchOptions& options) {
+    engine::HostOptions host;
+    host.headless = options.headless;
+    host.frames = options.frames;
+    host.screenshot = options.screenshot;
+    host.screenshotFrame = options.screenshotFrame;
+    engine::Host h(host);
+    prepareGame(h, options);
     // Start-up switches the engine's log off for the run; whoever called us gets it back as it was.
     struct RestoreLog {
         bool enabled = engine::Log::enabled();

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Host;
+}
+
 namespace VexaEngine::App {
 
 struct LaunchOptions {
@@ -21,6 +25,9 @@ struct LaunchOptions {
     long screenshotFrame = 0;
     /// When above 0, this level is loaded through the game manager once start-up reaches the main scene.
     int level = 0;
+    /// The chosen level's difficulty (0 to 2), and whether it is played free (the "Statesfree" waves).
+    int hard = 0;
+    bool free = false;
     /// When not empty, this scene is loaded through the scene loader once start-up reaches the main scene
     /// (a scene named with "Zone" loads as a level).
     std::string scene;
@@ -28,6 +35,10 @@ struct LaunchOptions {
 
 /// Parses the arguments after the program name. On a bad argument gives none and sets `error`.
 std::optional<LaunchOptions> parseArguments(const std::vector<std::string>& args, std::string& error);
+
+/// Readies `host` for a run with the options (the host's own options come from the caller): content,
+/// scene providers, the scene or level to go to, and the start scene loaded. `runGame` then runs it.
+void prepareGame(engine::Host& host, const LaunchOptions& options);
 
 /// Runs the game with the options; returns the process exit code.
 int runGame(const LaunchOptions& options);

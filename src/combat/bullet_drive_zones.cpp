@@ -9,6 +9,7 @@
 #include "core/scene_object_extensions.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/util/random.h"
 #include "presentation/actions/root_motion_controller.h"
 #include "presentation/actions/sequences.h"
@@ -33,18 +34,23 @@ void DriveBulletToTarget::findPoints() {
     posAbleDriveTo.clear();
     const engine::Vector3 at3 = transform().position();
     const engine::Vector2 at{at3.x, at3.y};
+    engine::Physics* physics = engine::Physics::find();
+    if (!physics) return;  // no world yet: no collider was ever enabled, nothing to meet
     for (const TrajectorDriver& d : drivers) {
         // A spacing of 0 or less would ask for endless origins.
         if (d.snapRayCast <= 0 || d.cacheDistance <= 0) continue;
         const int n = static_cast<int>(d.cacheDistance / d.snapRayCast);
         const engine::Vector2 dir = d.directionRayCast.normalized();
         const engine::Vector2 along = d.destiny - d.start;
-        for (int k = 0; k < n; ++k) {
-            const engine::Vector2 q =
-                d.start + along * (static_cast<float>(k) * d.snapRayCast / d.cacheDistance) + at;
-            if (::DebugTools::RayCast(q, dir, RayLength, maskTarget, {1, 0, 0, 1}, false))
-                posAbleDriveTo.push_back(q);
-        }
+        rayOrigins_.clear();
+        for (int k = 0; k < n; ++k)
+            rayOrigins_.push_back(d.start +
+                                  along * (static_cast<float>(k) * d.snapRayCast / d.cacheDistance) + at);
+        // The driver's rays are parallel: cast as one batch.
+        rayHits_.resize(rayOrigins_.size());
+        physics->rayCastParallel(rayOrigins_, dir, RayLength, maskTarget, rayHits_);
+        for (std::size_t k = 0; k < rayOrigins_.size(); ++k)
+            if (rayHits_[k]) posAbleDriveTo.push_back(rayOrigins_[k]);
     }
 }
 

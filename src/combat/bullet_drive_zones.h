@@ -57,6 +57,11 @@ public:
     /// The point search of a frame: every driver's ray origins whose 20-unit ray meets a target.
     void findPoints();
 
+private:
+    // One driver's ray origins and answers, kept with their room from frame to frame.
+    std::vector<engine::Vector2> rayOrigins_;
+    std::vector<std::uint8_t> rayHits_;
+
 protected:
     void awake() override;
     void update() override { findPoints(); }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/runtime/runtime.h"
+#include "engine/util/random.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -428,6 +429,57 @@ TEST(PhysicsQueries, RayCastHonoursTheLayerMask) {
     EXPECT_TRUE(rayCast({0, 0}, {1, 0}));         // endless by default
 }
 
+TEST(PhysicsQueries, ParallelRaysAnswerAsEachRayCastAlone) {
+    engine::testing::World world;
+    // Turned boxes, circles and a concave outline on two layers, met, missed, grazed and started inside.
+    Random::setSeed(3);
+    for (int i = 0; i < 60; ++i) {
+        SceneObject& o = SceneObject::create("o" + std::to_string(i));
+        o.transform().setPosition({Random::range(-6.0f, 6.0f), Random::range(-1.0f, 9.0f), 0});
+        o.transform().setRotation(Quaternion::euler({0, 0, Random::range(0.0f, 90.0f)}));
+        o.setLayer(8 + i % 2);
+        if (i % 3 == 0) {
+            o.addComponent<CircleCollider2D>().setRadius(Random::range(0.1f, 0.5f));
+        } else if (i % 3 == 1) {
+            o.addComponent<BoxCollider2D>().setSize({Random::range(0.1f, 0.8f), Random::range(0.1f, 0.8f)});
+        } else {
+            o.addComponent<PolygonCollider2D>().setPoints(
+                {{-0.4f, -0.4f}, {0.4f, -0.4f}, {0, 0}, {0.4f, 0.4f}});
+        }
+    }
+    Physics& physics = Physics::get();
+    physics.syncTransforms();
+    struct Case {
+        Vector2 from, step, direction;
+        float distance;
+        LayerMask mask;
+    };
+    const Case cases[] = {
+        {{-7, -2}, {0.05f, 0}, {0, 1}, 20, LayerMask::everything()},
+        {{-7, -2}, {0.1f, 0}, {0.3f, 1}, 6, LayerMask::of(8)},
+        {{-7, 4}, {0, 0.07f}, {1, -0.2f}, 14, LayerMask::of(9)},
+        {{6, 10}, {-0.09f, 0}, {0, -3}, 4, LayerMask::everything()},
+        {{-7, 0}, {0.1f, 0}, {0, 0}, 20, LayerMask::everything()},  // no direction: nothing
+    };
+    for (const Case& c : cases) {
+        std::vector<Vector2> origins;
+        for (int k = 0; k < 200; ++k) origins.push_back(c.from + c.step * static_cast<float>(k));
+        std::vector<std::uint8_t> hits(origins.size(), 7);
+        physics.rayCastParallel(origins, c.direction, c.distance, c.mask, hits);
+        int met = 0;
+        for (std::size_t k = 0; k < origins.size(); ++k) {
+            const bool alone = physics.rayCast(origins[k], c.direction, c.distance, c.mask).has_value();
+            EXPECT_EQ(hits[k], alone ? 1 : 0)
+                << "ray " << k << " from " << origins[k].x << ", " << origins[k].y;
+            met += alone;
+        }
+        if (c.direction != Vector2::zero()) {
+            EXPECT_GT(met, 0);
+            EXPECT_LT(met, 200);
+        }
+    }
+}
+
 TEST(PhysicsQueries, StartingInsideAndPointTests) {
     engine::testing::World world;
     SceneObject& box = makeBox("box", {0, 0}, false, std::nullopt, {2, 2});
@@ -746,4 +798,56 @@ TEST(PhysicsPlainBodies, AComponentThatReplacesAnotherOnAQuietColliderHearsItsNe
     world.step(Step, 10);  // x = 4: on the second
     EXPECT_EQ(late.log, (std::vector<std::string>{"enter second@19"}));
     EXPECT_GT(late.stays, 0);
+}
+
+// ---- Pooled bodies that leave and come back ----------------------------------------------------------
+
+TEST(PhysicsPooledBodies, BulletsRelaunchedIntoReusedSlotsMeetAfreshAndAnExitThatTakesAnotherOutEndsBoth) {
+    engine::testing::World world;
+    // Bullet a: a body with its own box and a circle on a child; bullet b: a body with a lone box.
+    SceneObject& a = makeBox("a", {0, 0}, true, RigidbodyType2D::Kinematic, {0.4f, 0.4f});
+    SceneObject& tip = SceneObject::create("tip");
+    tip.transform().setParent(&a.transform());
+    tip.transform().setLocalPosition({0, 1, 0});
+    auto& circle = tip.addComponent<CircleCollider2D>();
+    circle.setRadius(0.2f);
+    circle.setIsTrigger(true);
+    SceneObject& b = makeBox("b", {3, 0}, true, RigidbodyType2D::Kinematic, {0.4f, 0.4f});
+    SceneObject& low = makeBox("low", {0, 0}, false, std::nullopt, {0.3f, 0.3f});
+    SceneObject& high = makeBox("high", {0, 1}, false, std::nullopt, {0.3f, 0.3f});
+    SceneObject& far = makeBox("far", {3, 0}, false, std::nullopt, {0.3f, 0.3f});
+    // The high target's exit takes bullet b out while bullet a is on its way out.
+    struct OnExit : Component {
+        std::function<void()> then;
+        void onTriggerExit(Collider&) override {
+            if (then) then();
+        }
+    };
+    high.addComponent<OnExit>().then = [&b] { b.setActive(false); };
+
+    for (int life = 1; life <= 3; ++life) {
+        SCOPED_TRACE(life);
+        world.step(Step);
+        EXPECT_EQ(contactsOf(low).enters, life);
+        EXPECT_EQ(contactsOf(high).enters, life);
+        EXPECT_EQ(contactsOf(far).enters, life);
+        EXPECT_EQ(Physics::get().touchingCount(), 3u);
+        a.setActive(false);
+        EXPECT_EQ(contactsOf(low).exits, life);
+        EXPECT_EQ(contactsOf(high).exits, life);
+        EXPECT_EQ(contactsOf(far).exits, life) << "b went out from inside a's exits";
+        EXPECT_FALSE(b.activeSelf());
+        EXPECT_EQ(Physics::get().touchingCount(), 0u);
+        EXPECT_EQ(Physics::get().bodyCount(), 0u);
+        EXPECT_EQ(Physics::get().colliderCount(), 3u);
+        world.step(Step);
+        // Back in the other order, so that each takes slots the other had, with outlines of another shape.
+        b.setActive(true);
+        a.setActive(true);
+        EXPECT_EQ(Physics::get().overlapPoint({0, 1.18f}), &circle);
+        EXPECT_EQ(Physics::get().overlapPoint({3.18f, 0}), b.getComponent<BoxCollider2D>());
+    }
+    world.step(Step);
+    EXPECT_EQ(contactsOf(far).enters, 4);
+    EXPECT_EQ(contactsOf(far).exits, 3);
 }

@@ -9,7 +9,8 @@ namespace engine {
 
 // ---- Collider ------------------------------------------------------------------------------------------
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), offset_(other.offset_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), offset_(other.offset_) {}
 
 Collider::~Collider() {
     if (slot_ >= 0)
@@ -41,7 +42,9 @@ Rigidbody2D* Collider::attachedRigidbody() const {
     return alive() ? Physics::World::resolveBody(*this) : nullptr;
 }
 
-void Collider::onEnable() { Physics::get().world_->addCollider(*this); }
+void Collider::onEnable() {
+    Physics::get().world_->addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (Physics* p = Physics::find()) p->world_->removeCollider(*this, true);
@@ -58,9 +61,12 @@ void BoxCollider2D::setSize(Vector2 size) {
 void BoxCollider2D::outline(std::vector<ColliderShape>& out) const {
     const float hx = std::fabs(size_.x) / 2, hy = std::fabs(size_.y) / 2;
     const Vector2 o = offset();
-    ColliderShape s;
-    s.points = {{o.x - hx, o.y - hy}, {o.x + hx, o.y - hy}, {o.x + hx, o.y + hy}, {o.x - hx, o.y + hy}};
-    out.push_back(std::move(s));
+    ColliderShape& s = out.emplace_back();
+    s.points[0] = {o.x - hx, o.y - hy};
+    s.points[1] = {o.x + hx, o.y - hy};
+    s.points[2] = {o.x + hx, o.y + hy};
+    s.points[3] = {o.x - hx, o.y + hy};
+    s.count = 4;
 }
 
 void CircleCollider2D::setRadius(float radius) {
@@ -70,27 +76,26 @@ void CircleCollider2D::setRadius(float radius) {
 }
 
 void CircleCollider2D::outline(std::vector<ColliderShape>& out) const {
-    ColliderShape s;
+    ColliderShape& s = out.emplace_back();
     s.circle = true;
     s.center = offset();
     s.radius = std::fabs(radius_);
-    out.push_back(std::move(s));
 }
 
 void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
     points_ = std::move(points);
     if (!points_.empty() && splitConvex(points_).empty())
-        Log::warning("PolygonCollider2D on '" + (alive() && isActiveAndEnabled() ? sceneObject().name() : name()) +
+        Log::warning("PolygonCollider2D on '" +
+                     (alive() && isActiveAndEnabled() ? sceneObject().name() : name()) +
                      "': the outline has fewer than 3 corners or no area, so it takes no part");
     outlineChanged();
 }
 
 void PolygonCollider2D::outline(std::vector<ColliderShape>& out) const {
     const Vector2 o = offset();
-    for (auto& piece : splitConvex(points_)) {
-        ColliderShape s;
-        for (auto& p : piece) s.points.push_back(p + o);
-        out.push_back(std::move(s));
+    for (auto& piece : splitConvex(points_, ColliderShape::MaxCorners)) {
+        ColliderShape& s = out.emplace_back();
+        for (auto& p : piece) s.points[s.count++] = p + o;
     }
 }
 
@@ -98,7 +103,9 @@ void PolygonCollider2D::outline(std::vector<ColliderShape>& out) const {
 
 namespace {
 
-float cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float signedArea(const std::vector<Vector2>& p) {
     float a = 0;
@@ -147,7 +154,8 @@ std::vector<std::vector<Vector2>> splitConvex(const std::vector<Vector2>& polygo
     if (area < 0) std::reverse(p.begin(), p.end());
 
     bool convex = true;
-    for (std::size_t i = 0, n = p.size(); i < n && convex; ++i) convex = cross(p[i], p[(i + 1) % n], p[(i + 2) % n]) > 0;
+    for (std::size_t i = 0, n = p.size(); i < n && convex; ++i)
+        convex = cross(p[i], p[(i + 1) % n], p[(i + 2) % n]) > 0;
 
     std::vector<std::vector<Vector2>> out;
     if (convex) {

@@ -3,6 +3,8 @@
 // object or a parent; without one it is static and follows its own transform. Sizes are in world units
 // before the object's scale.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/object/scene_object.h"
@@ -15,11 +17,14 @@ class Physics;
 
 /// One convex piece of an outline, in the collider's own space before scale (offset included).
 struct ColliderShape {
+    static constexpr std::size_t MaxCorners = 8;
     bool circle = false;
     Vector2 center;
     float radius = 0;
-    /// Polygon corners (at least 3, convex, either winding).
-    std::vector<Vector2> points;
+    /// Polygon corners (at least 3, convex, either winding): the first `count`. Held in place, so that a
+    /// collider enabled again builds its outline without a heap block.
+    std::array<Vector2, MaxCorners> points;
+    std::uint8_t count = 0;
 };
 
 class Collider : public Component {
@@ -98,6 +103,7 @@ private:
 
 /// Splits a simple polygon (either winding) into convex pieces of at most `maxCorners` corners each.
 /// Empty when the polygon has fewer than 3 distinct corners or no area.
-std::vector<std::vector<Vector2>> splitConvex(const std::vector<Vector2>& polygon, std::size_t maxCorners = 8);
+std::vector<std::vector<Vector2>> splitConvex(const std::vector<Vector2>& polygon,
+                                              std::size_t maxCorners = 8);
 
 }  // namespace engine

@@ -119,8 +119,17 @@ struct Caster {
     std::vector<RayHit> hits;  // at most one per collider
     b2Vec2 inward{0, 0};
     float length = 0;
+    // The nearest hit alone, kept in place of `hits` by a first-hit cast: no list is made.
+    bool nearestOnly = false;
+    RayHit nearest;
 
     void record(Collider* c, float fraction, b2Vec2 normal, b2Vec2 at, float length) {
+        if (nearestOnly) {
+            // Of equal distances the first found stays, as a stable sort of `hits` would keep it.
+            if (!nearest.collider || fraction < nearest.fraction)
+                nearest = RayHit{c, {at.x, at.y}, {normal.x, normal.y}, fraction * length, fraction};
+            return;
+        }
         for (auto& h : hits)
             if (h.collider == c) {
                 if (fraction < h.fraction)
@@ -160,27 +169,33 @@ struct Caster {
     }
 };
 
-std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance,
-                         LayerMask mask, bool firstOnly) {
+/// Casts the ray through the tree: first the point test at its origin (a ray that starts inside a collider
+/// hits it where it starts), then along it. False when there is no ray to cast.
+bool castInto(Caster& c, Physics::World& world, Vector2 origin, Vector2 direction, float distance) {
     Vector2 d = direction.normalized();
     if (!(distance > 0) || d == Vector2::zero() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
-        return {};
+        return false;
     float length = std::min(distance, LongestRay);
-    Caster c(world, mask, origin, firstOnly);
     c.inward = {d.x, d.y};
     c.length = length;
-    // A ray that starts inside a collider hits it where it starts.
     b2AABB box;
     box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
     box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
     world.syncTree();
     world.tree.Query(&c, box);
-    if (firstOnly && !c.hits.empty()) return c.hits;
+    if (c.firstOnly && (c.nearest.collider || !c.hits.empty())) return true;
     b2RayCastInput input;
     input.p1 = c.point;
     input.p2 = c.point + length * b2Vec2(d.x, d.y);
     input.maxFraction = 1;
     world.tree.RayCast(&c, input);
+    return true;
+}
+
+std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 direction, float distance,
+                         LayerMask mask, bool firstOnly) {
+    Caster c(world, mask, origin, firstOnly);
+    if (!castInto(c, world, origin, direction, distance)) return {};
     std::stable_sort(c.hits.begin(), c.hits.end(),
                      [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
     return std::move(c.hits);
@@ -189,13 +204,90 @@ std::vector<RayHit> cast(Physics::World& world, Vector2 origin, Vector2 directio
 }  // namespace
 
 std::optional<RayHit> Physics::rayCast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
-    auto hits = cast(*world_, origin, direction, distance, mask, true);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    Caster c(*world_, mask, origin, true);
+    c.nearestOnly = true;
+    if (!castInto(c, *world_, origin, direction, distance) || !c.nearest.collider) return std::nullopt;
+    return c.nearest;
 }
 
 std::vector<RayHit> Physics::rayCastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
     return cast(*world_, origin, direction, distance, mask, false);
+}
+
+void Physics::rayCastParallel(std::span<const Vector2> origins, Vector2 direction, float distance,
+                              LayerMask mask, std::span<std::uint8_t> hits) {
+    std::fill(hits.begin(), hits.end(), std::uint8_t{0});
+    const Vector2 d = direction.normalized();
+    const std::size_t n = std::min(origins.size(), hits.size());
+    if (!(distance > 0) || d == Vector2::zero() || n == 0) return;
+    const float length = std::min(distance, LongestRay);
+    const b2Vec2 along(d.x, d.y), across(-d.y, d.x);
+    World& w = *world_;
+    // Every piece whose box meets the box around all the rays; a piece a ray meets is among them.
+    b2AABB all{};
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 o = origins[i];
+        if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        const b2Vec2 a(o.x, o.y), b = a + length * along;
+        const b2AABB seg{b2Min(a, b), b2Max(a, b)};
+        if (!any) all = seg;
+        all.Combine(seg);
+        any = true;
+    }
+    if (!any) return;
+    w.syncTree();
+    w.rayCandidates.clear();
+    struct Gather {
+        World& world;
+        LayerMask mask;
+        b2Vec2 along, across;
+        bool QueryCallback(int32 proxy) {
+            void* data = world.tree.GetUserData(proxy);
+            const World::ColliderRecord& rec = world.colliders[World::slotOfProxy(data)];
+            if (!mask.contains(rec.collider->sceneObject().layer())) return true;
+            const World::Piece& piece = rec.pieces[World::pieceOfProxy(data)];
+            b2AABB box;
+            piece.shape().ComputeAABB(&box, rec.proxyXf, 0);
+            // The box's corners seen across and along the rays: a ray that meets the piece passes within
+            // both.
+            World::RayCandidate c{b2_maxFloat, -b2_maxFloat, b2_maxFloat, -b2_maxFloat, &rec, &piece};
+            for (b2Vec2 corner : {box.lowerBound, box.upperBound, b2Vec2(box.lowerBound.x, box.upperBound.y),
+                                  b2Vec2(box.upperBound.x, box.lowerBound.y)}) {
+                const float x = b2Dot(across, corner), y = b2Dot(along, corner);
+                c.acrossLow = std::min(c.acrossLow, x);
+                c.acrossHigh = std::max(c.acrossHigh, x);
+                c.alongLow = std::min(c.alongLow, y);
+                c.alongHigh = std::max(c.alongHigh, y);
+            }
+            world.rayCandidates.push_back(c);
+            return true;
+        }
+    } gather{w, mask, along, across};
+    w.tree.Query(&gather, all);
+    const float slack = 1e-4f;  // the projections' rounding: the exact tests below decide
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 o = origins[i];
+        if (!std::isfinite(o.x) || !std::isfinite(o.y)) continue;
+        const b2Vec2 p(o.x, o.y);
+        const float x = b2Dot(across, p), y0 = b2Dot(along, p), y1 = y0 + length;
+        b2RayCastInput input;
+        input.p1 = p;
+        input.p2 = p + length * along;
+        input.maxFraction = 1;
+        for (const World::RayCandidate& c : w.rayCandidates) {
+            if (x < c.acrossLow - slack || x > c.acrossHigh + slack || y1 < c.alongLow - slack ||
+                y0 > c.alongHigh + slack)
+                continue;
+            // Inside the piece where it starts, or through its outline on the way.
+            b2RayCastOutput out;
+            if (c.piece->shape().TestPoint(c.record->proxyXf, p) ||
+                c.piece->shape().RayCast(&out, input, c.record->proxyXf, 0)) {
+                hits[i] = 1;
+                break;
+            }
+        }
+    }
 }
 
 Collider* Physics::overlapPoint(Vector2 point, LayerMask mask) {

@@ -77,6 +77,11 @@ public:
                                std::span<RayHit> hits);
     /// A collider whose outline holds the point, or null.
     Collider* overlapPoint(Vector2 point, LayerMask mask = LayerMask::everything());
+    /// For each origin, whether a ray from it along `direction` within `distance` meets a collider of
+    /// `mask`, as `rayCast` from there would find one: `hits[i]` is 1 when the ray from `origins[i]` meets
+    /// one, else 0. Parallel rays are cast together: the colliders near any of them are gathered once.
+    void rayCastParallel(std::span<const Vector2> origins, Vector2 direction, float distance, LayerMask mask,
+                         std::span<std::uint8_t> hits);
 
     /// Brings bodies and colliders to where their transforms are now, without stepping.
     void syncTransforms();

@@ -51,27 +51,27 @@ b2BodyType toB2(RigidbodyType2D t) {
     return b2_staticBody;
 }
 
-float area(const std::vector<b2Vec2>& p) {
+float area(const b2Vec2* p, int n) {
     float a = 0;
-    for (std::size_t i = 0, n = p.size(); i < n; ++i) a += b2Cross(p[i], p[(i + 1) % n]);
+    for (int i = 0; i < n; ++i) a += b2Cross(p[i], p[(i + 1) % n]);
     return a / 2;
 }
 
 /// Box2D merges corners closer than half its linear slop and needs three left with some area; a degenerate
-/// piece is refused here rather than inside Box2D.
-bool weldPolygon(std::vector<b2Vec2>& points) {
+/// piece is refused here rather than inside Box2D. Welds the first `count` corners in place and gives how
+/// many are left, or 0 for a refused piece.
+int weldPolygon(b2Vec2* points, int count) {
     const float weld = b2_linearSlop * b2_linearSlop;
-    std::vector<b2Vec2> kept;
-    for (auto& p : points) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
         bool unique = true;
-        for (auto& k : kept)
-            if (b2DistanceSquared(p, k) < weld) unique = false;
-        if (unique) kept.push_back(p);
+        for (int k = 0; k < kept; ++k)
+            if (b2DistanceSquared(points[i], points[k]) < weld) unique = false;
+        if (unique) points[kept++] = points[i];
     }
-    if (kept.size() < 3 || kept.size() > b2_maxPolygonVertices) return false;
-    if (std::fabs(area(kept)) <= 1e-6f) return false;
-    points = std::move(kept);
-    return true;
+    if (kept < 3 || kept > b2_maxPolygonVertices) return 0;
+    if (std::fabs(area(points, kept)) <= 1e-6f) return 0;
+    return kept;
 }
 
 }  // namespace
@@ -159,10 +159,28 @@ Physics::World::~World() {
 
 // ---- Membership ----------------------------------------------------------------------------------------
 
+void Physics::World::clearRecord(ColliderRecord& r) {
+    std::vector<std::uint32_t> partners = std::move(r.partners);
+    std::vector<Piece> pieces = std::move(r.pieces);
+    r = ColliderRecord{};
+    partners.clear();
+    pieces.clear();
+    r.partners = std::move(partners);
+    r.pieces = std::move(pieces);
+}
+
+void Physics::World::clearRecord(BodyRecord& b) {
+    std::vector<std::uint32_t> list = std::move(b.colliders);
+    b = BodyRecord{};
+    list.clear();
+    b.colliders = std::move(list);
+}
+
 Rigidbody2D* Physics::World::resolveBody(const Collider& c) {
     for (const SceneObject* o = &c.sceneObject(); o; o = o->parentObject())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->alive() && !Physics::dying(*rb))
+            if (auto* rb = detail::ComponentKind<Rigidbody2D>::as(comp.get());
+                rb && rb->alive() && !Physics::dying(*rb))
                 return rb;
     return nullptr;
 }
@@ -183,11 +201,7 @@ void Physics::World::addCollider(Collider& c) {
         colliders.emplace_back();
     }
     ColliderRecord& r = colliders[slot];
-    // The partner list keeps the room it had in the slot before: pairs come and go without allocating.
-    std::vector<std::uint32_t> partners = std::move(r.partners);
-    r = ColliderRecord{};
-    r.partners = std::move(partners);
-    r.partners.clear();
+    clearRecord(r);
     if (r.partners.capacity() < 4) r.partners.reserve(4);
     r.collider = &c;
     r.ref.reset(&c);
@@ -207,7 +221,9 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     int s = Physics::slotOf(c);
     if (s < 0) return;
     auto slot = static_cast<std::uint32_t>(s);
-    std::vector<Ref<Collider>> touching;
+    // The exits below can take other colliders out meanwhile, each with a list of its own.
+    ScratchLease<Ref<Collider>> lease(exitLists);
+    std::vector<Ref<Collider>>& touching = lease.list;
     {
         scratch.assign(colliders[slot].partners.begin(), colliders[slot].partners.end());
         for (std::uint32_t p : scratch) {
@@ -224,10 +240,7 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
         applyMass(bodies[r.body]);
     }
-    std::vector<std::uint32_t> partners = std::move(r.partners);
-    r = ColliderRecord{};
-    r.partners = std::move(partners);
-    r.partners.clear();
+    clearRecord(r);
     freeColliders.push_back(slot);
     Physics::slotOf(c) = -1;
     --colliderCount;
@@ -277,7 +290,7 @@ void Physics::World::addBody(Rigidbody2D& rb) {
     def.allowSleep = false;
     def.userData.pointer = slot + 1;
     BodyRecord& b = bodies[slot];
-    b = BodyRecord{};
+    clearRecord(b);
     b.rigidbody = &rb;
     b.xform = &rb.transform();
     b.body = world.CreateBody(&def);
@@ -293,20 +306,36 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
     if (s < 0) return;
     auto slot = static_cast<std::uint32_t>(s);
     Physics::slotOf(rb) = -1;  // colliders enabled from now on see a body out of the world
-    auto list = bodies[slot].colliders;
-    for (std::uint32_t c : list)
+    // In order, each read afresh: an exit delivered on the way can take others of them out first.
+    for (std::size_t i = 0; i < bodies[slot].colliders.size();) {
+        const std::uint32_t c = bodies[slot].colliders[i];
         if (colliders[c].collider && colliders[c].body == static_cast<int>(slot))
             removeCollider(*colliders[c].collider, deliverExits);
+        const auto& list = bodies[slot].colliders;
+        if (i < list.size() && list[i] == c) ++i;  // still listed: not one of this body's any more
+    }
     world.DestroyBody(bodies[slot].body);
-    bodies[slot] = BodyRecord{};
+    clearRecord(bodies[slot]);
     solveKnown = -1;
     freeBodies.push_back(slot);
     --bodyCount;
     ++leaves;
 }
 
+namespace {
+void collectColliders(const SceneObject& o, std::vector<Collider*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& comp : o.components())
+        if (auto* c = detail::ComponentKind<Collider>::as(comp.get()); c && c->alive()) out.push_back(c);
+    for (auto& child : o.children()) collectColliders(*child, out);
+}
+}  // namespace
+
 void Physics::World::readmitColliders(SceneObject& root) {
-    for (Collider* c : root.getComponentsInChildren<Collider>()) {
+    // Listed first: taking a collider out delivers exits, whose handlers may change the tree.
+    ScratchLease<Collider*> lease(admitLists);
+    collectColliders(root, lease.list);
+    for (Collider* c : lease.list) {
         if (!c->alive() || !c->isActiveAndEnabled()) continue;
         Rigidbody2D* want = resolveBody(*c);
         int wantSlot = want ? Physics::slotOf(*want) : -1;
@@ -398,7 +427,8 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
     r.proxyXf = r.hostXf;
     r.moving = r.body >= 0 && bodies[r.body].body->GetType() != b2_staticBody;
 
-    std::vector<ColliderShape> shapes;
+    std::vector<ColliderShape>& shapes = shapeScratch;
+    shapes.clear();
     Physics::outlineOf(c, shapes);
     const Pose2& rel = r.relative;
     const b2Rot turn(rel.angle);
@@ -414,10 +444,11 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
             piece.circleShape.m_p = toHost(s.center);
             piece.circleShape.m_radius = radius;
         } else {
-            std::vector<b2Vec2> points;
-            for (auto& p : s.points) points.push_back(toHost(p));
-            if (!weldPolygon(points)) continue;
-            piece.polygonShape.Set(points.data(), static_cast<int32>(points.size()));
+            b2Vec2 points[ColliderShape::MaxCorners];
+            for (int i = 0; i < s.count; ++i) points[i] = toHost(s.points[i]);
+            const int kept = weldPolygon(points, s.count);
+            if (!kept) continue;
+            piece.polygonShape.Set(points, kept);
             // Exact outlines for our own contact tests; Box2D's skin is added to solid fixtures only.
             piece.polygonShape.m_radius = 0;
         }

@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +62,34 @@ private:
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint32_t> values_;
     std::size_t count_ = 0, mask_ = 0;
+};
+
+/// Lists for work that can call back into itself, one per depth of the calls and kept with their room: a
+/// list in use is never moved or reused by a nested call (a deque keeps its elements in place).
+template <class T>
+struct ScratchLists {
+    std::deque<std::vector<T>> lists;
+    std::size_t depth = 0;
+};
+
+/// One of the lists, held for the length of a call.
+template <class T>
+struct ScratchLease {
+    explicit ScratchLease(ScratchLists<T>& s) : owner(s), list(take(s)) {}
+    ~ScratchLease() {
+        list.clear();
+        --owner.depth;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+
+    ScratchLists<T>& owner;
+    std::vector<T>& list;
+
+private:
+    static std::vector<T>& take(ScratchLists<T>& s) {
+        if (s.depth == s.lists.size()) s.lists.emplace_back();
+        return s.lists[s.depth++];
+    }
 };
 
 struct Physics::World {
@@ -153,6 +182,9 @@ struct Physics::World {
     ~World();
 
     // Membership.
+    /// Empties a record for its slot's next tenant; its lists keep their room.
+    static void clearRecord(ColliderRecord& r);
+    static void clearRecord(BodyRecord& b);
     void addCollider(Collider& c);
     void removeCollider(Collider& c, bool deliverExits);
     void rebuildCollider(Collider& c);
@@ -273,7 +305,17 @@ struct Physics::World {
     std::vector<Pair> pairs;
     PairTable pairIndex;
     std::vector<Event> events;
-    std::vector<std::uint32_t> scratch;  // a removed collider's partners, while its pairs go
+    std::vector<std::uint32_t> scratch;     // a removed collider's partners, while its pairs go
+    ScratchLists<Ref<Collider>> exitLists;  // the colliders a removed one was touching
+    ScratchLists<Collider*> admitLists;     // the colliders below an object whose body came or went
+    std::vector<ColliderShape> shapeScratch;
+    /// A piece a batch of parallel rays may meet, with its box's extent across and along the rays.
+    struct RayCandidate {
+        float acrossLow, acrossHigh, alongLow, alongHigh;
+        const ColliderRecord* record;
+        const Piece* piece;
+    };
+    std::vector<RayCandidate> rayCandidates;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
     std::uint64_t leaves = 0;  // colliders taken out of the world so far
