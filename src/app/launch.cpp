@@ -169,12 +169,13 @@ int runGame(const LaunchOptions& options) {
         });
     }
     engine::Resources::attach(h.runtime());
-    if (!scenes.load("Home")) throw engine::ContentError("Home", "the start scene cannot be loaded");
-    // Start-up switches the engine's log off for the run; whoever called us gets it back as it was.
+    // Start-up (already the start scene's load) switches the engine's log off for the run; whoever called us
+    // gets it back as it was.
     struct RestoreLog {
         bool enabled = engine::Log::enabled();
         ~RestoreLog() { engine::Log::setEnabled(enabled); }
     } restore;
+    if (!scenes.load("Home")) throw engine::ContentError("Home", "the start scene cannot be loaded");
     return h.run();
 }
 
