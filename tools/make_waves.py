@@ -353,7 +353,7 @@ def state_template(name, level, hard, graph):
     }}, [w["nameState"] for w in waves]
 
 
-def zone_graph(names, level):
+def zone_graph(names, level, item_guide=False):
     children = [{"id": "start", "node": "Condition", "task": {"type": "CheckGameMessage", "message": "StartGame"}}]
     for i, n in enumerate(names):
         if n == "Stream":
@@ -370,6 +370,11 @@ def zone_graph(names, level):
             # Every other wave overlaps the next one, which follows it in.
             children.append({"id": "run%d" % i, "node": "Action", "task": {"type": "RunState", "nameState": n, "wait": False}})
             children.append({"id": "gap%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 2.5}})
+            if item_guide:
+                # The level that teaches the items points at the bomb once the first wave is in.
+                children.append({"id": "itemGuide", "node": "Action",
+                                 "task": {"type": "SendGameMessage", "mess": "FirstGuideItem"}})
+                item_guide = False
             continue
         children.append({"id": "run%d" % i, "node": "Action", "task": {"type": "RunState", "nameState": n}})
     children.append({"id": "win", "node": "Action", "task": {"type": "SendGameMessage", "mess": "WinGame"}})
@@ -406,7 +411,7 @@ def main():
             name = "States%d_%d" % (level, hard)
             template, names = state_template(name, level, hard, graph)
             write("Variants/States/%s.json" % name, template)
-        write(graph + ".json", zone_graph(names, level))
+        write(graph + ".json", zone_graph(names, level, item_guide=level == 2))
     template, names = state_template("Statesfree", 1, 0, "Graphs/Zones/ZoneFree")
     write("Variants/States/Statesfree.json", template)
     write("Graphs/Zones/ZoneFree.json", zone_graph(names, 1))

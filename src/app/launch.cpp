@@ -9,11 +9,13 @@
 #include "core/load_assets.h"
 #include "core/server_config.h"
 #include "engine/host/host.h"
+#include "engine/resources/resources.h"
 #include "engine/serial/json_reader.h"
 #include "engine/util/errors.h"
 #include "engine/util/log.h"
 #include "level/proving_ground.h"
 #include "level/ship_range.h"
+#include "screens/screen_layers.h"
 
 namespace VexaEngine::App {
 
@@ -129,13 +131,21 @@ void prepareGame(engine::Host& h, const LaunchOptions& options) {
     });
     engine::serial::addSceneProvider(scenes);
     if (!options.scene.empty()) {
+        // The game's own scenes answer to their short names too ("WeaponRange").
+        std::string scene = options.scene;
+        const std::string inGameFolder = "Kestrova/Scene/variant/" + scene;
+        if (scene != VexaEngine::Space::ShipRangeScene && engine::Resources::fileFor(scene).empty() &&
+            !engine::Resources::fileFor(inGameFolder).empty())
+            scene = inGameFolder;
         auto started = std::make_shared<bool>(false);
-        h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, scene = options.scene] {
+        h.runtime().addHook(engine::FramePhase::AfterUpdate, [started, scene] {
             if (*started) return;
             auto* scenes = VexaEngine::Space::SceneManager::InstanceRaw();
             if (!scenes || scenes->isLoading || scenes->currentScene.find("Main") == std::string::npos)
                 return;
             *started = true;
+            // A test scene plays like a level: the menus' own layer stays behind.
+            if (auto* top = VexaEngine::Space::TopLayer::InstanceRaw()) top->inGame(true);
             scenes->loadScene(scene);
         });
     }
@@ -166,12 +176,13 @@ int runGame(const LaunchOptions& options) {
     host.screenshot = options.screenshot;
     host.screenshotFrame = options.screenshotFrame;
     engine::Host h(host);
-    prepareGame(h, options);
-    // Start-up switches the engine's log off for the run; whoever called us gets it back as it was.
+    // Start-up (already the start scene's load) switches the engine's log off for the run; whoever called us
+    // gets it back as it was.
     struct RestoreLog {
         bool enabled = engine::Log::enabled();
         ~RestoreLog() { engine::Log::setEnabled(enabled); }
     } restore;
+    prepareGame(h, options);
     return h.run();
 }
 

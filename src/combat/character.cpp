@@ -12,6 +12,7 @@
 #include "data/audio_database.h"
 #include "engine/reflect/reflect.h"
 #include "engine/runtime/runtime.h"
+#include "engine/serial/codec.h"
 #include "engine/util/random.h"
 #include "level/level_manger.h"
 #include "level/level_state_manager.h"
@@ -269,7 +270,8 @@ void CameraShakeInvoke::shakeDuration(float pDurtion) {
 
 namespace {
 const bool registered = [] {
-    engine::reflect::define<Character>("VexaEngine::Space::Character");
+    engine::serial::define<Character>("VexaEngine::Space::Character")
+        .field("modelObject", &Character::modelObject);
     engine::reflect::define<CameraShake>("VexaEngine::Space::CameraShake");
     engine::reflect::define<CameraShakeInvoke>("VexaEngine::Space::CameraShakeInvoke")
         .method("shake", &CameraShakeInvoke::shake)

@@ -8,8 +8,10 @@
 #include "combat/health.h"
 #include "core/math_extends.h"
 #include "core/pool_managers.h"
+#include "engine/physics/types.h"
 #include "engine/reflect/reflect.h"
 #include "engine/render/lightning_bolt.h"
+#include "engine/serial/codec.h"
 #include "level/level_manger.h"
 
 namespace VexaEngine::Space {
@@ -305,7 +307,12 @@ void DamageElectric::update() {
 
 namespace {
 const bool registered = [] {
-    engine::reflect::define<DamageOnTouch>("VexaEngine::Space::DamageOnTouch");
+    engine::registerPhysicsTypes();  // the target mask
+    engine::serial::define<DamageOnTouch>("VexaEngine::Space::DamageOnTouch")
+        .field("TargetMaskLayer", &DamageOnTouch::TargetMaskLayer)
+        .field("DamageCaused", &DamageOnTouch::DamageCaused)
+        .field("DamageTakenWithEveryThing", &DamageOnTouch::DamageTakenWithEveryThing)
+        .field("durationForNextDame", &DamageOnTouch::durationForNextDame);
     engine::reflect::define<DamageElectric>("VexaEngine::Space::DamageElectric");
     return true;
 }();

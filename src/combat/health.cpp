@@ -15,6 +15,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/reflect/reflect.h"
 #include "engine/runtime/runtime.h"
+#include "engine/serial/codec.h"
 #include "engine/ui/sprite.h"
 #include "level/level_manger.h"
 #include "presentation/render/hit_effects.h"
@@ -421,7 +422,18 @@ void Health::TriggerFromAnimator(const engine::AnimationEvent& pEvent) {
 
 namespace {
 const bool registered = [] {
-    engine::reflect::define<Health>("VexaEngine::Space::Health")
+    // What enemy and plane templates author of a ship's health.
+    engine::serial::define<Health>("VexaEngine::Space::Health")
+        .field("MaxiumHealth", &Health::MaxiumHealth)
+        .field("InitialHealth", &Health::InitialHealth)
+        .field("currentHealth", &Health::currentHealth)
+        .field("invulnerable", &Health::invulnerable)
+        .field("InvulnerableIfOutSide", &Health::InvulnerableIfOutSide)
+        .field("disableOnDeath", &Health::disableOnDeath)
+        .field("DeathEffect", &Health::DeathEffect)
+        .field("DamagedEffect", &Health::DamagedEffect)
+        .property("Deffense", static_cast<int (Health::*)() const>(&Health::Deffense),
+                  static_cast<void (Health::*)(int)>(&Health::Deffense))
         .method("disableInvu", &Health::disableInvu)
         .method("showDeathEffect", &Health::showDeathEffect)
         .method("clearIgnoreSelf", &Health::clearIgnoreSelf);

@@ -147,38 +147,15 @@ void FollowerMainPlayer::update() {
 
 }  // namespace VexaEngine::Space
 
-#include "engine/physics/rigidbody.h"
+#include "engine/physics/types.h"
 #include "engine/reflect/reflect.h"
-#include "engine/util/errors.h"
 
 namespace VexaEngine::Space {
 namespace {
 const bool registered = [] {
     using engine::reflect::define;
     // The parts of a plane template the drag reads: its body, collider and start rectangle.
-    define<engine::Rigidbody2D>("engine::Rigidbody2D")
-        .property(
-            "bodyType",
-            [](engine::Rigidbody2D& b) {
-                return std::string(b.bodyType() == engine::RigidbodyType2D::Kinematic ? "Kinematic"
-                                   : b.bodyType() == engine::RigidbodyType2D::Static  ? "Static"
-                                                                                      : "Dynamic");
-            },
-            [](engine::Rigidbody2D& b, std::string name) {
-                if (name == "Kinematic")
-                    b.setBodyType(engine::RigidbodyType2D::Kinematic);
-                else if (name == "Static")
-                    b.setBodyType(engine::RigidbodyType2D::Static);
-                else if (name == "Dynamic")
-                    b.setBodyType(engine::RigidbodyType2D::Dynamic);
-                else
-                    throw engine::ContentError("bodyType: unknown value '" + name + "'");
-            })
-        .property("gravityScale", &engine::Rigidbody2D::gravityScale, &engine::Rigidbody2D::setGravityScale);
-    define<engine::BoxCollider2D>("engine::BoxCollider2D")
-        .property("size", &engine::BoxCollider2D::size, &engine::BoxCollider2D::setSize)
-        .property("offset", &engine::BoxCollider2D::offset, &engine::BoxCollider2D::setOffset)
-        .property("isTrigger", &engine::BoxCollider2D::isTrigger, &engine::BoxCollider2D::setIsTrigger);
+    engine::registerPhysicsTypes();
     define<engine::RectTransform>("engine::RectTransform")
         .field("sizeDelta", &engine::RectTransform::sizeDelta)
         .field("pivot", &engine::RectTransform::pivot);

@@ -8,6 +8,7 @@
 #include "combat/weapon_lightning.h"
 #include "engine/graph/content.h"
 #include "engine/graph/flow_graph.h"
+#include "engine/physics/types.h"
 #include "engine/serial/codec.h"
 
 namespace VexaEngine::Space {
@@ -41,6 +42,7 @@ void registerWeaponTypes() {
         using engine::serial::define;
         using engine::serial::enumeration;
         engine::graph::registerGraphContentTypes();
+        engine::registerPhysicsTypes();
         const std::string S = "VexaEngine::Space::";
         enumeration<WeaponState>({{"WeaponIdle", WeaponState::WeaponIdle},
                                   {"WeaponStart", WeaponState::WeaponStart},
@@ -62,10 +64,6 @@ void registerWeaponTypes() {
                                                          {"LEFT", TranformExtension::FacingDirection::LEFT},
                                                          {"UP", TranformExtension::FacingDirection::UP}});
 
-        if (!engine::serial::hasCodec(typeid(engine::LayerMask)))
-            define<engine::LayerMask>("engine::LayerMask")
-                .valueType()
-                .field("value", &engine::LayerMask::value);
         define<DamageExtra>(S + "DamageExtra")
             .valueType()
             .field("type", &DamageExtra::type)

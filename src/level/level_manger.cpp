@@ -9,6 +9,7 @@
 #include "app/vexa_analytic_tool.h"
 #include "combat/character.h"
 #include "combat/character_handle_weapon.h"
+#include "combat/player_control.h"
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
 #include "core/time_groups.h"
@@ -20,7 +21,6 @@
 #include "engine/object/position_constraint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/reflect/reflect.h"
 #include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 #include "engine/tween/tween.h"
@@ -30,6 +30,7 @@
 #include "level/player_enviroment.h"
 #include "level/send_game_message.h"
 #include "screens/box_reborn.h"
+#include "screens/hud_bars.h"
 #include "screens/hud_manager.h"
 #include "screens/screen_layers.h"
 
@@ -64,30 +65,6 @@ engine::Routine loadModel(PlaneInfo* info, std::shared_ptr<engine::Ref<Character
     *done = true;
 }
 }  // namespace
-
-engine::Component* componentNamed(engine::SceneObject& object, std::string_view simpleName) {
-    for (auto& c : object.components()) {
-        if (!c) continue;
-        const engine::reflect::Type* t = engine::reflect::Registry::typeOf(*c);
-        for (; t; t = t->base())
-            if (t->simpleName() == simpleName) return c.get();
-    }
-    return nullptr;
-}
-
-bool setComponentField(engine::Component& component, std::string_view field, const std::any& value) {
-    const engine::reflect::Type* type = engine::reflect::Registry::typeOf(component);
-    const engine::reflect::Field* f = type ? type->field(field) : nullptr;
-    if (!f || !f->set) return false;
-    void* self = type->fromObject(&component);
-    if (!self) return false;
-    try {
-        f->set(self, value);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
 
 void LevelManger::Players(std::vector<engine::Ref<Character>> value) {
     players = std::move(value);
@@ -317,13 +294,10 @@ void LevelManger::buildCompanion(Character& companion, Character& main) {
     for (auto* skin : companion.getComponentsInChildren<engine::SkeletonMecanim>(true)) skin->color.a = 0;
     if (CharacterHandleWeapon* own = companion.handleWeapon.get()) {
         if (main.handleWeapon) main.handleWeapon->anotherPlane.emplace_back(own);
-        setComponentField(*own, "disableShoot", std::any(true));
+        own->disableShoot = true;
     }
     if (auto* collider = companion.getComponent<engine::Collider>()) collider->setEnabled(false);
-    if (engine::Component* drag = componentNamed(companion.sceneObject(), "DragObjectAOT"))
-        if (!setComponentField(*drag, "mainTarget",
-                               std::any(engine::Ref<engine::SceneObject>(&main.sceneObject()))))
-            engine::Log::warning("A companion's drag component takes no main target");
+    if (auto* drag = companion.getComponent<DragObjectAOT>()) drag->MainTarget(&main.sceneObject());
 }
 
 Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoConfig> config,
@@ -344,13 +318,15 @@ Character* LevelManger::buildSupport(PlaneInfo& info, std::shared_ptr<PlaneInfoC
     // Where its follower keeps it, from the start.
     const engine::Vector3 at = main.transform().position();
     copy.transform().setPosition({at.x + offset.x, at.y + offset.y, at.z});
-    if (engine::Component* follower = componentNamed(copy, "FollowerMainPlayer"))
-        setComponentField(*follower, "offsetSupportPlane", std::any(offset));
+    if (auto* follower = copy.getComponent<FollowerMainPlayer>()) follower->OffsetSupportPlane(offset);
     if (mirror) {
-        // The first weapon's mount of the first weapon group; the weapon handler names it "AttachmentWeapon".
-        engine::Transform* mount = support->transform().find("AttachmentWeapon");
+        // The mount of the first weapon of the first weapon group.
+        engine::SceneObject* mount = nullptr;
+        if (CharacterHandleWeapon* h = support->handleWeapon.get();
+            h && !h->DatabaseWeapon.empty() && !h->DatabaseWeapon[0].weapons.empty())
+            mount = h->DatabaseWeapon[0].weapons[0].AttachmentWeapon.get();
         if (mount)
-            mount->setLocalScale({-1, 1, 1});
+            mount->transform().setLocalScale({-1, 1, 1});
         else
             engine::Log::warning("The second support plane has no weapon to mirror");
     }
@@ -400,6 +376,11 @@ engine::Routine LevelManger::preloadAwake() {
             ++(*it)->quantity;
         else
             itemsInGame.push_back(std::make_shared<ItemGameInstanced>(ItemGameInstanced{ref, 1}));
+    }
+    if (BoxItemInGame* bar = BoxItemInGame::Instance()) {
+        auto rows = std::make_shared<BoxItemInGame::List>();
+        for (const auto& entry : itemsInGame) rows->Add(entry);
+        bar->DataSource(rows);
     }
 
     const bool isFree = game && game->isFree;
@@ -529,6 +510,8 @@ engine::Routine LevelManger::preloadAwake() {
             skillInputs.insert(skillInputs.end(), rows.begin(), rows.end());
         }
     }
+
+    if (SkillContainer* bar = SkillContainer::Instance()) bar->DataSource(skillInputs);
 
     engine::graph::Blackboard::global("Global").setOrAdd("Main", engine::Ref<Character>(main));
     if (auto* board = blackboard()) board->setOrAdd("Main", engine::Ref<Character>(main));

@@ -175,12 +175,6 @@ private:
     std::string musicKey_;
 };
 
-/// The first component of the object whose type (or a base of it) has that simple name, or null: how the
-/// level reaches plane components it only knows by name.
-engine::Component* componentNamed(engine::SceneObject& object, std::string_view simpleName);
-/// Sets a reflected field of a component; false when the type has no such field or the value does not fit.
-bool setComponentField(engine::Component& component, std::string_view field, const std::any& value);
-
 /// Registers the level manager and its records with the content reader (once).
 void registerLevelMangerTypes();
 

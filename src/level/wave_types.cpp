@@ -2,12 +2,7 @@
 
 #include <string>
 
-#include "combat/character.h"
-#include "combat/damage_on_touch.h"
-#include "combat/health.h"
 #include "engine/graph/registry.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/layer_mask.h"
 #include "engine/serial/codec.h"
 #include "level/ai_machine.h"
 #include "level/dop_item.h"
@@ -159,33 +154,6 @@ void registerWaveTypes() {
             .field("items", &CollectionSpawn::items)
             .method("spawn", &CollectionSpawn::spawn);
         define<RespawnAble>(S + "RespawnAble");
-
-        // What enemy templates author of the ships' parts.
-        define<engine::LayerMask>("engine::LayerMask").field("value", &engine::LayerMask::value);
-        define<Health>(S + "Health")
-            .field("MaxiumHealth", &Health::MaxiumHealth)
-            .field("InitialHealth", &Health::InitialHealth)
-            .field("currentHealth", &Health::currentHealth)
-            .field("invulnerable", &Health::invulnerable)
-            .field("InvulnerableIfOutSide", &Health::InvulnerableIfOutSide)
-            .field("disableOnDeath", &Health::disableOnDeath)
-            .field("DeathEffect", &Health::DeathEffect)
-            .field("DamagedEffect", &Health::DamagedEffect)
-            .property("Deffense", static_cast<int (Health::*)() const>(&Health::Deffense),
-                      static_cast<void (Health::*)(int)>(&Health::Deffense));
-        define<Character>(S + "Character").field("modelObject", &Character::modelObject);
-        define<DamageOnTouch>(S + "DamageOnTouch")
-            .field("TargetMaskLayer", &DamageOnTouch::TargetMaskLayer)
-            .field("DamageCaused", &DamageOnTouch::DamageCaused)
-            .field("DamageTakenWithEveryThing", &DamageOnTouch::DamageTakenWithEveryThing)
-            .field("durationForNextDame", &DamageOnTouch::durationForNextDame);
-        define<engine::BoxCollider2D>("engine::BoxCollider2D")
-            .property("size", &engine::BoxCollider2D::size, &engine::BoxCollider2D::setSize)
-            .property("offset", &engine::Collider::offset, &engine::Collider::setOffset)
-            .property("isTrigger", &engine::Collider::isTrigger, &engine::Collider::setIsTrigger);
-        define<engine::CircleCollider2D>("engine::CircleCollider2D")
-            .property("radius", &engine::CircleCollider2D::radius, &engine::CircleCollider2D::setRadius)
-            .property("isTrigger", &engine::Collider::isTrigger, &engine::Collider::setIsTrigger);
 
         using engine::graph::registerType;
         registerType<RunState>("RunState")

@@ -5,6 +5,7 @@
 
 #include "app/sound_manager.h"
 #include "combat/character.h"
+#include "combat/player_control.h"
 #include "core/time_groups.h"
 #include "engine/prefs/prefs.h"
 #include "engine/reflect/reflect.h"
@@ -166,8 +167,7 @@ void GUIManager::useControl(bool onScreen) {
     LevelManger* level = LevelManger::InstanceRaw();
     Character* main = level ? level->CurrentPlayer() : nullptr;
     if (!main) return;
-    if (engine::Component* drag = componentNamed(main->sceneObject(), "DragObjectAOT"))
-        drag->setEnabled(!onScreen);
+    if (auto* drag = main->getComponent<DragObjectAOT>()) drag->setEnabled(!onScreen);
 }
 
 void GUIManager::initLevelDone() {

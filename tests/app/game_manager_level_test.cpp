@@ -155,7 +155,7 @@ TEST(GameManagerLevel, WithoutEnergyOnlyTheDialogShowsAndItsButtonOpensTheEnergy
     record.getComonItem("Energy")->quantity = 0;
     record.getComonItem("ItemPowerStart")->quantity = 2;
     gm.configLevel = choose({"ItemPowerStart"});
-    engine::Prefs::setString("ItemUsed", "ItemBomb,");
+    engine::Prefs::setString("ItemUsed", "Boom,");
     layers.global->TimScale(0);
     const std::string before = fileText(recordFile());
 
@@ -178,7 +178,7 @@ TEST(GameManagerLevel, WithoutEnergyOnlyTheDialogShowsAndItsButtonOpensTheEnergy
     EXPECT_EQ(record.getComonItem("ItemPowerStart")->quantity, 2) << "no item taken";
     EXPECT_EQ(record.lastPlayStage, Pos(0, 0));
     EXPECT_FALSE(gm.isPlaying);
-    EXPECT_EQ(engine::Prefs::getString("ItemUsed"), "ItemBomb,");
+    EXPECT_EQ(engine::Prefs::getString("ItemUsed"), "Boom,");
     EXPECT_EQ(fileText(recordFile()), before) << "nothing saved";
     EXPECT_FALSE(layers.top->block->activeSelf());
     EXPECT_FALSE(layers.top->isInGame()) << "no scene request";

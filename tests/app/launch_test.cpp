@@ -4,6 +4,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/util/errors.h"
+#include "engine/util/log.h"
 #include "support/atlas_pixels.h"
 #include "support/world.h"
 
@@ -77,7 +78,9 @@ TEST(Launch, WritesAScreenshotAfterTheLastFrameHeadlessOrInAWindow) {
         o.frames = 3;
         o.dataDir = dir.file("data");
         o.screenshot = dir.file(headless ? "headless.png" : "window.png");
+        engine::Log::setEnabled(true);
         EXPECT_EQ(VexaEngine::App::runGame(o), 0);
+        EXPECT_TRUE(engine::Log::enabled()) << "start-up switches the log off for its run only";
         auto shot = engine::Texture::load(o.screenshot);
         EXPECT_EQ(shot->width(), 540);
         EXPECT_EQ(shot->height(), 960);

@@ -30,7 +30,18 @@ bool anyPlaying(const std::vector<SceneObject*>& objects, const std::string& pre
 }
 }  // namespace
 
+// Start-up switches the log off and the test sizes the screen: both are given back to the tests after it.
+struct RunWideState {
+    bool log = engine::Log::enabled();
+    int width = engine::Screen::width(), height = engine::Screen::height();
+    ~RunWideState() {
+        engine::Log::setEnabled(log);
+        engine::Screen::setSize(width, height);
+    }
+};
+
 TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
+    RunWideState restore;
     SoundTest test;
     engine::Resources::unloadAll();
     engine::testing::World world;
@@ -68,7 +79,7 @@ TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
     engine::Input::setMouseButton(0, false);
     world.step(Frame);
     EXPECT_FALSE(play->getComponent<engine::UIButton>()->isPressed());
-    for (int i = 0; i < 30 && !anyPlaying(clipObjects(), "ButtonClick"); ++i) world.step(Frame);  // the clip loads
+    for (int i = 0; i < 30 && !anyPlaying(clipObjects(), "ButtonClick"); ++i)
+        world.step(Frame);  // the clip loads
     EXPECT_TRUE(anyPlaying(clipObjects(), "ButtonClick")) << "a click plays the button sound";
-    engine::Screen::setSize(0, 0);
 }

@@ -202,7 +202,7 @@ bool nearly(float a, float b) {
 
 TEST(SceneManagerStartUp, PreparesTheRunWhenTheLoaderIsCreated) {
     RunState run;
-    engine::Prefs::setString("ItemUsed", "ItemShield,ItemBomb,");
+    engine::Prefs::setString("ItemUsed", "ItemShield,Boom,");
     engine::Log::setEnabled(true);
     engine::Application::neverSleep = false;
     engine::Application::lowBackgroundLoadingPriority = false;

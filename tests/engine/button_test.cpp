@@ -1,3 +1,5 @@
+#include "engine/ui/button.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
-#include "engine/ui/button.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/types.h"
 #include "support/content_root.h"
@@ -22,6 +23,7 @@ struct Buttons {
     std::vector<std::string>& clicks;
     engine::testing::World world;
     UIRoot* root = nullptr;
+    int savedWidth = Screen::width(), savedHeight = Screen::height();
 
     explicit Buttons(std::vector<std::string>& log) : clicks(log) {
         Screen::setSize(400, 200);
@@ -29,7 +31,7 @@ struct Buttons {
         root->scalingStyle = UIRoot::Scaling::FixedHeight;
         root->manualHeight = 400;
     }
-    ~Buttons() { Screen::setSize(0, 0); }
+    ~Buttons() { Screen::setSize(savedWidth, savedHeight); }
 
     UIButton& button(const std::string& name, Transform& parent, Vector2 at, int w, int h, int depth = 0) {
         auto& o = SceneObject::create(name, parent);
@@ -60,10 +62,10 @@ TEST(Buttons, AClickThroughTheRootsScalingReachesTheButtonUnderThePointer) {
     s.button("Right", s.root->transform(), {200, 0}, 100, 100);
     s.world.step();
 
-    s.tap({100, 100});   // UI (-200, 0)
-    s.tap({300, 120});   // UI (200, 40)
-    s.tap({200, 100});   // between them
-    s.tap({126, 100});   // UI (-148, 0): just outside Left's right side at -150
+    s.tap({100, 100});  // UI (-200, 0)
+    s.tap({300, 120});  // UI (200, 40)
+    s.tap({200, 100});  // between them
+    s.tap({126, 100});  // UI (-148, 0): just outside Left's right side at -150
     EXPECT_EQ(clicks, (std::vector<std::string>{"Left", "Right"}));
 
     Input::touchDown(3, {100, 100});

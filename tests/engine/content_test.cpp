@@ -179,7 +179,8 @@ TEST(Content, BadContentFailsNamingTheFileAndFieldAndKeepsNothing) {
     const Case cases[] = {
         {"truncated", R"({"$type": "Test::Crate", "count": )", "Bad.json", "", "byte 35"},
         {"wrong type", R"({"$type": "Test::Crate", "count": "many"})", "Bad.json", "count", "whole number"},
-        {"fraction for int", R"({"$type": "Test::Crate", "count": 1.5})", "Bad.json", "count", "whole number"},
+        {"fraction for int", R"({"$type": "Test::Crate", "count": 1.5})", "Bad.json", "count",
+         "whole number"},
         {"nested wrong type", R"({"$type": "Test::Crate", "parts": [{}, {"weight": true}]})", "Bad.json",
          "parts[1].weight", "whole number"},
         {"dangling reference", R"({"$type": "Test::Crate", "next": "Nowhere/Gone"})", "Bad.json", "next",
@@ -188,12 +189,14 @@ TEST(Content, BadContentFailsNamingTheFileAndFieldAndKeepsNothing) {
          "not a"},
         {"unknown type", R"({"$type": "Test::Nope"})", "Bad.json", "", "unknown data-asset type"},
         {"unknown field", R"({"$type": "Test::Crate", "colour": 1})", "Bad.json", "colour", "unknown field"},
-        {"unknown enum name", R"({"$type": "Test::Crate", "kind": "Huge"})", "Bad.json", "kind", "Small, Big"},
-        {"undefined enum number", R"({"$type": "Test::Crate", "kind": 2})", "Bad.json", "kind", "not a value"},
-        {"polymorphic of wrong base", R"({"$type": "Test::Crate", "shape": {"$type": "Test::Part"}})", "Bad.json",
-         "shape", "is not a"},
-        {"broken asset behind a reference", R"({"$type": "Test::Crate", "next": "Good/Broken"})", "Broken.json",
-         "count", "whole number"},
+        {"unknown enum name", R"({"$type": "Test::Crate", "kind": "Huge"})", "Bad.json", "kind",
+         "Small, Big"},
+        {"undefined enum number", R"({"$type": "Test::Crate", "kind": 2})", "Bad.json", "kind",
+         "not a value"},
+        {"polymorphic of wrong base", R"({"$type": "Test::Crate", "shape": {"$type": "Test::Part"}})",
+         "Bad.json", "shape", "is not a"},
+        {"broken asset behind a reference", R"({"$type": "Test::Crate", "next": "Good/Broken"})",
+         "Broken.json", "count", "whole number"},
         {"not content", R"([1, 2])", "Bad.json", "", "JSON object"},
     };
     for (const Case& c : cases) {
@@ -283,9 +286,10 @@ TEST(Content, TemplateErrorsNameTheComponentField) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"$template": {"components": [{"$type": "Test::Mover", "speed": "fast"}]}})", "$template.components[0].speed",
-         "expected a number"},
-        {R"({"$template": {"components": [{"$type": "Test::Crate"}]}})", "$template.components[0]", "not a component"},
+        {R"({"$template": {"components": [{"$type": "Test::Mover", "speed": "fast"}]}})",
+         "$template.components[0].speed", "expected a number"},
+        {R"({"$template": {"components": [{"$type": "Test::Crate"}]}})", "$template.components[0]",
+         "not a component"},
         {R"({"$template": {"children": [{"components": [{"$type": "Test::Mover", "target": {"$ref": "x"}}]}]}})",
          "$template.children[0].components[0].target", "no object"},
         {R"({"$template": {"colour": 1}})", "$template.colour", "unknown scene-object key"},
@@ -314,7 +318,8 @@ TEST(Content, ScenesLoadByNameThroughTheProvider) {
         {"$id": "cam", "name": "Camera"},
         {"name": "Boss", "components": [{"$type": "Test::Mover", "target": {"$ref": "cam"}, "speed": 3}]}
     ]})");
-    root.write("Levels/Broken.json", R"({"$scene": [{"components": [{"$type": "Test::Mover", "speed": []}]}]})");
+    root.write("Levels/Broken.json",
+               R"({"$scene": [{"components": [{"$type": "Test::Mover", "speed": []}]}]})");
 
     Scene* s = world.runtime().scenes().load("Levels/Zone1");
     ASSERT_NE(s, nullptr);
@@ -332,6 +337,66 @@ TEST(Content, ScenesLoadByNameThroughTheProvider) {
     EXPECT_TRUE(log.contains("Broken.json")) << "the log names the file";
     EXPECT_TRUE(log.contains("speed"));
     EXPECT_NE(SceneObject::find("Boss"), nullptr) << "the scene already loaded is left alone";
+}
+
+TEST(Content, ATemplateWrittenIntoASceneIsReadInPlaceUnderTheEntrysOwnKeys) {
+    defineTypes();
+    engine::testing::World world;
+    engine::testing::ContentRoot root;
+    serial::addSceneProvider(world.runtime().scenes());
+    root.write("Parts/Turret.json", R"({"$template": {"name": "Turret", "position": [1, 2, 0], "components": [
+        {"$type": "Test::Mover", "$id": "gun", "speed": 2, "target": {"$ref": "cam"}}],
+        "children": [{"name": "Barrel", "$id": "barrel"}]}})");
+    root.write("Parts/Loop.json",
+               R"({"$template": {"name": "Loop", "children": [{"$template": "Parts/Loop"}]}})");
+    root.write("Arena.json", R"({"$scene": [
+        {"$id": "cam", "name": "Camera"},
+        {"$template": "Parts/Turret", "name": "Left", "position": [-3, 0, 0],
+         "children": [{"name": "Sight"}]},
+        {"name": "Boss", "components": [{"$type": "Test::Mover", "partner": {"$ref": "gun"},
+                                          "target": {"$ref": "barrel"}}]}
+    ]})");
+    root.write("Twice.json", R"({"$scene": [{"$template": "Parts/Turret"}, {"$template": "Parts/Turret"}]})");
+    root.write("Looping.json", R"({"$scene": [{"$template": "Parts/Loop"}]})");
+    root.write("Missing.json", R"({"$scene": [{"$template": "Parts/None"}]})");
+
+    ASSERT_NE(world.runtime().scenes().load("Arena"), nullptr);
+    auto* left = SceneObject::find("Left");
+    ASSERT_NE(left, nullptr) << "the entry's name overrides the template's";
+    EXPECT_EQ(left->transform().localPosition(), (Vector3{-3, 0, 0}));
+    ASSERT_EQ(left->transform().childCount(), 2u) << "the entry's children follow the template's";
+    auto* gun = left->getComponent<Mover>();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->speed, 2);
+    EXPECT_EQ(gun->target.get(), SceneObject::find("Camera")) << "the template reaches the scene's ids";
+    auto* boss = SceneObject::find("Boss")->getComponent<Mover>();
+    EXPECT_EQ(boss->partner.get(), gun) << "and the scene reaches the template's";
+    EXPECT_EQ(boss->target.get(), SceneObject::find("Barrel"));
+
+    Logged log;
+    for (const char* broken : {"Twice", "Looping", "Missing"}) {
+        EXPECT_EQ(world.runtime().scenes().load(broken, LoadSceneMode::Additive), nullptr) << broken;
+        EXPECT_TRUE(log.contains(std::string(broken) + ".json")) << broken;
+    }
+    EXPECT_TRUE(log.contains("is given twice"));
+    EXPECT_TRUE(log.contains("without end"));
+    EXPECT_TRUE(log.contains("no template at 'Parts/None'"));
+}
+
+TEST(Content, AReferenceIntoAFileTheStoreDoesNotHoldGoesToThePartResolvers) {
+    defineTypes();
+    engine::testing::ContentRoot root;
+    auto inside = std::make_unique<Crate>();
+    // The resolver outlives the test: it answers through a handle that reads absent afterwards.
+    serial::addPartResolver([held = Ref<Crate>(inside.get())](const std::string& path) -> Object* {
+        return path == "Boxes#inside" ? held.get() : nullptr;
+    });
+    root.write("Found.json", R"({"$type": "Test::Crate", "next": "Boxes#inside"})");
+    root.write("Lost.json", R"({"$type": "Test::Crate", "next": "Boxes#other"})");
+    auto* found = Resources::load<Crate>("Found");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->next.get(), inside.get());
+    EXPECT_THROW(Resources::load("Lost"), ContentError) << "one no resolver knows still dangles";
 }
 
 TEST(Content, AsyncLoadsAdvanceOverFramesAndReportBrokenContent) {

@@ -114,9 +114,13 @@ TEST_P(LevelPlaythrough, PlaysToAWinWithEveryStartedWaveComplete) {
         ++frames;
         pilot.frameDone();
         if (GUIManager* gui = GUIManager::InstanceRaw())
-            if (BoxResult* box = gui->boxResult.get(); box && box->result >= 0) {
-                pilot.result = box->result;
-                h.quit();
+            if (BoxResult* box = gui->boxResult.get(); box && box->sceneObject().activeSelf()) {
+                const bool won = box->win && box->win->activeSelf();
+                const bool lost = box->lose && box->lose->activeSelf();
+                if (won || lost) {
+                    pilot.result = won ? 1 : 0;
+                    h.quit();
+                }
             }
     });
     VexaEngine::App::LaunchOptions o;

@@ -1,25 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app/activity_server.h"
+#include "combat/projectile.h"
 #include "core/event_manager.h"
 #include "data/game_database.h"
 #include "data/level_container.h"
 #include "engine/anim/skeleton.h"
 #include "engine/object/position_constraint.h"
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/serial/json_reader.h"
 #include "engine/services/analytics.h"
+#include "engine/ui/label.h"
+#include "engine/ui/sprite_2d.h"
 #include "level/ai_machine.h"
 #include "level/group_manager.h"
 #include "level/level_support.h"
 #include "level/moving_leader.h"
 #include "presentation/actions/root_motion_controller.h"
+#include "screens/hud_bars.h"
 #include "screens/hud_manager.h"
 #include "support/http_server.h"
 #include "support/save_sample.h"
@@ -105,13 +111,14 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
     f.record->planes[2]->currentLevel = 4;
     LevelManger& level = f.level();
     ASSERT_TRUE(level.isInitDone);
-    EXPECT_EQ(ids(level.Players()), (std::vector<std::string>{"MainPlane3", "MainPlane1", "MainPlane2"}));
+    EXPECT_EQ(ids(level.Players()),
+              (std::vector<std::string>{"MainPlane3", "MainPlane1", "MainPlane2", "MainPlane5"}));
     Character* main = level.CurrentPlayer();
     EXPECT_EQ(main->_info, f.record->planes[2]) << "the main plane flies the record's own entry";
     EXPECT_EQ(main->transform().position().y, -12) << "put at the start point";
     f.world.step(Frame, 100);  // 0.5 s, then 1 s of intro flight
     EXPECT_NEAR(main->transform().position().y, -5, 1e-3f);
-    for (std::size_t i = 1; i < 3; ++i) {
+    for (std::size_t i = 1; i < 4; ++i) {
         Character* c = level.Players()[i].get();
         SCOPED_TRACE(idOf(level.Players()[i]));
         EXPECT_EQ(c->_info->currentLevel, 4) << "at the selected plane's level";
@@ -122,7 +129,7 @@ TEST(LevelSetUp, TheSelectedPlaneFliesFirstAndTheOthersArePinnedHiddenCompanions
         EXPECT_EQ(model->color.a, 0);
         EXPECT_EQ(model->getComponent<engine::SpriteRenderer>()->color.a, 0)
             << "the tint reaches the drawing";
-        ASSERT_EQ(main->handleWeapon->anotherPlane.size(), 2u);
+        ASSERT_EQ(main->handleWeapon->anotherPlane.size(), 3u);
         EXPECT_EQ(main->handleWeapon->anotherPlane[i - 1].get(), c->handleWeapon.get());
     }
     EXPECT_EQ(main->getComponentInChildren<engine::SkeletonMecanim>(true)->color.a, 1);
@@ -151,6 +158,26 @@ TEST(LevelSetUp, AnUnownedSupportPlaneFliesAsALevel20Copy) {
     EXPECT_NE(level.supportPlanes[0]->_info, f.record->spPlanes[0]);
 }
 
+TEST(LevelSetUp, TheSupportPlanesFireOnceTheyFlyIntoThePlayField) {
+    LevelSetUp f;
+    auto& camera = f.world.add<engine::Camera>("Play");
+    camera.orthographicSize = 9.6f;
+    LevelManger& level = f.level();
+    level.mainPlayCamera = &camera;
+    ASSERT_EQ(level.supportPlanes.size(), 2u);
+    for (auto& sp : level.supportPlanes) EXPECT_FALSE(sp->handleWeapon->isShooting) << "below the field";
+    f.world.step(Frame, 100);  // the intro flight brings them in
+    for (auto& sp : level.supportPlanes) {
+        SCOPED_TRACE(sp->sceneObject().name());
+        EXPECT_TRUE(sp->handleWeapon->isShooting);
+        EXPECT_FALSE(sp->handleWeapon->countShooting.empty());
+    }
+    int flying = 0;
+    for (auto* bullet : engine::findObjectsOfType<Projectile>())
+        if (bullet->sceneObject().name().find("BulletSupport") != std::string::npos) ++flying;
+    EXPECT_GT(flying, 0);
+}
+
 TEST(LevelSetUp, AFreeLevelFliesItsChoiceAndPutsTheRecordsSelectionsBack) {
     LevelSetUp f;
     f.game->isFree = true;
@@ -176,7 +203,10 @@ TEST(LevelSetUp, TheGuidesFreeLevelFliesItsTryOutPlanesAndPutsTheSelectionsBack)
         dynamic_cast<PlaneInfo*>(GameDatabase::Instance()->getItem("MainPlane5", CategoryItem::PLANE));
     ASSERT_NE(tryOut, nullptr) << "the content pack has the guide's main plane";
     ASSERT_NE(GameDatabase::Instance()->getItem("SpPlane4", CategoryItem::SP_PLANE), nullptr);
-    f.record->planes.push_back(std::make_shared<PlaneInfoConfig>(PlaneInfoConfig::CloneDefault(tryOut, 1)));
+    auto listed = std::find_if(f.record->planes.begin(), f.record->planes.end(),
+                               [&](auto& p) { return p->info.get() == tryOut; });
+    ASSERT_NE(listed, f.record->planes.end()) << "the starting record lists the guide's plane";
+    EXPECT_EQ((*listed)->currentLevel, 0) << "not owned";
     f.game->isFree = true;
     f.game->isGuide = true;
     f.record->CacheSelectedMainPlane("MainPlane1");
@@ -203,6 +233,8 @@ TEST(LevelSetUp, TheGuidesFreeLevelFliesItsTryOutPlanesAndPutsTheSelectionsBack)
 
 TEST(LevelSetUp, AGuideTryOutPlaneMissingFromTheRecordLeavesTheFirstOneFlying) {
     LevelSetUp f;
+    // A record saved before the try-out plane was listed.
+    std::erase_if(f.record->planes, [](auto& p) { return p->info->itemID == "MainPlane5"; });
     f.game->isFree = true;
     f.game->isGuide = true;
     LevelManger& level = f.level();
@@ -218,6 +250,31 @@ TEST(LevelSetUp, ARecordWithoutPlanesIsAnErrorThatLeavesTheLevelUnfinished) {
     LevelManger& level = f.level(10);
     EXPECT_FALSE(level.isInitDone);
     EXPECT_TRUE(level.Players().empty());
+}
+
+TEST(LevelSetUp, TheSetUpFillsTheLevelHudsSkillAndItemBars) {
+    LevelSetUp f;
+    auto* hud = engine::Resources::load<engine::SceneObject>("Variants/prefabs/ui/HUDLevel");
+    ASSERT_NE(hud, nullptr);
+    engine::instantiate(*hud);
+    auto* bomb = SaveSample::asset<ItemGame>("Variants/Database/SupportItems/ItemBomb");
+    ASSERT_EQ(bomb->itemID, "Boom") << "the bomb is the item the bar's guide knows";
+    auto config = std::make_shared<LevelConfig>();
+    config->itemUsed = {bomb, bomb};
+    f.game->container = std::make_shared<LevelContainer>();
+    f.game->container->getLevelInfo(1, 0)->infos->inputConfig = config;
+    f.record->planes[0]->upgradeSkill["BigLaser"] = 1;
+    f.level();
+    f.world.step(Frame);
+    engine::SceneObject* laser = engine::SceneObject::find("CoreBigLaser");
+    ASSERT_NE(laser, nullptr) << "the main plane's laser has its button";
+    EXPECT_TRUE(laser->activeInHierarchy());
+    EXPECT_TRUE(laser->getComponent<engine::UI2DSprite>()->sprite2D) << "showing the skill's icon";
+    engine::SceneObject* row = engine::SceneObject::find("CoreItemBoomInGame");
+    ASSERT_NE(row, nullptr);
+    auto* button = row->getComponent<ItemButtonInGame>();
+    EXPECT_EQ(button->quantity->text(), "2");
+    EXPECT_TRUE(button->iconButton->sprite2D) << "showing the item's icon";
 }
 
 TEST(LevelSetUp, ChosenItemsFillTheItemBarAndActByThemselvesAtTheStart) {
@@ -255,7 +312,7 @@ TEST(LevelSetUp, ChosenItemsFillTheItemBarAndActByThemselvesAtTheStart) {
 
 TEST(LevelSetUp, TheMatchStartRecordOfTheDefaultRecord) {
     LevelSetUp f;
-    f.record->planes[0]->upgradeSkill["SkillLaser"] = 1;
+    f.record->planes[0]->upgradeSkill["BigLaser"] = 1;
     f.record->spPlanes.clear();
     f.record->selectedSupportPlane1.clear();
     LevelManger& level = f.level();
@@ -401,7 +458,8 @@ TEST(LevelSetUp, APlaneWhoseModelCannotLoadIsLeftOutAndAMainPlaneThatCannotEndsT
         f.record->planes.push_back(entry);
         LevelManger& level = f.level();
         ASSERT_TRUE(level.isInitDone);
-        EXPECT_EQ(ids(level.Players()), (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3"}))
+        EXPECT_EQ(ids(level.Players()),
+                  (std::vector<std::string>{"MainPlane1", "MainPlane2", "MainPlane3", "MainPlane5"}))
             << "the companion that cannot load is left out";
     }
     {

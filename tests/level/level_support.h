@@ -55,7 +55,7 @@ struct LevelSetUp {
         record = game->Database();
         game->choosedLevel = 1;
         for (const char* plane :
-             {"MainPlane1", "MainPlane2", "MainPlane3", "SpPlane1", "SpPlane2", "SpPlane3"}) {
+             {"MainPlane1", "MainPlane2", "MainPlane3", "MainPlane5", "SpPlane1", "SpPlane2", "SpPlane3"}) {
             auto* t =
                 engine::Resources::load<engine::SceneObject>(std::string("Variants/prefabs/planes/") + plane);
             if (!t || t->getComponent<VexaEngine::Space::CharacterHandleWeapon>()) continue;

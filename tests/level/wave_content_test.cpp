@@ -142,15 +142,21 @@ TEST_P(WaveLevels, PlaysFromTheFirstFormationToTheBossAndAWin) {
     ASSERT_TRUE(table);
     struct Heard : VexaEngine::Tools::VxEventListener<MessageGamePlayEvent> {
         bool win = false;
+        int itemGuides = 0;
         Heard() { VexaEngine::Tools::VxEventManager::AddListener<MessageGamePlayEvent>(this); }
         ~Heard() override { VexaEngine::Tools::VxEventManager::RemoveListener<MessageGamePlayEvent>(this); }
-        void OnVxEvent(MessageGamePlayEvent e) override { win |= e._message == "WinGame"; }
+        void OnVxEvent(MessageGamePlayEvent e) override {
+            win |= e._message == "WinGame";
+            itemGuides += e._message == "FirstGuideItem";
+        }
     } heard;
     auto& sweep = s.world.add<Sweep>("Sweep");
     s.world.step(Frame, 2);
     VexaEngine::Tools::VxEventManager::TriggerEvent(MessageGamePlayEvent("StartGame"));
     ASSERT_TRUE(s.stepUntil([&] { return heard.win; }, 400)) << "the zone's graph raises \"WinGame\"";
     EXPECT_GT(sweep.kills, 0);
+    EXPECT_EQ(heard.itemGuides, r.level == 2 && r.state != "Statesfree" ? 1 : 0)
+        << "the level that teaches the items asks for the bomb's guide once";
     std::set<std::string> names;
     for (auto& wave : sweep.started) {
         names.insert(wave->nameState);

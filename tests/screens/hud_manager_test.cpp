@@ -4,6 +4,7 @@
 
 #include "app/clean_run.h"
 #include "combat/character.h"
+#include "combat/player_control.h"
 #include "core/time_groups.h"
 #include "engine/prefs/prefs.h"
 #include "level/level_manger.h"
@@ -16,12 +17,6 @@ using level_test::Frame;
 using VexaEngine::Tools::VxEventManager;
 
 namespace {
-/// A drag component as the planes carry it, known to the HUD by name only.
-class DragObjectAOT : public engine::Component {};
-const bool registered = [] {
-    engine::reflect::define<DragObjectAOT>("hud_test::DragObjectAOT");
-    return true;
-}();
 
 struct Hud {
     CleanRun run;

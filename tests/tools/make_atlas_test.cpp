@@ -46,7 +46,28 @@ void collectSpriteRefs(const json& j, std::vector<std::pair<std::string, std::st
         for (auto& [k, v] : j.items()) collectSpriteRefs(v, out);
     } else if (j.is_array()) {
         for (auto& v : j) collectSpriteRefs(v, out);
+    } else if (j.is_string()) {
+        // A sprite named by reference: "Atlases/Icons#Coin".
+        const std::string text = j.get<std::string>();
+        const auto hash = text.find('#');
+        if (text.rfind("Atlases/", 0) == 0 && hash != std::string::npos)
+            out.emplace_back(text.substr(0, hash), text.substr(hash + 1));
     }
+}
+
+// The icon of each database entry of `folder`: the sprite its "iconShop" names, else the one named after its
+// id.
+std::vector<std::string> iconNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(Content / "Variants/Database" / folder)) {
+        const json j = readJson(e.path());
+        const std::string icon = j.value("iconShop", std::string());
+        const auto hash = icon.find('#');
+        names.push_back(hash != std::string::npos ? icon.substr(hash + 1)
+                                                  : j.at("itemID").get<std::string>());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> itemIds(const std::string& folder) {
@@ -79,7 +100,8 @@ TEST(ContentAtlases, EveryPlaneItemSkillAndAbilityHasItsPictures) {
                     << id << " flame " << i;
         }
     for (auto& folder : {"Items", "SupportItems", "Skills", "Abilities", "ExtraPackages"})
-        for (auto& id : itemIds(folder)) EXPECT_TRUE(atlas("Icons")->sprite(id)) << folder << "/" << id;
+        for (auto& icon : iconNames(folder))
+            EXPECT_TRUE(atlas("Icons")->sprite(icon)) << folder << "/" << icon;
     for (auto& zone : {"Zone1", "Zone2", "Zone3"})
         for (auto& layer : {"_Deep", "_Nebula", "_Near"})
             EXPECT_TRUE(atlas(std::string("Bg") + zone)->sprite(std::string("Bg") + zone + layer))

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/physics/types.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/types.h"
@@ -19,6 +20,7 @@ namespace engine {
 Host::Host(HostOptions options) : options_(std::move(options)) {
     registerRenderTypes();
     registerUiTypes();
+    registerPhysicsTypes();
     Screen::setSize(options_.width, options_.height);
     if (options_.headless) {
         AudioDevice::setForceSilent(true);

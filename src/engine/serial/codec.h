@@ -97,6 +97,9 @@ struct Codec {
 };
 
 void addCodec(std::type_index type, Codec codec);
+/// Lets references name objects inside a file that the resource store does not hold by path ("atlas#sprite"):
+/// a reference the store leaves unresolved goes to each resolver in turn, the first object found wins.
+void addPartResolver(std::function<Object*(const std::string& path)> resolver);
 /// Runs `check` on every record or component of exactly that type once its fields are read; it fails
 /// through the context (naming the file and the field) when the values do not fit together.
 void addCheck(std::type_index type, std::function<void(ReadContext&, const void*)> check);

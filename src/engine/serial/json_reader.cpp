@@ -318,10 +318,33 @@ void readComponent(ReadContext& c, const Json& j, SceneObject& owner) {
     owner.addComponent(std::move(component));
 }
 
+void readObjectInto(ReadContext& c, const Json& j, SceneObject& o);
+
+// A template written into a scene or another template: its tree is read in place, as if its text stood
+// there, so its ids join the including file's and references may cross in both directions.
+void readIncludedTemplate(ReadContext& c, const Json& path, SceneObject& o) {
+    ReadContext::Scope s(c, "$template");
+    if (!path.is_string()) c.fail("expected the resource path of a template");
+    // Deep enough for any real nesting; a template that includes itself ends here.
+    static int depth = 0;
+    if (depth >= 16) c.fail("templates include each other without end");
+    const std::filesystem::path file = Resources::fileFor(path.get<std::string>());
+    if (file.empty() || file.extension() != ".json")
+        c.fail("no template at '" + path.get<std::string>() + "'");
+    const Json t = parseFile(file);
+    auto tree = t.is_object() ? t.find("$template") : t.end();
+    if (!t.is_object() || tree == t.end()) c.fail("'" + path.get<std::string>() + "' is not a template");
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    readObjectInto(c, *tree, o);
+}
+
 void readObjectInto(ReadContext& c, const Json& j, SceneObject& o) {
     if (!j.is_object()) c.fail("expected a scene object (a JSON object), got " + detail::kindOf(j));
-    static const char* const known[] = {"name",     "active", "tag",        "layer",    "position",
-                                        "rotation", "scale",  "components", "children", "$id"};
+    static const char* const known[] = {"name",  "active",     "tag",      "layer", "position", "rotation",
+                                        "scale", "components", "children", "$id",   "$template"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok |= it.key() == k;
@@ -329,9 +352,11 @@ void readObjectInto(ReadContext& c, const Json& j, SceneObject& o) {
             ReadContext::Scope s(c, it.key());
             c.fail(
                 "unknown scene-object key (expected name, active, tag, layer, position, rotation, scale, "
-                "components, children or $id)");
+                "components, children, $id or $template)");
         }
     }
+    // The template first; the entry's own keys then override its values and add to its parts.
+    if (auto t = j.find("$template"); t != j.end()) readIncludedTemplate(c, *t, o);
     if (auto n = j.find("name"); n != j.end()) {
         ReadContext::Scope s(c, "name");
         if (!n->is_string()) c.fail("expected a text, got " + detail::kindOf(*n));
@@ -546,8 +571,22 @@ void ReadContext::fail(const std::string& message) const {
     throw FieldError(file_, fieldPath(), message);
 }
 
+namespace {
+std::vector<std::function<Object*(const std::string&)>>& partResolvers() {
+    static std::vector<std::function<Object*(const std::string&)>> resolvers;
+    return resolvers;
+}
+}  // namespace
+
+void addPartResolver(std::function<Object*(const std::string& path)> resolver) {
+    partResolvers().push_back(std::move(resolver));
+}
+
 Object* ReadContext::resolveAsset(const std::string& path) {
     Object* o = Resources::load(path);
+    if (!o && path.find('#') != std::string::npos)
+        for (auto& resolve : partResolvers())
+            if ((o = resolve(path))) break;
     if (!o) fail("dangling reference: no asset at '" + path + "'");
     return o;
 }

@@ -7,7 +7,9 @@
 //                              "children": [{"$id": "m", "name": "Muzzle", "position": [0, 1, 0]}]}}
 //   scene       {"$scene": [{"name": "Camera", ...}, {"name": "Manager", ...}]}
 // A reference to another asset is its resource path ("Variants/Database/Items/Coin"); one to an object or
-// component of the same file is {"$ref": id}, the id given by "$id".
+// component of the same file is {"$ref": id}, the id given by "$id". A scene object written as
+// {"$template": "Variants/prefabs/ui/HUDLevel", "position": [0, 1, 0]} is that template's tree read in place
+// (its ids become the file's own), then the entry's keys on top.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -181,6 +181,9 @@ void registerUiTypes() {
     serial::addCodec(typeid(std::shared_ptr<SpriteAtlas>),
                      serial::Codec{"engine::SpriteAtlas", readAtlas, {}});
     serial::addCodec(typeid(std::shared_ptr<Sprite>), serial::Codec{"engine::Sprite", readSprite, {}});
+    // An item's icons are plain object references: "Atlases/Icons#Coin" names a sprite the atlas keeps
+    // for the run.
+    serial::addPartResolver([](const std::string& path) -> Object* { return loadUiSprite(path).get(); });
     if (!serial::hasCodec(typeid(Vector4)))
         serial::addCodec(typeid(Vector4), serial::Codec{"engine::Vector4", readVector4,
                                                         [] { return serial::AnyValue(Vector4{}); }});
