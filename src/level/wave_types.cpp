@@ -14,7 +14,10 @@
 #include "level/group_manager.h"
 #include "level/level_state_manager.h"
 #include "level/level_tasks.h"
+#include "level/level_wait_tasks.h"
 #include "level/moving_leader.h"
+#include "level/player_enviroment.h"
+#include "level/tween_nodes.h"
 
 namespace VexaEngine::Space {
 
@@ -108,7 +111,11 @@ void registerWaveTypes() {
             .field("limitModule", &LevelStateManager::limitModule)
             .method("ActiveThisObject", &LevelStateManager::ActiveThisObject)
             .method("DeActiveThisObject", &LevelStateManager::DeActiveThisObject)
-            .method("DeBugString", &LevelStateManager::DeBugString);
+            .method("DeBugString", &LevelStateManager::DeBugString)
+            // Flow graphs start waves by name through this (the bonus waves of a zone).
+            .method("runState",
+                    static_cast<std::shared_ptr<LevelState> (LevelStateManager::*)(const std::string&)>(
+                        &LevelStateManager::runState));
         define<DictionnaryGroupManager>(S + "DictionnaryGroupManager")
             .field("leader", &DictionnaryGroupManager::leader)
             .field("elements", &DictionnaryGroupManager::elements);
@@ -203,6 +210,9 @@ void registerWaveTypes() {
             .field("quantity", &SpawnObject::quantity)
             .field("templateObject", &SpawnObject::templateObject)
             .field("storeObject", &SpawnObject::storeObject);
+        registerLevelWaitTasks();
+        registerTweenNodes();
+        registerPlayerEnviromentTypes();
         return true;
     }();
     (void)done;

@@ -159,7 +159,10 @@ void LatentNode::breakAll() {
         breakPending_ = true;
         return;
     }
-    if (active_.empty()) return;
+    if (active_.empty()) {
+        if (breakIdle_) onBreak();
+        return;
+    }
     active_.clear();
     onBreak();
 }

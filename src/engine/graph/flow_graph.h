@@ -315,11 +315,14 @@ public:
 
 protected:
     LatentNode() = default;
-    LatentNode(const LatentNode& other) : FlowNode(other) {}
+    LatentNode(const LatentNode& other) : FlowNode(other), breakIdle_(other.breakIdle_) {}
 
     virtual Steps run() = 0;
-    /// The node was broken while running.
+    /// The node was broken while running (or, after `breakWhenIdle`, at any time).
     virtual void onBreak() {}
+    /// Asks for `onBreak` on a break or the graph's end even when no routine runs: for nodes whose work
+    /// goes on after their routine has ended (call it in the constructor).
+    void breakWhenIdle() { breakIdle_ = true; }
     /// Ends every running routine of the node.
     void breakAll();
 
@@ -339,6 +342,7 @@ private:
     FlowOutput out_;
     int stepping_ = 0;
     bool breakPending_ = false;
+    bool breakIdle_ = false;
 };
 
 /// A latent node whose routine takes the values of its inputs, named (in order) at construction:
