@@ -59,8 +59,7 @@ void ForLoopOverOneNode(benchmark::State& state) {
         {"id": "go", "node": "OnEvent", "event": "Go"},
         {"id": "loop", "node": "ForLoop", "inputs": {"Loops": 10000}},
         {"id": "body", "node": "Branch"}],
-        "connections": [{"from": ["go", "Out"], "to": ["loop", "In"]}, {"from": ["loop", "Do"], "to": ["body", "In"]},
-        {"from": ["loop", "Index"], "to": ["body", "Condition"]}]})",
+        "connections": [{"from": ["go", "Out"], "to": ["loop", "In"]}, {"from": ["loop", "Do"], "to": ["body", "In"]}]})",
                                             "bench"));
     rt.step(1.0f / 60);
     const engine::graph::GraphEvent go{"Go", {}};

@@ -5,6 +5,7 @@
 #include "combat/character.h"
 #include "combat/damage_on_touch.h"
 #include "combat/health.h"
+#include "combat/shield_control.h"
 #include "engine/graph/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
@@ -213,6 +214,7 @@ void registerWaveTypes() {
         registerLevelWaitTasks();
         registerTweenNodes();
         registerPlayerEnviromentTypes();
+        registerShieldControlType();  // the pick-up, item and skill graphs raise shields by name
         return true;
     }();
     (void)done;
