@@ -195,3 +195,34 @@ TEST(WaveContent, LevelOnesBonusFlowSendsBothSidesWhenItsChancePicksThem) {
     }
     EXPECT_EQ(outcomes, (std::set<std::set<std::string>>{{}, {"BonusLeft", "BonusRight"}}));
 }
+
+TEST(WaveContent, TheBossChangesPhaseAsItTakesDamageAndShakes) {
+    Stage s;
+    VexaEngine::Tools::registerContentTypes();
+    auto* authored = engine::Resources::load<SceneObject>("Variants/prefabs/enemies/Boss");
+    ASSERT_TRUE(authored);
+    SceneObject& boss = engine::instantiate(*authored);
+    boss.transform().setPosition({0, 5, 0});
+    s.world.step(Frame);
+    auto* owner = boss.getComponent<engine::graph::BehaviourTreeOwner>();
+    ASSERT_TRUE(owner && owner->isRunning());
+    auto phase = [&] { return owner->blackboard().get<int>("phase").value_or(0); };
+    EXPECT_EQ(phase(), 1);
+    auto hit = [&](float damage) {
+        VexaEngine::Tools::VxEventManager::TriggerEvent(
+            DamageTakenEvent(boss.getComponent<Character>(), nullptr, 0, damage, 0));
+        s.world.step(Frame);
+    };
+    hit(2500);
+    EXPECT_EQ(phase(), 1);
+    hit(1500);
+    s.world.step(Frame);
+    EXPECT_EQ(phase(), 2);
+    s.world.step(Frame, 10);
+    EXPECT_NE(boss.transform().position(), (engine::Vector3{0, 5, 0})) << "it shakes";
+    s.world.step(Frame, 60);
+    EXPECT_NEAR(boss.transform().position().x, 0, 1e-4f) << "and settles where it was";
+    hit(4000);
+    s.world.step(Frame);
+    EXPECT_EQ(phase(), 3);
+}
