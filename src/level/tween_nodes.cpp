@@ -21,27 +21,38 @@ std::shared_ptr<bool> runningFlag(engine::Tween& t) {
 }
 }  // namespace
 
-#define KESTROVA_TRANSFORM_NODE(Node, Make)                                                \
-    Steps Node::invoke(SceneObjectInput transform, engine::Vector3 amount, float duration, \
-                       engine::Ease easeType, int vibrato) {                               \
-        engine::SceneObject* o = objectOf(transform);                                      \
-        if (!o) co_return;                                                                 \
-        engine::Tween& t = keep(Make);                                                     \
-        t.setEase(easeType);                                                               \
-        auto running = runningFlag(t);                                                     \
-        while (*running) co_await nextStep();                                              \
-    }
+template <TransformTweenKind Kind>
+Steps TransformTweenNode<Kind>::invoke(SceneObjectInput transform, engine::Vector3 amount, float duration,
+                                       engine::Ease easeType, int vibrato) {
+    engine::SceneObject* o = objectOf(transform);
+    if (!o) co_return;
+    engine::Transform& tr = o->transform();
+    auto make = [&]() -> engine::Tween& {
+        using K = TransformTweenKind;
+        if constexpr (Kind == K::PunchPosition)
+            return engine::punchPosition(tr, amount, duration, vibrato, 1, false);
+        if constexpr (Kind == K::PunchRotation)
+            return engine::punchRotation(tr, amount, duration, vibrato, 1);
+        if constexpr (Kind == K::PunchScale) return engine::punchScale(tr, amount, duration, vibrato, 1);
+        if constexpr (Kind == K::ShakePosition)
+            return engine::shakePosition(tr, duration, amount, vibrato, 90, false, true);
+        if constexpr (Kind == K::ShakeRotation)
+            return engine::shakeRotation(tr, duration, amount, vibrato, 90, true);
+        if constexpr (Kind == K::ShakeScale)
+            return engine::shakeScale(tr, duration, amount, vibrato, 90, true);
+    };
+    engine::Tween& t = keep(make());
+    t.setEase(easeType);
+    auto running = runningFlag(t);
+    while (*running) co_await nextStep();
+}
 
-KESTROVA_TRANSFORM_NODE(PunchPosition,
-                        engine::punchPosition(o->transform(), amount, duration, vibrato, 1, false))
-KESTROVA_TRANSFORM_NODE(PunchRotation, engine::punchRotation(o->transform(), amount, duration, vibrato, 1))
-KESTROVA_TRANSFORM_NODE(PunchScale, engine::punchScale(o->transform(), amount, duration, vibrato, 1))
-KESTROVA_TRANSFORM_NODE(ShakePosition,
-                        engine::shakePosition(o->transform(), duration, amount, vibrato, 90, false, true))
-KESTROVA_TRANSFORM_NODE(ShakeRotation,
-                        engine::shakeRotation(o->transform(), duration, amount, vibrato, 90, true))
-KESTROVA_TRANSFORM_NODE(ShakeScale, engine::shakeScale(o->transform(), duration, amount, vibrato, 90, true))
-#undef KESTROVA_TRANSFORM_NODE
+template class TransformTweenNode<TransformTweenKind::PunchPosition>;
+template class TransformTweenNode<TransformTweenKind::PunchRotation>;
+template class TransformTweenNode<TransformTweenKind::PunchScale>;
+template class TransformTweenNode<TransformTweenKind::ShakePosition>;
+template class TransformTweenNode<TransformTweenKind::ShakeRotation>;
+template class TransformTweenNode<TransformTweenKind::ShakeScale>;
 
 void TweenColor::registerPorts() {
     ColorArgs::registerPorts();

@@ -60,65 +60,38 @@ private:
 
 using PunchArgs = TweenNode<SceneObjectInput, engine::Vector3, float, engine::Ease, int>;
 
-/// Latent: punches the local position ("punch", elasticity 1, no snapping) and goes on when it is over.
-class PunchPosition : public PunchArgs {
+/// What a transform tween node animates, and how.
+enum class TransformTweenKind {
+    PunchPosition,
+    PunchRotation,
+    PunchScale,
+    ShakePosition,
+    ShakeRotation,
+    ShakeScale
+};
+
+/// Latent: a punch ("punch", elasticity 1, no snapping) or shake ("strength" per axis, randomness 90, no
+/// snapping, fading out) of the local position, rotation (degrees) or scale; goes on when it is over.
+template <TransformTweenKind Kind>
+class TransformTweenNode : public PunchArgs {
 public:
-    PunchPosition() : PunchArgs({"transform", "punch", "duration", "easeType", "vibrato"}) {}
+    static constexpr bool IsPunch = Kind == TransformTweenKind::PunchPosition ||
+                                    Kind == TransformTweenKind::PunchRotation ||
+                                    Kind == TransformTweenKind::PunchScale;
+    TransformTweenNode()
+        : PunchArgs({"transform", IsPunch ? "punch" : "strength", "duration", "easeType", "vibrato"}) {}
 
 protected:
-    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 punch, float duration,
+    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 amount, float duration,
                                 engine::Ease easeType, int vibrato) override;
 };
 
-/// Latent: punches the local rotation (degrees, elasticity 1).
-class PunchRotation : public PunchArgs {
-public:
-    PunchRotation() : PunchArgs({"transform", "punch", "duration", "easeType", "vibrato"}) {}
-
-protected:
-    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 punch, float duration,
-                                engine::Ease easeType, int vibrato) override;
-};
-
-/// Latent: punches the local scale (elasticity 1).
-class PunchScale : public PunchArgs {
-public:
-    PunchScale() : PunchArgs({"transform", "punch", "duration", "easeType", "vibrato"}) {}
-
-protected:
-    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 punch, float duration,
-                                engine::Ease easeType, int vibrato) override;
-};
-
-/// Latent: shakes the local position ("strength" per axis, randomness 90, no snapping, fading out).
-class ShakePosition : public PunchArgs {
-public:
-    ShakePosition() : PunchArgs({"transform", "strength", "duration", "easeType", "vibrato"}) {}
-
-protected:
-    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 strength, float duration,
-                                engine::Ease easeType, int vibrato) override;
-};
-
-/// Latent: shakes the local rotation (degrees; randomness 90, fading out).
-class ShakeRotation : public PunchArgs {
-public:
-    ShakeRotation() : PunchArgs({"transform", "strength", "duration", "easeType", "vibrato"}) {}
-
-protected:
-    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 strength, float duration,
-                                engine::Ease easeType, int vibrato) override;
-};
-
-/// Latent: shakes the local scale (randomness 90, fading out).
-class ShakeScale : public PunchArgs {
-public:
-    ShakeScale() : PunchArgs({"transform", "strength", "duration", "easeType", "vibrato"}) {}
-
-protected:
-    engine::graph::Steps invoke(SceneObjectInput transform, engine::Vector3 strength, float duration,
-                                engine::Ease easeType, int vibrato) override;
-};
+using PunchPosition = TransformTweenNode<TransformTweenKind::PunchPosition>;
+using PunchRotation = TransformTweenNode<TransformTweenKind::PunchRotation>;
+using PunchScale = TransformTweenNode<TransformTweenKind::PunchScale>;
+using ShakePosition = TransformTweenNode<TransformTweenKind::ShakePosition>;
+using ShakeRotation = TransformTweenNode<TransformTweenKind::ShakeRotation>;
+using ShakeScale = TransformTweenNode<TransformTweenKind::ShakeScale>;
 
 using ColorArgs = TweenNode<engine::Color, engine::Color, float, engine::Ease>;
 
