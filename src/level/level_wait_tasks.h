@@ -15,17 +15,10 @@
 #include "engine/graph/flow_graph.h"
 #include "engine/graph/param.h"
 #include "engine/graph/task.h"
+#include "level/message_address.h"
 #include "level/pick_event.h"
 
 namespace VexaEngine::Space {
-
-/// The object a game message is addressed to: `present` when it carries objects, `object` the first of them
-/// (null when that one is empty or no scene object).
-struct MessageAddress {
-    bool present = false;
-    engine::SceneObject* object = nullptr;
-};
-MessageAddress addressOf(const MessageGamePlayEvent& e);
 
 /// True once when a game message named "eventName" arrives for its object (or for everyone); listens from
 /// its first check until then.

@@ -2,6 +2,7 @@
 
 #include "engine/object/find.h"
 #include "engine/serial/codec.h"
+#include "level/message_address.h"
 
 namespace VexaEngine::Space {
 
@@ -86,13 +87,7 @@ void PlayerEnviroment::onDestroy() {
 }
 
 void PlayerEnviroment::OnVxEvent(MessageGamePlayEvent e) {
-    if (!e._objects.empty()) {
-        const std::any& first = e._objects.front();
-        engine::SceneObject* to = nullptr;
-        if (auto* o = std::any_cast<engine::SceneObject*>(&first)) to = *o;
-        if (auto* r = std::any_cast<engine::Ref<engine::SceneObject>>(&first)) to = r->get();
-        if (to != &sceneObject()) return;
-    }
+    if (MessageAddress to = addressOf(e); to.present && to.object != &sceneObject()) return;
     const std::string& text = e._message;
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos || text.find('/', slash + 1) != std::string::npos) return;
