@@ -24,7 +24,13 @@ ENEMIES = [
     ("Tower", "medium", "Atlases/Enemies#EnemyBomber", [1.6, 1.6], 120, 900, 30),
     ("Cruiser", "miniboss", "Atlases/Enemies#EnemyCruiser", [2.2, 2.2], 200, 5000, 40),
     ("Boss", "boss", "Atlases/Bosses#Boss1_Body", [4.6, 3.2], 300, 12000, 60),
+    ("Diver", "small", "Atlases/Enemies#EnemyLancer", [0.9, 1.1], 70, 110, 0),
 ]
+BULLET_LAYER, ITEM_LAYER = 11, 12
+# The bullet each enemy's gun fires; the kamikaze has no gun.
+GUNS = {"Dart": "BulletEnemyRound", "Scout": "BulletEnemyOval", "Rocket": "BulletEnemyNeedle",
+        "Gunship": "BulletEnemyOrb", "Tower": "BulletEnemyRing", "Cruiser": "BulletEnemyStar",
+        "Boss": "BulletEnemyStar"}
 HARD_HEALTH = [1.0, 1.6, 2.5]
 HARD_DAMAGE = [1.0, 1.4, 2.0]
 
@@ -57,10 +63,97 @@ def enemy_template(name, cls, art, size, touch, hp, defence):
             {"$type": S + "GroupElement"},
             {"$type": S + "AIElement"},
             {"$type": S + "DopItem"},
-        ] + phases,
+        ] + arms(name) + phases,
         "children": [{"name": "Model", "$id": "model",
-                      "components": [{"$type": "engine::SpriteRenderer", "sortingOrder": 2, "sprite": art}]}],
+                      "components": [{"$type": "engine::SpriteRenderer", "sortingOrder": 2, "sprite": art}]}]
+        + gun(name),
     }}
+
+
+def bullet_path(name):
+    return "Variants/prefabs/bullets/" + name
+
+
+def arms(name):
+    """The weapon handler of a gunned enemy, or the kamikaze's homing turn and its forward dive."""
+    if name == "Diver":
+        return [{"$type": "engine::Rigidbody2D", "bodyType": "Kinematic"},
+                {"$type": S + "EnemyFollow", "TargetLayer": {"value": 1 << PLAYER_LAYER}, "range": 40,
+                 "autoTarget": True, "rotatingSpeed": 140, "limitRotate": 110, "facingDefault": "DOWN"},
+                {"$type": S + "DiveForward", "speed": 9}]
+    return [{"$type": S + "CharacterHandleWeapon",
+             "DatabaseWeapon": [{"weapons": [{"IntialWeapon": {"$ref": "gun"}}], "isUseOnInnital": True}]}]
+
+
+def gun(name):
+    if name not in GUNS:
+        return []
+    # An enemy's nose is its down side: the gun turns its up side along it.
+    return [{"name": "Gun", "rotation": [0, 0, 180], "position": [0, -0.4, 0], "components": [
+        {"$type": S + "ProjectileWeapon", "$id": "gun", "typeFire": "Semi", "typeBehaviour": "Normal",
+         "timeReload": 0.05},
+        {"$type": "SimpleObjectPooler", "SceneObjectToPool": bullet_path("Enemy" + GUNS[name]), "PoolSize": 6,
+         "PoolCanExpand": True}]}]
+
+
+def enemy_bullet(sprite):
+    return {"$template": {"name": "Enemy" + sprite, "layer": BULLET_LAYER, "components": [
+        {"$type": "engine::Rigidbody2D", "bodyType": "Kinematic"},
+        {"$type": "engine::CircleCollider2D", "radius": 0.14, "isTrigger": True},
+        {"$type": S + "Projectile", "Speed": 6.5, "lifeTime": 4},
+        {"$type": S + "Health", "MaxiumHealth": 1, "InitialHealth": 1, "InvulnerableIfOutSide": False},
+        {"$type": S + "DamageOnTouch", "TargetMaskLayer": {"value": 1 << PLAYER_LAYER}, "DamageCaused": 8,
+         "DamageTakenWithEveryThing": 1},
+        {"$type": "engine::SpriteRenderer", "sortingOrder": 4, "sprite": "Atlases/Projectiles#" + sprite}]}}
+
+
+def homing_missile():
+    """The plane's missile: it finds the nearest enemy on screen and curves onto it."""
+    return {"$template": {"name": "BulletHoming", "layer": 10, "components": [
+        {"$type": "engine::Rigidbody2D", "bodyType": "Kinematic"},
+        {"$type": "engine::CircleCollider2D", "radius": 0.2, "isTrigger": True},
+        {"$type": S + "Projectile", "Speed": 9, "lifeTime": 2.5},
+        {"$type": S + "HomeMissile", "isBlockMove": True, "autoTarget": True, "range": 16,
+         "TargetLayer": {"value": 1 << ENEMY_LAYER}, "facingDefault": "UP", "speed": 10, "rotatingSpeed": 320,
+         "limitRotate": 260},
+        {"$type": S + "Health", "MaxiumHealth": 1, "InitialHealth": 1, "InvulnerableIfOutSide": False},
+        {"$type": S + "DamageOnTouch", "TargetMaskLayer": {"value": 1 << ENEMY_LAYER}, "DamageCaused": 140,
+         "DamageTakenWithEveryThing": 1},
+        {"$type": "engine::SpriteRenderer", "sortingOrder": 3, "sprite": "Atlases/Projectiles#MissilePlayer"}]}}
+
+
+def item_path(name):
+    return "Variants/prefabs/items/" + name
+
+
+# id, sprite, whether it is a plane core
+PICKUPS = [("Coin", "PickupCoin_0"), ("Booster", "PickupBooster"), ("Booster6", "PickupPower"),
+           ("Shield", "PickupShield"), ("PlaneCore", "PickupStar")]
+PICKUP_EFFECTS = {"Booster": "Graphs/PickUps/Booster", "Shield": "Graphs/PickUps/Shield"}
+
+
+def pickup(name, sprite):
+    core = name == "PlaneCore"
+    parts = [
+        {"$type": "engine::Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0.3},
+        {"$type": "engine::CircleCollider2D", "radius": 0.45, "isTrigger": True},
+        {"$type": S + "CoinEffControl", "distancePlane": 1.2},
+        {"$type": S + "PickAbleItem", "idItem": name, "quantityItem": 1,
+         "_layerCanPick": {"value": 1 << PLAYER_LAYER}, "icon": {"$ref": "icon"}},
+        {"$type": "engine::SpriteRenderer", "$id": "icon", "sortingOrder": 3, "sprite": "Atlases/Pickups#" + sprite},
+    ]
+    if name in PICKUP_EFFECTS:
+        # What picking does to the plane: its pick-up graph runs this flow.
+        parts[3]["mainBehaviorEffect"] = PICKUP_EFFECTS[name]
+    if core:
+        parts.append({"$type": S + "CoreItem", "players": "Variants/Database/CollectionPlayer"})
+    return {"$template": {"name": name, "layer": ITEM_LAYER, "components": parts}}
+
+
+def item_pool():
+    """The pick-up pool of a level scene."""
+    return {"name": "Items Pool", "components": [{"$type": "ItemEnviroment", "_storage": {"_array": [
+        {"key": item_path(n), "info": {"countPreload": 40 if n == "Coin" else 3}} for n, _ in PICKUPS]}}]}
 
 
 def hand_placed_runner():
@@ -78,6 +171,12 @@ def hand_placed_runner():
             if c["$type"] == S + "Character":
                 c["modelObject"] = {"$ref": "escortModel%d" % i}
         body["children"][0]["$id"] = "escortModel%d" % i
+        # Ids are the template's own: each member's gun gets one of its own.
+        for c in body["components"]:
+            if c["$type"] == S + "CharacterHandleWeapon":
+                c["DatabaseWeapon"][0]["weapons"][0]["IntialWeapon"] = {"$ref": "escortGun%d" % i}
+        for child in body["children"][1:]:
+            child["components"][0]["$id"] = "escortGun%d" % i
         members.append(body)
     leader = {"name": "leader", "$id": "lead",
               "components": [{"$type": "RootMotionController"}, {"$type": S + "MovingLeader"}]}
@@ -122,11 +221,20 @@ def step(anchors, duration, look="LookDirection", conditions=None, delay=0.0, ro
             "conditionComplete": conditions or [{"condition": "EndMove"}]}
 
 
-def wave(name, comment, templates, quantity, shape, spawn, steps, action="DestroyLeft", **fmt):
+def attack(base, start, when, shots, reload, first=(0.3, 0.8), per=(0.25, 0.4), aim="FaceSelf"):
+    return {"BaseAI": base, "infoAI": {"conditionStart": start, "conditionAttack": when, "countShoot": list(shots),
+                                       "reloadTime": list(reload), "firstDelay": list(first),
+                                       "delayPerAttack": list(per), "_typeDirection": aim}}
+
+
+def wave(name, comment, templates, quantity, shape, spawn, steps, action="DestroyLeft", ai=None, **fmt):
     info = {"templateEnemies": [enemy_path(t) for t in templates], "quantity": quantity, "typeSpawn": spawn,
             "typeFomation": shape, "startSpawnPos": steps[0]["splineRaw"]["points"][0][:2]}
     info.update(fmt)
-    return {"nameState": name, "comment": comment, "formatInfo": info, "moveInfos": steps, "_completeAction": action}
+    out = {"nameState": name, "comment": comment, "formatInfo": info, "moveInfos": steps, "_completeAction": action}
+    if ai:
+        out["attackInfo"] = ai
+    return out
 
 
 def mirror(anchors):
@@ -139,30 +247,39 @@ def patterns(level):
     sweep = [[-4.2, 11.5], [-3, 6], [1.5, 3], [3.5, -2], [4.5, -12]]
     return [
         lambda n: wave(n, "grid sweep", ["Dart", "Scout"], 6 + 3 * (more // 2), "Grid", "Queue",
-                       [step(sweep, 6.5)], maxCollum=3, distanceEmiter=[1.3, 1.3]),
+                       [step(sweep, 6.5)], maxCollum=3, distanceEmiter=[1.3, 1.3],
+                       ai=attack("Group", "OnStart", "None", (3, 5), (2.2, 3.2))),
         lambda n: wave(n, "mirrored sweep", ["Scout", "Dart"], 6 + 3 * (more // 2), "Grid", "RandomForAll",
-                       [step(mirror(sweep), 6.5)], maxCollum=3, distanceEmiter=[1.3, 1.3]),
+                       [step(mirror(sweep), 6.5)], maxCollum=3, distanceEmiter=[1.3, 1.3],
+                       ai=attack("SelfEmiter", "InSideScreen", "OnSight", (1, 2), (1.6, 2.6))),
+        lambda n: wave(n, "kamikaze row", ["Diver"], 4 + more // 2, "Grid", "Random",
+                       [step([[0, 11.5], [0, 8], [0, -13]], 12, look="LookDown")], maxCollum=5,
+                       distanceEmiter=[1.6, 1.3]),
         lambda n: wave(n, "triangle, rows apart", ["Dart", "Scout"], 6 + 4 * (more // 3), "Triangle", "Random",
                        [step([[0, 11.5], [0, 5], [-2.5, 1], [0, -3], [0, -12]], 7, look="LookDown", row_delay=0.35)],
-                       distanceEmiter=[1.3, 1.2]),
+                       distanceEmiter=[1.3, 1.2], ai=attack("Group", "InSideScreen", "None", (3, 5), (1.8, 2.6))),
         lambda n: wave(n, "circle that watches the plane", ["Scout"], 6 + 2 * (more // 2), "Circle", "Random",
                        [step([[3.5, 11.5], [2, 6], [0, 4.5]], 3, look="LookMainPlayer"),
                         step([[0, 4.5], [-2.5, 3.5], [0, 2.5], [2.5, 3.5], [0, 4.5]], 4, look="LookMainPlayer",
                              conditions=[{"condition": "EndMove"}, {"condition": "DestroyQuantity", "destroyQuantity": 4}]),
-                        step([[0, 4.5], [-1, 0], [-4.5, -12]], 3)], radius=1.6),
+                        step([[0, 4.5], [-1, 0], [-4.5, -12]], 3)], radius=1.6,
+                       ai=attack("SelfEmiter", "OnStart", "OnSight", (3, 5), (2.5, 3.5), per=(0.15, 0.25))),
         lambda n: wave(n, "rocket rows", ["Rocket"], 4 + more, "None", "Random",
                        [step([[-2.5, 11.5], [-2, 4], [1, -2], [2.5, -12]], 3, look="LookDirection", delay=0.5,
                              row_delay=0.4)]),
         lambda n: wave(n, "medium diamond", ["Gunship", "Tower"], 4 + (more // 2), "Diamond", "Queue",
-                       [step([[-3.5, 12], [-2, 6], [2, 4], [0, 1], [-4.5, -12]], 9, look="None")], radius=1.8),
+                       [step([[-3.5, 12], [-2, 6], [2, 4], [0, 1], [-4.5, -12]], 9, look="None")], radius=1.8,
+                       ai=attack("SelfEmiter", "InSideScreen", "None", (3, 5), (2, 3), per=(0.2, 0.3))),
         lambda n: wave(n, "scattered drop that stays", ["Dart", "Scout"], 8 + 2 * (more // 2), "DomainRandom",
                        "Random", [step([[0, 12], [0, 6], [0, -13]], 6, look="LookDown")], action="Nothing",
-                       sizeDomain=[7, 3], distanceEmiter=[1.4, 1.5]),
+                       sizeDomain=[7, 3], distanceEmiter=[1.4, 1.5],
+                       ai=attack("Group", "OnStart", "None", (1, 2), (0.8, 1.4))),
         lambda n: wave(n, "stream held until told", ["Scout"], 5 + more, "None", "RandomForAll",
                        [step([[4.5, 11], [2, 6], [-2, 5], [-3, 3]], 3, row_delay=0.3),
                         step([[-3, 3], [-2.5, 2.5], [-3, 3]], 2, loop=20,
                              conditions=[{"condition": "CustomTrigger", "triggerString": "Advance"}]),
-                        step([[-3, 3], [0, 0], [4.5, -12]], 2.5)]),
+                        step([[-3, 3], [0, 0], [4.5, -12]], 2.5)],
+                       ai=attack("Group", "Trigger", "Trigger", (1, 2), (1.5, 2.5))),
     ]
 
 
@@ -172,7 +289,9 @@ def boss_wave(name, template):
                 [step([[0, 13], [0, 9], [0, 5]], 3.5, look="LookDown"),
                  step(hover, 6, look="LookDown", loop=5,
                       conditions=[{"condition": "EndMove"}, {"condition": "DestroyAll"}]),
-                 step([[0, 5], [0, 9], [0, 15]], 2.5, look="LookDown")])
+                 step([[0, 5], [0, 9], [0, 15]], 2.5, look="LookDown")],
+                ai=attack("SelfEmiter", "OnStart", "None", (2, 4), (1.8, 2.6), first=(0.8, 1.2), per=(0.15, 0.2),
+                          aim="Random"))
 
 
 def level_waves(level, bonus):
@@ -183,7 +302,8 @@ def level_waves(level, bonus):
         pick = (i + level - 1) % (len(pool) - 1) if i else 0
         waves.append(pool[pick]("Wave%d" % (i + 1)))
     escort = wave("Escort", "hand-placed escort", [], 5, "None", "Random",
-                  [step([[0, 12], [-1.5, 6], [1.5, 2], [0, -13]], 7, look="LookDirection")])
+                  [step([[0, 12], [-1.5, 6], [1.5, 2], [0, -13]], 7, look="LookDirection")],
+                  ai=attack("Group", "OnStart", "None", (3, 5), (2, 3)))
     escort["isManual"] = True
     escort["groupManager"] = "Variants/prefabs/waves/Escort"
     waves.insert(1, escort)
@@ -200,13 +320,18 @@ def level_waves(level, bonus):
 
 
 def loot_tables():
-    coin = "Variants/prefabs/items/Coin"
-    star = "Variants/prefabs/items/Booster"
-    return ([{"lootInfo": [{"baseLoot": "SelfEmiter", "items": [coin], "percent": 0.5, "dropCountRange": [1, 2]}],
+    coin, booster, power, shield, core = (item_path(n) for n, _ in PICKUPS)
+    return ([{"lootInfo": [{"baseLoot": "SelfEmiter", "items": [coin], "percent": 0.85, "dropCountRange": [1, 4]}],
               "forAll": True},
-             {"lootInfo": [{"baseLoot": "Group", "items": [star], "percent": 1, "dropCountRange": [1, 2]}],
-              "states": ["Wave2", "Boss"]}],
-            [{"item": star, "quantity": 2}])
+             {"lootInfo": [{"baseLoot": "Group", "items": [booster], "percent": 1, "dropCountRange": [1, 2]}],
+              "states": ["Wave2", "Boss"]},
+             {"lootInfo": [{"baseLoot": "Group", "items": [shield], "percent": 0.7, "dropCountRange": [1, 2]}],
+              "states": ["Wave3", "Wave5"]},
+             {"lootInfo": [{"baseLoot": "Group", "items": [power], "percent": 0.5, "dropCountRange": [1, 2]}],
+              "states": ["Boss"]},
+             {"lootInfo": [{"baseLoot": "Group", "items": [core], "percent": 0.6, "dropCountRange": [1, 2]}],
+              "states": ["Wave4", "Escort"]}],
+            [{"item": booster, "quantity": 2}, {"item": shield, "quantity": 2}, {"item": core, "quantity": 1}])
 
 
 def state_template(name, level, hard, graph, bonus=False):
@@ -238,7 +363,10 @@ def zone_graph(names, bonus=False):
         if n == "Stream":
             # The stream flies alongside the next wave and leaves when the zone says so.
             children.append({"id": "run%d" % i, "node": "Action", "task": {"type": "RunState", "nameState": n, "wait": False}})
-            children.append({"id": "hold%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 5}})
+            children.append({"id": "arm%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "StartMachine"}})
+            children.append({"id": "hold%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 2.5}})
+            children.append({"id": "fire%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "StartAttack"}})
+            children.append({"id": "wait%d" % i, "node": "Action", "task": {"type": "Wait", "seconds": 2.5}})
             children.append({"id": "free%d" % i, "node": "Action", "task": {"type": "SendGameMessage", "mess": "Advance"}})
             continue
         if i % 2 == 0 and n != "Boss" and names[i + 1] not in ("Stream", "Boss"):
@@ -261,12 +389,19 @@ def main():
         config[field] = ["Variants/Database/Enemies/" + e[0] for e in ENEMIES if e[1] == cls]
     write("Variants/Database/EnemyConfig.json", config)
     write("Variants/prefabs/waves/Escort.json", hand_placed_runner())
-    write("Variants/prefabs/items/Coin.json", {"$template": {"name": "Coin", "components": [
-        {"$type": S + "PickAbleItem"}, {"$type": "engine::SpriteRenderer", "sortingOrder": 3,
-                                        "sprite": "Atlases/Pickups#PickupCoin_0"}]}})
-    write("Variants/prefabs/items/Booster.json", {"$template": {"name": "Booster", "components": [
-        {"$type": S + "PickAbleItem"}, {"$type": "engine::SpriteRenderer", "sortingOrder": 3,
-                                        "sprite": "Atlases/Pickups#PickupBooster"}]}})
+    for n, sprite in PICKUPS:
+        write(item_path(n) + ".json", pickup(n, sprite))
+    for sprite in sorted(set(GUNS.values())):
+        write(bullet_path("Enemy" + sprite) + ".json", enemy_bullet(sprite))
+    write(bullet_path("BulletHoming") + ".json", homing_missile())
+    for zone in ("Zone1", "Zone2", "Zone3"):
+        path = os.path.join(ROOT, zone + ".json")
+        with open(path, encoding="utf-8") as f:
+            scene = json.load(f)
+        objects = [o for o in scene["$scene"] if o.get("name") != "Items Pool"]
+        objects.insert(next(i for i, o in enumerate(objects) if o.get("name") == "Level"), item_pool())
+        scene["$scene"] = objects
+        write(zone + ".json", scene)
     for level in range(1, LEVELS + 1):
         graph = "Graphs/Zones/Zone%d" % level
         names = None

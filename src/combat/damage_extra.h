@@ -10,4 +10,19 @@ struct DamageExtra {
     float damageExtra = 0;
 };
 
+/// What one entry adds to `base` against a target of that health, uncapped.
+inline float extraAmount(const DamageExtra& e, float base, int currentHealth, int maxHealth) {
+    switch (e.type) {
+        case DamageType::Normal:
+            return e.damageExtra;
+        case DamageType::PecentHp:
+            return e.damageExtra * static_cast<float>(currentHealth) / 100;
+        case DamageType::PecentMaxHp:
+            return e.damageExtra * static_cast<float>(maxHealth) / 100;
+        case DamageType::PercentCurrentDamage:
+            return base * e.damageExtra / 100;
+    }
+    return 0;
+}
+
 }  // namespace VexaEngine::Space

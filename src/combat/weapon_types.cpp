@@ -1,9 +1,11 @@
 #include "combat/weapon_types.h"
 
+#include "combat/laser_weapon.h"
 #include "combat/weapon.h"
 #include "combat/weapon_ammo.h"
 #include "combat/weapon_find_target.h"
 #include "combat/weapon_group.h"
+#include "combat/weapon_lightning.h"
 #include "engine/graph/content.h"
 #include "engine/graph/flow_graph.h"
 #include "engine/serial/codec.h"
@@ -186,6 +188,8 @@ void registerWeaponTypes() {
             .method("setAttachMentInts", &AttachmentContainer::setAttachMentInts)
             .method("addAttachMentInts", &AttachmentContainer::addAttachMentInts);
         define<WeaponFireGroupBulletModule>(S + "WeaponFireGroupBulletModule");
+        registerLaserTypes();
+        registerLightningTypes();
         return true;
     }();
     (void)done;

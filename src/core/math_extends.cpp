@@ -264,9 +264,8 @@ std::vector<engine::RayHit> DebugTools::RayCastAll(engine::Vector2 origin, engin
 engine::RayHit DebugTools::MonoRayCastNonAlloc(std::span<engine::RayHit> hits, engine::Vector2 origin,
                                                engine::Vector2 direction, float distance,
                                                engine::LayerMask mask, engine::Color, bool) {
-    std::vector<engine::RayHit> found = castAll(origin, direction, distance, mask);
-    std::size_t n = std::min(found.size(), hits.size());
-    std::copy_n(found.begin(), n, hits.begin());
+    engine::Physics* physics = engine::Physics::find();
+    const std::size_t n = physics ? physics->rayCastAllInto(origin, direction, distance, mask, hits) : 0;
     // Entries of an earlier cast left in place would read as hits of this one.
     std::fill(hits.begin() + static_cast<std::ptrdiff_t>(n), hits.end(), engine::RayHit{});
     return hits.empty() ? engine::RayHit{} : hits.front();

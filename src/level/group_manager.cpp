@@ -134,6 +134,8 @@ std::vector<std::vector<engine::SceneObject*>> GroupManager::initState() {
     if (!mAi) mAi = getComponent<AIMachine>();
     if (!mAi) mAi = &sceneObject().addComponent<AIMachine>();
     AIMachine* brain = mAi.get();
+    // A reused runner's brain must not pick an earlier wave's survivor to shoot.
+    if (brain) brain->clearElements();
     FormationInfo& format = wave.formatInfo;
     Tools::OrvellineUlities::PointRows points =
         Tools::OrvellineUlities::getPointFormat(format, format.quantity);

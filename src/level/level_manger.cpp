@@ -29,6 +29,7 @@
 #include "level/group_manager.h"
 #include "level/player_enviroment.h"
 #include "level/send_game_message.h"
+#include "screens/box_reborn.h"
 #include "screens/hud_manager.h"
 #include "screens/screen_layers.h"
 
@@ -215,6 +216,9 @@ void LevelManger::awake() {
         return;
     }
     Tools::Singleton<LevelManger>::awake();
+    // Every level starts with three advert revives and the first crystal price.
+    if (HUDLayer* overlay = HUDLayer::InstanceRaw())
+        if (BoxReborn* reborn = overlay->rebornBox()) reborn->resetFreeTurn();
     // The wave-state template the scene loader brought for this level joins the scene.
     if (SceneManager* scenes = SceneManager::InstanceRaw();
         engine::Application::isPlaying() && scenes && scenes->cacheStatePreload)

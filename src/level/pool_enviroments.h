@@ -24,4 +24,8 @@ public:
     static VexaEngine::Space::VexaSpaceConfigDatabase* config();
 };
 
-class ItemEnviroment : public PoolManagerGeneric<ItemEnviroment> {};
+class ItemEnviroment : public PoolManagerGeneric<ItemEnviroment> {
+public:
+    /// An inactive instance of the pick-up template, or null.
+    engine::SceneObject* getItem(engine::SceneObject* pObject) { return getObjectFromPool(pObject); }
+};

@@ -27,6 +27,7 @@
 #include "engine/runtime/runtime.h"
 #include "level/level_manger.h"
 #include "level/proving_ground.h"
+#include "level/ship_range_beams.h"
 #include "presentation/render/hit_effects.h"
 #include "presentation/ui/progress.h"
 #include "screens/hud_manager.h"
@@ -414,6 +415,8 @@ void buildShipRange(engine::Scene&) {
         target(small[i], {-4.0f + 2.0f * static_cast<float>(i), 5.5f, 0}, {1.1f, 1.1f}, 4000);
     target("Atlases/Enemies#EnemyGunship", {-2.2f, 8, 0}, {1.6f, 1.6f}, 9000);
     target("Atlases/Enemies#EnemyBomber", {2.2f, 8, 0}, {1.6f, 1.6f}, 9000);
+
+    addBeamRange(main);
 
     auto& start = engine::SceneObject::create("Range").addComponent<ShipRangeStart>();
     start.info->itemID = "MainPlane1";

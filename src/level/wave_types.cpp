@@ -16,6 +16,7 @@
 #include "level/level_state_manager.h"
 #include "level/level_tasks.h"
 #include "level/level_wait_tasks.h"
+#include "level/move_to_target.h"
 #include "level/moving_leader.h"
 #include "level/player_enviroment.h"
 #include "level/tween_nodes.h"
@@ -61,12 +62,9 @@ void registerWaveTypes() {
             .field("conditionComplete", &MoveInfo::conditionComplete)
             .field("onComplete", &MoveInfo::onComplete)
             .field("onStart", &MoveInfo::onStart);
-        define<AIElementAttackInfo>(S + "AIElementAttackInfo")
-            .field("delayFirst", &AIElementAttackInfo::delayFirst);
-        define<AIAttackInfo>(S + "AIAttackInfo")
-            .field("BaseAI", &AIAttackInfo::BaseAI)
-            .field("infoAI", &AIAttackInfo::infoAI);
-        define<PickAbleItem>(S + "PickAbleItem");
+        registerEnemyAiTypes();
+        registerLootTypes();
+        registerMoveToTargetTypes();
         define<LootInfo>(S + "LootInfo")
             .field("baseLoot", &LootInfo::baseLoot)
             .field("items", &LootInfo::items)
@@ -139,9 +137,6 @@ void registerWaveTypes() {
             .method("resumeSelft", &GroupElement::resumeSelft)
             .method("pauseGroup", &GroupElement::pauseGroup);
         define<MovingAbility>(S + "MovingAbility");
-        define<AIMachine>(S + "AIMachine");
-        define<AIElement>(S + "AIElement");
-        define<DopItem>(S + "DopItem").field("itemDropOnDeath", &DopItem::itemDropOnDeath);
 
         define<CharacterInstancedConfig>(S + "CharacterInstancedConfig")
             .field("target", &CharacterInstancedConfig::target)

@@ -12,6 +12,7 @@
 #include "engine/serial/codec.h"
 #include "level/level_manger.h"
 #include "presentation/ui/widget_components.h"
+#include "screens/box_reborn.h"
 
 namespace VexaEngine::Space {
 
@@ -194,7 +195,8 @@ void registerHudManagerTypes() {
         using namespace engine::serial;
         const std::string S = "VexaEngine::Space::";
         registerStatusPlaneTypes();
-        define<BoxResult>(S + "BoxResult").base<UIElement>();
+        registerBoxResultTypes();
+        registerBoxRebornTypes();
         define<GUIManager>(S + "GUIManager")
             .field("camGUI", &GUIManager::camGUI)
             .field("boxsetting", &GUIManager::boxsetting)

@@ -19,20 +19,10 @@
 #include "engine/ui/sprite_2d.h"
 #include "presentation/ui/progress.h"
 #include "presentation/ui/ui_element.h"
+#include "screens/box_result.h"
 #include "screens/status_plane.h"
 
 namespace VexaEngine::Space {
-
-/// The result box: shows itself and keeps the result, until its own screen lands.
-class BoxResult : public UIElement {
-public:
-    /// The result last shown: 1 won, 0 lost, -1 none yet.
-    int result = -1;
-    void showResult(bool pBool) {
-        result = pBool ? 1 : 0;
-        show();
-    }
-};
 
 class GUIManager : public Tools::Singleton<GUIManager>,
                    public Tools::VxEventListener<UIMessEvent>,

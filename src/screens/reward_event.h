@@ -8,6 +8,9 @@ namespace VexaEngine::Space {
 
 struct RewardEvent {
     std::shared_ptr<BaseItemGameInstanced> item;
+
+    RewardEvent() = default;
+    explicit RewardEvent(std::shared_ptr<BaseItemGameInstanced> pItem) : item(std::move(pItem)) {}
 };
 
 }  // namespace VexaEngine::Space

@@ -10,6 +10,7 @@
 #include "engine/runtime/routine.h"
 #include "engine/serial/codec.h"
 #include "engine/services/store_review.h"
+#include "level/level_manger.h"
 #include "presentation/ui/ui_kit_types.h"
 #include "screens/guide_layer.h"
 #include "screens/hud_bars.h"
@@ -140,6 +141,12 @@ void TopLayer::disableGlow(engine::SceneObject* pButton) {
 
 // ---- middle layer ------------------------------------------------------------------------------------
 
+void MidLayer::awake() {
+    PersistentSingleton<MidLayer>::awake();
+    if (InstanceRaw() != this || !boxShop || ShopManager::InstanceRaw()) return;
+    if (auto* shop = boxShop->sceneObject().getComponent<ShopManager>()) ShopManager::InstanceRaw(shop);
+}
+
 void MidLayer::showBoxDailyGift() {
     if (!boxDailyGift) return;
     boxDailyGift->isGetTime = false;
@@ -170,11 +177,27 @@ engine::Routine MidLayer::delayAction(float pSec, std::function<void()> action) 
 // ---- shop --------------------------------------------------------------------------------------------
 
 void ShopManager::showBoxShop(const std::string& pCateGory) {
+    if (UIElement* box = element())
+        box->show();
+    else
+        sceneObject().setActive(true);
     int tab = 3;
     for (std::size_t i = 0; i < tabCategories.size(); ++i)
         if (sameIgnoringCase(tabCategories[i], pCateGory)) tab = static_cast<int>(i);
     currentTab = tab;
-    sceneObject().setActive(true);
+}
+
+UIElement* ShopManager::element() const {
+    return sceneObject().getComponent<UIElement>();
+}
+
+void ShopManager::hide() {
+    UIElement* box = element();
+    if (LevelManger::InstanceRaw() || !box)
+        sceneObject().setActive(false);
+    else
+        box->close();
+    currentTab = -1;
 }
 
 void registerScreenLayerTypes() {
@@ -224,7 +247,9 @@ void registerScreenLayerTypes() {
             .method("showBoxMission", &MidLayer::showBoxMission)
             .method("showBoxLucky", &MidLayer::showBoxLucky)
             .method("checkOpenBoxEliteFirst", &MidLayer::checkOpenBoxEliteFirst);
-        define<ShopManager>(S + "ShopManager").field("tabCategories", &ShopManager::tabCategories);
+        define<ShopManager>(S + "ShopManager")
+            .field("tabCategories", &ShopManager::tabCategories)
+            .method("hide", &ShopManager::hide);
         registerGuideTypes();
         registerHudBarTypes();
         return true;

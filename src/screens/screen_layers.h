@@ -3,6 +3,7 @@
 // block, the advert-loading sign) and the middle layer (the menu boxes). They hold boxes placed under them
 // in their template; every screen reaches them through their static instance.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,11 @@
 #include "screens/schedule_ui_main.h"
 #include "screens/ui_mess_event.h"
 
+enum class ResultStatusAds : std::int32_t;
+
 namespace VexaEngine::Space {
+
+class BoxReborn;
 
 class HUDLayer : public Tools::PersistentSingleton<HUDLayer> {
 public:
@@ -26,6 +31,29 @@ public:
     engine::Ref<UIElement> boxReborn, boxRate;
     /// Set by the result screen before it offers a revive; run when the player declines.
     std::function<void()> _onSkipReborn;
+
+    // The revive actions behind the revive box's buttons (box_reborn.cpp).
+    /// The revive box's own component, or null.
+    BoxReborn* rebornBox() const;
+    /// Opens a revive offer: `_onSkipReborn` = `pOnSkip`, and the revive box shows.
+    void offerReborn(std::function<void()> pOnSkip);
+    /// A revive offer is open: from `offerReborn` to a revive or a decline.
+    bool isOfferReborn() const { return offerReborn_; }
+    /// Writes the next revive's crystal price into the first label under `btn`; without a price the crystal
+    /// way is not offered and the button goes.
+    void checkCrystal(engine::SceneObject* btn);
+    /// A revive paid with crystals, or the crystal shop when they are short.
+    void rebornCrystal();
+    /// The shop closed while an offer short of crystals was open: the revive box comes back, once.
+    void onSkipShop();
+    /// A revive paid with a rewarded advert.
+    void rebornWatchAds();
+    /// The advert revive's result.
+    void onRebornAds(ResultStatusAds pResult);
+    /// Ends the offer and shows the loss.
+    void skipReborn();
+    /// Puts the main plane back into the match; `booster` true for a revive paid with crystals.
+    void reviePlayer(float pHealthFactor, bool booster);
 
     /// Fills and shows the dialog; `showButton` false hides both buttons, `showCLose` shows the close one.
     void showDialog(const std::string& pTitle, const std::string& pContent, ButtonInfo pAction1,
@@ -58,7 +86,14 @@ protected:
     void update() override;
 
 private:
+    void endOfferReborn();
+    void showRebornBox();
+    void leaveShopHook();
     std::vector<IBackBehavior*> _onBacks;
+    bool offerReborn_ = false;
+    /// The shop element and the id of `onSkipShop` on its disable hook, while registered.
+    engine::Ref<UIElement> shopHooked_;
+    std::uint64_t shopHook_ = 0;
 };
 
 class TopLayer : public Tools::PersistentSingleton<TopLayer> {
@@ -103,9 +138,13 @@ public:
     void checkOpenBoxEliteFirst();
     /// Waits `pSec` seconds of engine time, then runs the action when it is set.
     engine::Routine delayAction(float pSec, std::function<void()> action);
+
+protected:
+    /// The shop that sits on the (hidden) shop box answers for the shop from the start.
+    void awake() override;
 };
 
-/// The shop screen.
+/// The shop screen, on the middle layer's shop box.
 class ShopManager : public Tools::Singleton<ShopManager> {
 public:
     /// The category names of the shop's tabs, in tab order.
@@ -115,6 +154,10 @@ public:
 
     /// Shows the shop at the last tab whose category equals `pCateGory`, ignoring case; tab 3 when none does.
     void showBoxShop(const std::string& pCateGory);
+    /// Inside a level the shop goes at once; elsewhere it closes with its transition.
+    void hide();
+    /// The shop box's element (on the same object), or null.
+    UIElement* element() const;
 };
 
 /// Registers the layers, the dialog, the back box and the guide with the content reader.

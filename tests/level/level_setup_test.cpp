@@ -386,7 +386,8 @@ TEST(LevelSetUp, TheLevelSceneShowsThePlaneAtItsEndPointUnderAFullHealthBarAndTh
     EXPECT_FALSE(hud->boxResult->sceneObject().activeSelf());
     f.world.step(0.1f, 25);
     EXPECT_TRUE(hud->boxResult->sceneObject().activeSelf()) << "and showed the result 2 s later";
-    EXPECT_EQ(hud->boxResult->result, 1);
+    ASSERT_TRUE(hud->boxResult->win);
+    EXPECT_TRUE(hud->boxResult->win->activeSelf()) << "the win panel";
 }
 
 TEST(LevelSetUp, APlaneWhoseModelCannotLoadIsLeftOutAndAMainPlaneThatCannotEndsTheSetUp) {

@@ -111,12 +111,12 @@ TEST(WaveContent, EveryTemplateLoadsWithItsPoolAndItsGraphNamesOnlyItsWaves) {
         for (const std::string& n : names)
             EXPECT_TRUE(table->findState(n)) << r.graph << " runs '" << n << "'";
     }
-    // What the pack's pools configure comes from its "EnemyConfig": three small, two medium, a mini-boss, a
-    // boss.
+    // What the pack's pools configure comes from its "EnemyConfig": four small (the kamikaze among them), two
+    // medium, a mini-boss, a boss.
     auto* config = VexaEngine::Tools::LoadAssets::loadAsset<VexaSpaceConfigDatabase>("EnemyConfig",
                                                                                      "Variants/Database/");
     ASSERT_TRUE(config);
-    EXPECT_EQ(config->smallEnemiesObs.size(), 3u);
+    EXPECT_EQ(config->smallEnemiesObs.size(), 4u);
     EXPECT_EQ(config->mediumEnemiesObs.size(), 2u);
     EXPECT_EQ(config->miniBosssObs.size(), 1u);
     EXPECT_EQ(config->bosssObs.size(), 1u);

@@ -186,6 +186,7 @@ private:
     void moveRoot(int state, float advanced);
 
     std::shared_ptr<const AnimatorController> controller_;
+    friend void registerAnimatorTypes();
     std::vector<Value> values_;
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;
     int state_ = -1;
@@ -195,5 +196,11 @@ private:
     int slot_ = -1;
     friend class AnimatorSystem;
 };
+
+/// Registers the animator with the content reader: its "controller" is written in place as
+/// {"parameters": [{"name", "type"}], "defaultState", "states": [{"name", "length", "loop", "speed",
+/// "events": [{"functionName", "stringParameter", "time"}], "transitions": [{"destination", "conditions":
+/// [{"parameter", "mode", "threshold"}], "hasExitTime", "exitTime"}]}], "anyStateTransitions": [...]}.
+void registerAnimatorTypes();
 
 }  // namespace engine

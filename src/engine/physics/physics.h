@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -70,6 +71,10 @@ public:
     std::vector<RayHit> rayCastAll(Vector2 origin, Vector2 direction,
                                    float distance = std::numeric_limits<float>::infinity(),
                                    LayerMask mask = LayerMask::everything());
+    /// As `rayCastAll`, written into `hits` (storage the caller keeps, so a cast allocates nothing); returns
+    /// how many were written. A full buffer keeps the nearest. Colliders off `mask` cost one bit test each.
+    std::size_t rayCastAllInto(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                               std::span<RayHit> hits);
     /// A collider whose outline holds the point, or null.
     Collider* overlapPoint(Vector2 point, LayerMask mask = LayerMask::everything());
 
@@ -108,6 +113,9 @@ private:
     static void sendExit(Component& receiver, Collider& other) { receiver.onTriggerExit(other); }
 
     static Physics* current_;
+    static inline std::uint64_t serials_ = 0;
+    /// Tells this world from an earlier one made at the same address (for indexes kept across calls).
+    std::uint64_t serial_ = ++serials_;
     std::unique_ptr<World> world_;
     bool autoSimulation_ = true;
 };
@@ -122,6 +130,10 @@ inline std::vector<RayHit> rayCastAll(Vector2 origin, Vector2 direction,
                                       float distance = std::numeric_limits<float>::infinity(),
                                       LayerMask mask = LayerMask::everything()) {
     return Physics::get().rayCastAll(origin, direction, distance, mask);
+}
+inline std::size_t rayCastAllInto(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                  std::span<RayHit> hits) {
+    return Physics::get().rayCastAllInto(origin, direction, distance, mask, hits);
 }
 inline Collider* overlapPoint(Vector2 point, LayerMask mask = LayerMask::everything()) {
     return Physics::get().overlapPoint(point, mask);

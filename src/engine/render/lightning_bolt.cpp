@@ -1,8 +1,9 @@
 #include "engine/render/lightning_bolt.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/render/graphics.h"
+#include "engine/render/lines.h"
 #include "engine/runtime/runtime.h"
 #include "engine/util/random.h"
 
@@ -14,47 +15,102 @@ bool LightningBolt::connected() const {
     return a && b && a->activeInHierarchy() && b->activeInHierarchy();
 }
 
+void LightningBolt::preload(int count) {
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 1)) * stride();
+    if (shapes_.size() >= n) return;
+    const std::size_t from = shapes_.size();
+    shapes_.resize(n);
+    for (std::size_t i = from; i < n; ++i) shapes_[i] = Random::range(-chaos, chaos);
+    for (std::size_t s = 0; s < n; s += stride()) shapes_[s] = shapes_[s + stride() - 1] = 0;
+}
+
 void LightningBolt::reshape() {
-    offsets_.resize(static_cast<std::size_t>(std::max(segments, 1)) + 1);
-    for (float& o : offsets_) o = Random::range(-chaos, chaos);
-    offsets_.front() = offsets_.back() = 0;
+    if (shapes_.size() < stride() || shapes_.size() % stride() != 0) {
+        shapes_.assign(stride(), 0);  // `segments` changed (or no shape yet): the ring starts again
+        shape_ = 0;
+    } else {
+        shape_ = (shape_ + 1) % (shapes_.size() / stride());
+    }
+    float* o = shapes_.data() + shape_ * stride();
+    for (std::size_t i = 0; i < stride(); ++i) o[i] = Random::range(-chaos, chaos);
+    o[0] = o[stride() - 1] = 0;
+}
+
+void LightningBolt::strike(float seconds, bool callBack) {
+    strikeLength_ = strikeLeft_ = std::max(seconds, 1e-4f);
+    callBack_ = callBack;
+    reshape();
+    untilReshape_ = chaosInterval;
+}
+
+void LightningBolt::trigger() {
+    if (manualMode)
+        strike(duration, false);
+    else {
+        reshape();
+        untilReshape_ = chaosInterval;
+    }
+}
+
+void LightningBolt::trigger(float seconds) {
+    strike(seconds, true);
 }
 
 void LightningBolt::update() {
-    untilReshape_ -= Time::deltaTime();
-    if (untilReshape_ > 0 && !offsets_.empty()) return;
+    const float dt = Time::deltaTime();
+    if (strikeLeft_ > 0) {
+        strikeLeft_ -= dt;
+        if (strikeLeft_ <= 0) {
+            strikeLeft_ = 0;
+            if (callBack_) {
+                callBack_ = false;
+                if (onComplete) onComplete();
+            }
+        }
+    }
+    if (manualMode && !striking()) return;
+    untilReshape_ -= dt;
+    if (untilReshape_ > 0 && !shapes_.empty()) return;
     reshape();
     untilReshape_ = chaosInterval;
 }
 
 void LightningBolt::draw(const RenderContext& context) {
-    if (!connected()) return;
-    if (offsets_.empty()) reshape();
-    Vector3 a = startObject->transform().position(), b = endObject->transform().position();
-    Vector2 sa = context.toScreen(a), sb = context.toScreen(b);
-    Vector2 d{sb.x - sa.x, sb.y - sa.y};
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!visible()) return;
+    if (shapes_.empty()) reshape();
+    const Vector3 a = startObject->transform().position(), b = endObject->transform().position();
+    const Vector2 d{b.x - a.x, b.y - a.y};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (len <= 0) return;
-    Vector2 side{-d.y / len, d.x / len};
-    const float ppu = context.pixelsPerUnit(), half = width * ppu * 0.5f;
-    const std::size_t n = offsets_.size() - 1;
-    Vector2 prev = sa;
-    static constexpr Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-    for (std::size_t i = 1; i <= n; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(n), o = offsets_[i] * ppu;
-        Vector2 p{sa.x + d.x * t + side.x * o, sa.y + d.y * t + side.y * o};
-        Vector2 q{p.x - prev.x, p.y - prev.y};
-        float ql = std::sqrt(q.x * q.x + q.y * q.y);
-        if (ql > 0) {
-            Vector2 s{-q.y / ql * half, q.x / ql * half};
-            Vector2 corners[4] = {{prev.x - s.x, prev.y - s.y},
-                                  {prev.x + s.x, prev.y + s.y},
-                                  {p.x + s.x, p.y + s.y},
-                                  {p.x - s.x, p.y - s.y}};
-            context.graphics.drawQuad(nullptr, corners, uvs, color * drawMaterial().color());
-        }
-        prev = p;
+    const Vector2 side{-d.y / len, d.x / len};
+    // A triggered strike fades out over its time; a bolt striking by itself burns steadily.
+    const float bright = striking() ? strikeLeft_ / strikeLength_ : 1.0f;
+    Color c = color * drawMaterial().color();
+    c.a *= bright;
+    const std::size_t n = stride();
+    const float* o = shapes_.data() + shape_ * stride();
+    points_.resize(n);
+    widths_.assign(n, width);
+    colors_.assign(n, c);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        points_[i] = {a.x + d.x * t + side.x * o[i], a.y + d.y * t + side.y * o[i], a.z};
     }
+    drawStrip(context, points_, widths_, colors_, drawMaterial().mainTexture().get());
+}
+
+void LightningBoltTracker::track(LightningBolt* target, SceneObject* from, SceneObject* to) {
+    bolt = target;
+    startObject = from;
+    endObject = to;
+    lateUpdate();
+}
+
+void LightningBoltTracker::lateUpdate() {
+    LightningBolt* b = bolt.get();
+    if (!b) return;
+    if (b->startObject.get() != startObject.get()) b->startObject = startObject;
+    if (b->endObject.get() != endObject.get()) b->endObject = endObject;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/reflect/reflect.h"
 #include "engine/render/camera.h"
+#include "engine/render/lightning_bolt.h"
 #include "engine/render/lines.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/util/errors.h"
@@ -64,6 +65,24 @@ void registerRenderTypes() {
         .field("startColor", &LineRenderer::startColor)
         .field("endColor", &LineRenderer::endColor)
         .property("positions", &LineRenderer::positions, &LineRenderer::setPositions);
+
+    define<LightningBolt>("engine::LightningBolt")
+        .base<Renderer>()
+        .field("startObject", &LightningBolt::startObject)
+        .field("endObject", &LightningBolt::endObject)
+        .field("camera", &LightningBolt::camera)
+        .field("manualMode", &LightningBolt::manualMode)
+        .field("duration", &LightningBolt::duration)
+        .field("segments", &LightningBolt::segments)
+        .field("chaos", &LightningBolt::chaos)
+        .field("chaosInterval", &LightningBolt::chaosInterval)
+        .field("width", &LightningBolt::width)
+        .field("color", &LightningBolt::color);
+
+    define<LightningBoltTracker>("engine::LightningBoltTracker")
+        .field("bolt", &LightningBoltTracker::bolt)
+        .field("startObject", &LightningBoltTracker::startObject)
+        .field("endObject", &LightningBoltTracker::endObject);
 
     define<TrailRenderer>("engine::TrailRenderer")
         .base<Renderer>()

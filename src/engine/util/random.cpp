@@ -1,5 +1,6 @@
 #include "engine/util/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/util/mathf.h"
@@ -12,7 +13,9 @@ std::mt19937_64& Random::generator() {
     return gen;
 }
 
-void Random::setSeed(std::uint64_t seed) { generator().seed(seed); }
+void Random::setSeed(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -34,6 +37,13 @@ float Random::value() {
 Vector2 Random::insideUnitCircle() {
     float a = value() * 2 * mathf::Pi, r = std::sqrt(value());
     return {std::cos(a) * r, std::sin(a) * r};
+}
+
+Vector3 Random::insideUnitSphere() {
+    // A direction even over the sphere, at a radius whose cube is even, fills the volume evenly.
+    const float z = range(-1.0f, 1.0f), a = value() * 2 * mathf::Pi;
+    const float ring = std::sqrt(std::max(0.0f, 1 - z * z)), r = std::cbrt(value());
+    return {std::cos(a) * ring * r, std::sin(a) * ring * r, z * r};
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
     static float value();
     /// Point inside the unit circle.
     static struct Vector2 insideUnitCircle();
+    /// Point inside the unit sphere, evenly spread over its volume.
+    static struct Vector3 insideUnitSphere();
 
 private:
     static std::mt19937_64& generator();
