@@ -106,3 +106,19 @@ TEST(PlaneGraphs, TheShieldSkillShowsTheAuraOfThePlaneThatListsItWhileItRuns) {
     EXPECT_FALSE(aura.enviroment->activeSelf()) << "hidden again when the skill has run";
     EXPECT_EQ(aura.relative, 0);
 }
+
+TEST(PlaneGraphs, ABoosterPickUpTouchedByThePlaneRaisesTheBarThroughItsFlow) {
+    LevelSetUp f;
+    LevelManger& level = f.level();
+    Character* main = level.CurrentPlayer();
+    ASSERT_TRUE(main);
+    f.world.step(Frame, 100);  // the intro flight
+    Boosters boosters;
+    auto* booster = engine::Resources::load<engine::SceneObject>("Variants/prefabs/items/Booster");
+    ASSERT_TRUE(booster);
+    engine::SceneObject& item = engine::instantiate(*booster);
+    item.transform().setPosition(main->transform().position());
+    for (int i = 0; i < 30 && boosters.levels.empty(); ++i) f.world.step(Frame);
+    EXPECT_FALSE(item.activeSelf()) << "picked";
+    EXPECT_EQ(boosters.levels, std::vector<int>{1});
+}
