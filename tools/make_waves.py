@@ -11,6 +11,7 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 LEVELS = 15
 BOSS_LEVELS = {5, 10, 15}
+BONUS_LEVELS = {1}
 PLAYER_LAYER, ENEMY_LAYER = 8, 9
 S = "VexaEngine::Space::"
 
@@ -47,6 +48,9 @@ def enemy_path(name):
 
 
 def enemy_template(name, cls, art, size, touch, hp, defence):
+    # The boss changes phase as it takes damage: its own graph shakes it and notes the phase.
+    phases = [{"$type": "engine::graph::Blackboard"},
+              {"$type": "engine::graph::BehaviourTreeOwner", "graph": "Graphs/Enemies/BossPhases"}] if cls == "boss" else []
     return {"$template": {
         "name": name, "layer": ENEMY_LAYER,
         "components": [
@@ -59,7 +63,7 @@ def enemy_template(name, cls, art, size, touch, hp, defence):
             {"$type": S + "GroupElement"},
             {"$type": S + "AIElement"},
             {"$type": S + "DopItem"},
-        ] + arms(name),
+        ] + arms(name) + phases,
         "children": [{"name": "Model", "$id": "model",
                       "components": [{"$type": "engine::SpriteRenderer", "sortingOrder": 2, "sprite": art}]}]
         + gun(name),
@@ -125,6 +129,7 @@ def item_path(name):
 # id, sprite, whether it is a plane core
 PICKUPS = [("Coin", "PickupCoin_0"), ("Booster", "PickupBooster"), ("Booster6", "PickupPower"),
            ("Shield", "PickupShield"), ("PlaneCore", "PickupStar")]
+PICKUP_EFFECTS = {"Booster": "Graphs/PickUps/Booster", "Shield": "Graphs/PickUps/Shield"}
 
 
 def pickup(name, sprite):
@@ -137,6 +142,9 @@ def pickup(name, sprite):
          "_layerCanPick": {"value": 1 << PLAYER_LAYER}, "icon": {"$ref": "icon"}},
         {"$type": "engine::SpriteRenderer", "$id": "icon", "sortingOrder": 3, "sprite": "Atlases/Pickups#" + sprite},
     ]
+    if name in PICKUP_EFFECTS:
+        # What picking does to the plane: its pick-up graph runs this flow.
+        parts[3]["mainBehaviorEffect"] = PICKUP_EFFECTS[name]
     if core:
         parts.append({"$type": S + "CoreItem", "players": "Variants/Database/CollectionPlayer"})
     return {"$template": {"name": name, "layer": ITEM_LAYER, "components": parts}}
@@ -299,7 +307,7 @@ def boss_wave(name, template):
                           aim="Random"))
 
 
-def level_waves(level):
+def level_waves(level, bonus):
     pool = patterns(level)
     count = min(4 + (level - 1) // 2, 11)
     waves = []
@@ -314,6 +322,12 @@ def level_waves(level):
     waves.insert(1, escort)
     # The held stream comes once a level, released by the zone's own message.
     waves.insert(len(waves) - 1, pool[-1]("Stream"))
+    if bonus:
+        # Run by the zone's bonus flow, not in turn: a chance picks them, a loop sends both sides.
+        rockets = [[-2.5, 11.5], [-2, 4], [1, -2], [2.5, -12]]
+        for side, path in (("BonusLeft", rockets), ("BonusRight", mirror(rockets))):
+            waves.append(wave(side, "bonus rockets", ["Rocket"], 3, "None", "Random",
+                              [step(path, 3, look="LookDirection", row_delay=0.4)]))
     waves.append(boss_wave("Boss", "Boss" if level in BOSS_LEVELS else "Cruiser"))
     return waves
 
@@ -333,9 +347,9 @@ def loot_tables():
             [{"item": booster, "quantity": 2}, {"item": shield, "quantity": 2}, {"item": core, "quantity": 1}])
 
 
-def state_template(name, level, hard, graph):
+def state_template(name, level, hard, graph, bonus=False):
     loot, caps = loot_tables()
-    waves = level_waves(level)
+    waves = level_waves(level, bonus)
     scale = 1 + 0.07 * (level - 1)
     hit = scale * (1 + 0.15 * hard)
     specified = [{"templateEnemy": enemy_path("Boss"), "factor": {"scaleHealth": 1 + 0.1 * (level // 5)}}]
@@ -353,9 +367,12 @@ def state_template(name, level, hard, graph):
     }}, [w["nameState"] for w in waves]
 
 
-def zone_graph(names, level, item_guide=False):
-    children = [{"id": "start", "node": "Condition", "task": {"type": "CheckGameMessage", "message": "StartGame"}}]
+def zone_graph(names, level, item_guide=False, bonus=False):
+    children = [{"id": "start", "node": "Action", "task": {"type": "WaitEventGame", "messCompare": "StartGame"}}]
+    names = [n for n in names if not n.startswith("Bonus")]
     for i, n in enumerate(names):
+        if n == "Boss" and bonus:
+            children.append({"id": "bonus", "node": "SubFlow", "flow": "Graphs/Zones/Bonus"})
         if n == "Stream":
             # The stream flies alongside the next wave and leaves when the zone says so.
             children.append({"id": "run%d" % i, "node": "Action", "task": {"type": "RunState", "nameState": n, "wait": False}})
@@ -409,9 +426,9 @@ def main():
         names = None
         for hard in range(3):
             name = "States%d_%d" % (level, hard)
-            template, names = state_template(name, level, hard, graph)
+            template, names = state_template(name, level, hard, graph, level in BONUS_LEVELS)
             write("Variants/States/%s.json" % name, template)
-        write(graph + ".json", zone_graph(names, level, item_guide=level == 2))
+        write(graph + ".json", zone_graph(names, level, item_guide=level == 2, bonus=level in BONUS_LEVELS))
     template, names = state_template("Statesfree", 1, 0, "Graphs/Zones/ZoneFree")
     write("Variants/States/Statesfree.json", template)
     write("Graphs/Zones/ZoneFree.json", zone_graph(names, 1))

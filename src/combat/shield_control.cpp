@@ -121,4 +121,8 @@ const bool registered = [] {
     return true;
 }();
 }  // namespace
+
+void registerShieldControlType() {
+    (void)registered;
+}
 }  // namespace VexaEngine::Space

@@ -18,6 +18,9 @@ struct ShieldInfo {
     float currentDuration = 0;
 };
 
+/// Makes sure the reflected shield type is there (content graphs name it), wherever this file is linked in.
+void registerShieldControlType();
+
 class ShieldControl : public TimeControlBehavior, public IRespawn {
 public:
     engine::Ref<engine::SceneObject> shieldObject;

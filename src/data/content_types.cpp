@@ -11,10 +11,11 @@
 #include "data/game_data_base.h"
 #include "data/game_database.h"
 #include "data/mission_records.h"
+#include "data/missions.h"
 #include "data/planes.h"
 #include "data/shop.h"
-#include "data/missions.h"
 #include "engine/graph/content.h"
+#include "engine/graph/flow_graph.h"
 #include "engine/serial/codec.h"
 #include "level/level_manger.h"
 #include "level/send_game_message.h"
@@ -58,7 +59,9 @@ void registerContentTypes() {
             .field("pathLocal", &AddressableElement::pathLocal);
         define<AddressableGroup>(T + "AddressableGroup").field("elements", &AddressableGroup::elements);
         define<VxDataAsset>(S + "VxDataAsset");
-        define<AddressableDatabase>(T + "AddressableDatabase").base<VxDataAsset>().field("groups", &AddressableDatabase::groups);
+        define<AddressableDatabase>(T + "AddressableDatabase")
+            .base<VxDataAsset>()
+            .field("groups", &AddressableDatabase::groups);
         define<AssetSelectorRef>(T + "AssetSelectorRef").field("runtimeKey", &AssetSelectorRef::runtimeKey);
         define<AdressableObject>(T + "AdressableObject").field("uniqueID", &AdressableObject::uniqueID);
         define<LoadAssetBundle>(T + "LoadAssetBundle")
@@ -76,7 +79,9 @@ void registerContentTypes() {
             .field("idJob", &EnableJob::idJob)
             .field("countItemPreloadPerFrame", &EnableJob::countItemPreloadPerFrame)
             .field("objectEnable", &EnableJob::objectEnable);
-        define<ListenJob>(T + "ListenJob").field("JobID", &ListenJob::JobID).field("objectEnable", &ListenJob::objectEnable);
+        define<ListenJob>(T + "ListenJob")
+            .field("JobID", &ListenJob::JobID)
+            .field("objectEnable", &ListenJob::objectEnable);
         define<EnableListenJob>(T + "EnableListenJob").field("jobs", &EnableListenJob::jobs);
         define<TriggerLoadJob>(T + "TriggerLoadJob").field("trigger", &TriggerLoadJob::trigger);
         define<AssetLoaderManager>(T + "AssetLoaderManager")
@@ -142,10 +147,14 @@ void registerContentTypes() {
             .field("items", &ItemPackage::items)
             .field("randomQuantity", &ItemPackage::randomQuantity)
             .field("extraType", &ItemPackage::extraType);
-        define<ItemNotifyReward>(S + "ItemNotifyReward").base<ItemPackage>().field("TimeAFK", &ItemNotifyReward::TimeAFK);
+        define<ItemNotifyReward>(S + "ItemNotifyReward")
+            .base<ItemPackage>()
+            .field("TimeAFK", &ItemNotifyReward::TimeAFK);
         define<BaseTable>(S + "BaseTable").base<VxDataAsset>().field("cateGory", &BaseTable::cateGory);
         define<BaseItemTable>(S + "BaseItemTable").base<BaseTable>().field("info", &BaseItemTable::info);
-        define<TableSupportItem>(S + "TableSupportItem").base<BaseTable>().field("info", &TableSupportItem::info);
+        define<TableSupportItem>(S + "TableSupportItem")
+            .base<BaseTable>()
+            .field("info", &TableSupportItem::info);
         define<TableAbilities>(S + "TableAbilities").base<BaseTable>().field("info", &TableAbilities::info);
 
         // Planes and skills.

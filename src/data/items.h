@@ -3,6 +3,7 @@
 // that open into other items, the inventory limit and the plane-unlock item.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "data/vx_data_asset.h"
 #include "engine/util/vector.h"
 #include "presentation/ui/local_string.h"
+
+namespace engine::graph {
+class FlowGraph;
+}
 
 namespace VexaEngine::Space {
 
@@ -173,8 +178,9 @@ public:
     UnitDefineLevel coolDownTime{10};
     UnitDefineLevel duration{5};
     UnitDefineLevel animationTime{0};
-    /// The flow graphs of the item's effect and its usability test.
-    engine::Ref<engine::Object> controller;
+    /// The flow graph of the item's effect (what a button press or the match start runs) and the
+    /// usability test.
+    std::shared_ptr<engine::graph::FlowGraph> controller;
     engine::Ref<engine::Object> condition;
 
     virtual float CoolDownTime() { return static_cast<float>(coolDownTime.getUnit(0)); }

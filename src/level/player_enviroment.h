@@ -1,6 +1,7 @@
 // Scene-wide effects a plane brings into a level (a backdrop, an aura). One instance per effect template is
 // shared by every plane through a static table, and counts its holders so that it hides only when the last
-// one lets go. Only the table and the planes' lists live here so far; the planes fill them.
+// one lets go. Graphs switch a plane's effects with the game messages "ActiveEnviroment/<trigger>" and
+// "DeactiveEnviroment/<trigger>".
 #pragma once
 #include <cstdint>
 #include <map>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/event_manager.h"
 #include "engine/object/scene_object.h"
 
 namespace VexaEngine::Space {
@@ -15,7 +17,7 @@ namespace VexaEngine::Space {
 /// The shared instance of one effect template.
 struct EnviromentInfo {
     engine::Ref<engine::SceneObject> enviroment;
-    /// Current holders.
+    /// Current holders; never below 0.
     int relative = 0;
 };
 
@@ -33,8 +35,13 @@ struct EviromentPlayerTrigger {
     void InitiateObject(std::shared_ptr<EnviromentInfo> value) { initiateObject = std::move(value); }
 };
 
-class PlayerEnviroment : public engine::Component {
+class PlayerEnviroment : public engine::Component, public Tools::VxEventListener<MessageGamePlayEvent> {
 public:
+    PlayerEnviroment() = default;
+    /// A copy lists the same effects, not yet bound to shared records.
+    PlayerEnviroment(const PlayerEnviroment& other);
+    ~PlayerEnviroment() override;
+
     /// The plane's effects.
     std::vector<EviromentPlayerTrigger> enviroments;
     /// Effect template (by instance id) → its shared instance, for the whole run.
@@ -42,9 +49,29 @@ public:
     /// The entries have been bound to shared records.
     bool isInit = false;
 
-    /// Drops every shared instance record and empties the effect list of every plane in the loaded scenes,
-    /// so that nothing of the last level reaches the next one.
+    /// Drops every shared instance (destroying those still alive) and empties the effect list of every
+    /// plane in the loaded scenes, so that nothing of the last level reaches the next one.
     static void clear();
+
+    void OnVxEvent(MessageGamePlayEvent e) override;
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    /// Binds every entry to the shared record of its template, instantiating the template when the table
+    /// has none yet.
+    void bind();
+    static void hold(EnviromentInfo& info);
+    static void release(EnviromentInfo& info);
+
+    bool listening_ = false;
 };
+
+/// Registers the component and its entries with the content reader (once).
+void registerPlayerEnviromentTypes();
 
 }  // namespace VexaEngine::Space

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "combat/character.h"  // complete for the inline calls of health.h
+#include "combat/shield_control.h"
 #include "engine/graph/registry.h"
 #include "engine/serial/codec.h"
 #include "level/ai_machine.h"
@@ -9,8 +11,11 @@
 #include "level/group_manager.h"
 #include "level/level_state_manager.h"
 #include "level/level_tasks.h"
+#include "level/level_wait_tasks.h"
 #include "level/move_to_target.h"
 #include "level/moving_leader.h"
+#include "level/player_enviroment.h"
+#include "level/tween_nodes.h"
 
 namespace VexaEngine::Space {
 
@@ -101,7 +106,11 @@ void registerWaveTypes() {
             .field("limitModule", &LevelStateManager::limitModule)
             .method("ActiveThisObject", &LevelStateManager::ActiveThisObject)
             .method("DeActiveThisObject", &LevelStateManager::DeActiveThisObject)
-            .method("DeBugString", &LevelStateManager::DeBugString);
+            .method("DeBugString", &LevelStateManager::DeBugString)
+            // Flow graphs start waves by name through this (the bonus waves of a zone).
+            .method("runState",
+                    static_cast<std::shared_ptr<LevelState> (LevelStateManager::*)(const std::string&)>(
+                        &LevelStateManager::runState));
         define<DictionnaryGroupManager>(S + "DictionnaryGroupManager")
             .field("leader", &DictionnaryGroupManager::leader)
             .field("elements", &DictionnaryGroupManager::elements);
@@ -166,6 +175,10 @@ void registerWaveTypes() {
             .field("quantity", &SpawnObject::quantity)
             .field("templateObject", &SpawnObject::templateObject)
             .field("storeObject", &SpawnObject::storeObject);
+        registerLevelWaitTasks();
+        registerTweenNodes();
+        registerPlayerEnviromentTypes();
+        registerShieldControlType();  // the pick-up, item and skill graphs raise shields by name
         return true;
     }();
     (void)done;

@@ -9,6 +9,7 @@
 #include "app/game_manager.h"
 #include "core/load_assets.h"
 #include "data/missions.h"
+#include "engine/graph/loader.h"
 #include "engine/graph/owner.h"
 #include "engine/object/find.h"
 #include "engine/render/camera.h"
@@ -165,9 +166,69 @@ TEST_P(WaveLevels, PlaysFromTheFirstFormationToTheBossAndAWin) {
             EXPECT_TRUE(wave->IsComplete()) << wave->nameState;
         }
     }
-    EXPECT_EQ(names.size(), table->states.size()) << "every wave of the table flew";
+    // The bonus waves fly when the zone's chance picks them, and then both sides do.
+    std::size_t bonus = 0;
+    for (const LevelState& state : table->states) bonus += state.nameState.rfind("Bonus", 0) == 0;
+    const std::size_t flownBonus = names.count("BonusLeft") + names.count("BonusRight");
+    EXPECT_TRUE(flownBonus == 0 || flownBonus == bonus);
+    EXPECT_EQ(names.size() + bonus - flownBonus, table->states.size())
+        << "every other wave of the table flew";
     EXPECT_TRUE(names.count("Boss"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, WaveLevels, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.state; });
+
+TEST(WaveContent, LevelOnesBonusFlowSendsBothSidesWhenItsChancePicksThem) {
+    std::set<std::set<std::string>> outcomes;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Stage s;
+        s.world.add<GameManager>("GameManager");
+        auto* authored = engine::Resources::load<SceneObject>("Variants/States/States1_0");
+        ASSERT_TRUE(authored);
+        SceneObject& level = engine::instantiate(*authored);
+        level.getComponent<engine::graph::BehaviourTreeOwner>()->setEnabled(false);
+        engine::Random::setSeed(seed);
+        auto& bonus = level.addComponent<engine::graph::FlowGraphOwner>();
+        bonus.setGraph(engine::graph::loadGraph("Graphs/Zones/Bonus"));
+        s.world.step(Frame);
+        std::set<std::string> started;
+        for (GroupManager* runner : engine::findObjectsOfType<GroupManager>())
+            if (runner->sceneObject().activeSelf() && runner->ParentState())
+                started.insert(runner->ParentState()->nameState);
+        EXPECT_FALSE(bonus.isRunning()) << "the flow ends either way";
+        outcomes.insert(started);
+    }
+    EXPECT_EQ(outcomes, (std::set<std::set<std::string>>{{}, {"BonusLeft", "BonusRight"}}));
+}
+
+TEST(WaveContent, TheBossChangesPhaseAsItTakesDamageAndShakes) {
+    Stage s;
+    VexaEngine::Tools::registerContentTypes();
+    auto* authored = engine::Resources::load<SceneObject>("Variants/prefabs/enemies/Boss");
+    ASSERT_TRUE(authored);
+    SceneObject& boss = engine::instantiate(*authored);
+    boss.transform().setPosition({0, 5, 0});
+    s.world.step(Frame);
+    auto* owner = boss.getComponent<engine::graph::BehaviourTreeOwner>();
+    ASSERT_TRUE(owner && owner->isRunning());
+    auto phase = [&] { return owner->blackboard().get<int>("phase").value_or(0); };
+    EXPECT_EQ(phase(), 1);
+    auto hit = [&](float damage) {
+        VexaEngine::Tools::VxEventManager::TriggerEvent(
+            DamageTakenEvent(boss.getComponent<Character>(), nullptr, 0, damage, 0));
+        s.world.step(Frame);
+    };
+    hit(2500);
+    EXPECT_EQ(phase(), 1);
+    hit(1500);
+    s.world.step(Frame);
+    EXPECT_EQ(phase(), 2);
+    s.world.step(Frame, 10);
+    EXPECT_NE(boss.transform().position(), (engine::Vector3{0, 5, 0})) << "it shakes";
+    s.world.step(Frame, 60);
+    EXPECT_NEAR(boss.transform().position().x, 0, 1e-4f) << "and settles where it was";
+    hit(4000);
+    s.world.step(Frame);
+    EXPECT_EQ(phase(), 3);
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/graph/control_nodes.h"
 #include "engine/graph/registry.h"
 #include "engine/graph/standard_nodes.h"
 #include "engine/graph/standard_tasks.h"
@@ -249,6 +250,7 @@ void ensureBuiltins() {
     registerTreeNodes();
     registerTasks();
     registerFlowNodes();
+    registerControlNodes();
 }
 
 }  // namespace engine::graph

@@ -28,15 +28,24 @@ const char* kindText(PortKind k) {
 
 // ---- Flow ----------------------------------------------------------------------------------------------
 
+void Flow::release(Block* block) {
+    while (block && --block->refs == 0) {
+        Block* outer = block->outer;
+        delete block;
+        block = outer;
+    }
+}
+
 void Flow::beginBreakBlock(std::function<void()> onBreak) {
-    auto b = std::make_shared<Block>();
-    b->onBreak = std::move(onBreak);
-    b->outer = std::move(block_);
-    block_ = std::move(b);
+    block_ = new Block{std::move(onBreak), block_, 1};  // the new block takes over this flow's count
 }
 
 void Flow::endBreakBlock() {
-    if (block_) block_ = block_->outer;
+    if (!block_) return;
+    Block* outer = block_->outer;
+    if (outer) ++outer->refs;
+    release(block_);
+    block_ = outer;
 }
 
 bool Flow::breakFlow() const {
@@ -159,7 +168,10 @@ void LatentNode::breakAll() {
         breakPending_ = true;
         return;
     }
-    if (active_.empty()) return;
+    if (active_.empty()) {
+        if (breakIdle_) onBreak();
+        return;
+    }
     active_.clear();
     onBreak();
 }

@@ -28,6 +28,19 @@ class FlowInputPort;
 /// One flow running through the graph: carries the break blocks opened along its way.
 class Flow {
 public:
+    Flow() = default;
+    // Flows are copied at every hop; the blocks are shared by a plain count (everything runs on one thread).
+    Flow(const Flow& other) : block_(other.block_), depth_(other.depth_) {
+        if (block_) ++block_->refs;
+    }
+    Flow(Flow&& other) noexcept : block_(std::exchange(other.block_, nullptr)), depth_(other.depth_) {}
+    Flow& operator=(Flow other) noexcept {
+        std::swap(block_, other.block_);
+        depth_ = other.depth_;
+        return *this;
+    }
+    ~Flow() { release(block_); }
+
     /// Opens a block: a `breakFlow` inside it (on this flow or one carried on from it) calls `onBreak`.
     void beginBreakBlock(std::function<void()> onBreak);
     /// Closes the innermost block.
@@ -41,9 +54,12 @@ private:
     friend class FlowOutputPort;
     struct Block {
         std::function<void()> onBreak;
-        std::shared_ptr<Block> outer;
+        Block* outer = nullptr;  // one count held
+        int refs = 1;
     };
-    std::shared_ptr<Block> block_;
+    static void release(Block* block);
+
+    Block* block_ = nullptr;
     int depth_ = 0;
 };
 
@@ -315,11 +331,14 @@ public:
 
 protected:
     LatentNode() = default;
-    LatentNode(const LatentNode& other) : FlowNode(other) {}
+    LatentNode(const LatentNode& other) : FlowNode(other), breakIdle_(other.breakIdle_) {}
 
     virtual Steps run() = 0;
-    /// The node was broken while running.
+    /// The node was broken while running (or, after `breakWhenIdle`, at any time).
     virtual void onBreak() {}
+    /// Asks for `onBreak` on a break or the graph's end even when no routine runs: for nodes whose work
+    /// goes on after their routine has ended (call it in the constructor).
+    void breakWhenIdle() { breakIdle_ = true; }
     /// Ends every running routine of the node.
     void breakAll();
 
@@ -339,6 +358,7 @@ private:
     FlowOutput out_;
     int stepping_ = 0;
     bool breakPending_ = false;
+    bool breakIdle_ = false;
 };
 
 /// A latent node whose routine takes the values of its inputs, named (in order) at construction:
