@@ -54,10 +54,35 @@ void DamageOnTouch::awake() {
 
 void DamageOnTouch::onEnable() {
     nextDamageSameObject.clear();
+    recordsChanged();
+}
+
+void DamageOnTouch::recordsChanged() {
+    recordsKnown_ = nextDamageSameObject.size();
+    if (recordsKnown_ == 0) cooling_.clear();
+}
+
+void DamageOnTouch::CoolingSet::add(std::uint32_t i) {
+    if (all) return;
+    for (std::uint8_t k = 0; k < count; ++k)
+        if (index[k] == i) return;
+    if (count == Room) {
+        all = true;
+        return;
+    }
+    index[count++] = i;
+}
+
+void DamageOnTouch::relearnCooling() {
+    cooling_.clear();
+    for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i)
+        if (nextDamageSameObject[i].duration > 0) cooling_.add(static_cast<std::uint32_t>(i));
+    recordsKnown_ = nextDamageSameObject.size();
 }
 
 void DamageOnTouch::onRespawn() {
     nextDamageSameObject.clear();
+    recordsChanged();
     for (auto& child : damageChilds) {
         DamageOnTouch* c = child.get();
         if (!c) continue;
@@ -67,26 +92,67 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
-    if (nextDamageSameObject.empty()) return;
-    const float dt = time()->deltaTime();
+    if (nextDamageSameObject.empty()) {
+        cooling_.clear();
+        recordsKnown_ = 0;
+        return;
+    }
+    if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
-    // list as short as the objects in reach.
-    std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) {
-        const engine::SceneObject* o = r.pObject.get();
-        return !o || !o->activeInHierarchy();
-    });
-    for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
-        if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
+    // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
+    if (const std::uint64_t departures = engine::SceneObject::departures(); prunedAt_ != departures) {
+        prunedAt_ = departures;
+        const std::size_t before = nextDamageSameObject.size();
+        std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) {
+            const engine::SceneObject* o = r.pObject.get();
+            return !o || !o->activeInHierarchy();
+        });
+        if (nextDamageSameObject.size() != before) relearnCooling();
+    }
+    if (cooling_.count == 0 && !cooling_.all) return;
+    const float dt = time()->deltaTime();
+    if (cooling_.all) {
+        for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
+            if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
+        relearnCooling();
+        return;
+    }
+    for (std::uint8_t k = cooling_.count; k-- > 0;) {
+        SceneObjectIgnoreTime& r = nextDamageSameObject[cooling_.index[k]];
+        if (r.duration > 0) r.duration -= dt;
+        if (r.duration > 0) continue;
+        cooling_.index[k] = cooling_.index[--cooling_.count];
+    }
 }
 
 bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& index) const {
     index = -1;
-    const engine::SceneObject* target = present(pObject) ? pObject : nullptr;
+    if (!present(pObject)) {
+        // A destroyed object equals a missing one: the first record of a gone object.
+        for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
+            if (nextDamageSameObject[i].pObject) continue;
+            index = static_cast<int>(i);
+            return nextDamageSameObject[i].duration > 0;
+        }
+        return false;
+    }
+    const engine::Object* target = pObject;
+    // A live object has one record at most (one is added only when none is found), and a touch that lasts
+    // finds its record among the few that cool down.
+    if (!cooling_.all && recordsKnown_ == nextDamageSameObject.size())
+        for (std::uint8_t k = 0; k < cooling_.count; ++k) {
+            const std::uint32_t i = cooling_.index[k];
+            const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
+            if (r.pObject.stored() != target || !r.pObject) continue;
+            index = static_cast<int>(i);
+            return r.duration > 0;
+        }
     for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
-        const engine::SceneObject* o = nextDamageSameObject[i].pObject.get();
-        if (o != target) continue;
+        const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
+        // Another object in the same place is told apart by the liveness test.
+        if (r.pObject.stored() != target || !r.pObject) continue;
         index = static_cast<int>(i);
-        return nextDamageSameObject[i].duration > 0;
+        return r.duration > 0;
     }
     return false;
 }
@@ -165,16 +231,24 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
     // Known to be free when handed in by the contact handlers; a relayed or parent route looks it up.
     const bool cooling = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
     if (durationForNextDame > 0 && !cooling) {
+        if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
+        std::uint32_t cooled = 0;
         if (index < 0) {
+            cooled = static_cast<std::uint32_t>(nextDamageSameObject.size());
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
                                             1, engine::Ref<Health>(target)});
+            recordsKnown_ = nextDamageSameObject.size();
+            // A record of an object already off (a relayed hit) is dropped at the next tick, as any other.
+            if (!touched.activeInHierarchy()) prunedAt_ = ~0ull;
         } else {
             SceneObjectIgnoreTime& r = nextDamageSameObject[static_cast<std::size_t>(index)];
             k = r.indexDamaged;
             r.duration = durationForNextDame;
             r.indexDamaged = k + 1;
             r.health = target;
+            cooled = static_cast<std::uint32_t>(index);
         }
+        cooling_.add(cooled);
     }
 
     const float base = static_cast<float>(DamageCausedProp());

@@ -158,6 +158,29 @@ private:
     /// `Collider`, with the record index already looked up (`Unknown`: look it up).
     void hit(engine::SceneObject* pSelf, engine::Collider& collider, int knownIndex);
     bool ignoring(const engine::SceneObject* pObject) const;
+    /// The list was cleared or grown here: what the tick knows of it starts again.
+    void recordsChanged();
+    /// Finds again which records cool down (after the list changed from outside, or lost records).
+    void relearnCooling();
+
+    /// Indices of the records whose cool-down runs, kept in the component; past its room it means "any".
+    struct CoolingSet {
+        static constexpr std::uint8_t Room = 6;
+        std::uint32_t index[Room] = {};
+        std::uint8_t count = 0;
+        bool all = false;
+        void clear() {
+            count = 0;
+            all = false;
+        }
+        void add(std::uint32_t i);
+    };
+
+    // The tick walks only the records that cool down, and looks for records of departed objects only after
+    // an object departed somewhere: a bullet that swept a formation keeps a record per ship it touched.
+    CoolingSet cooling_;
+    std::size_t recordsKnown_ = 0;
+    std::uint64_t prunedAt_ = ~0ull;
 };
 
 /// Hurts what crosses the lightning bolt on its object, `damamagePerSec` a second on its time group.

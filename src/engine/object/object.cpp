@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Object::Object() { registerSlot(); }
-Object::Object(std::string name) : name_(std::move(name)) { registerSlot(); }
-Object::Object(const Object& other) : name_(other.name_) { registerSlot(); }
+Object::Object() {
+    registerSlot();
+}
+Object::Object(std::string name) : name_(std::move(name)) {
+    registerSlot();
+}
+Object::Object(const Object& other) : name_(other.name_) {
+    registerSlot();
+}
 
 Object& Object::operator=(const Object& other) {
     name_ = other.name_;
@@ -31,6 +37,7 @@ void Object::markDestroyed() {
     auto& slot = detail::gObjectSlots[index_];
     if (slot.generation == generation_) {
         ++slot.generation;
+        ++detail::gDepartures;
         slot.object = nullptr;
     }
 }
@@ -40,7 +47,9 @@ Object::~Object() {
     detail::gFreeSlots.push_back(index_);
 }
 
-void Object::destroyNow() { markDestroyed(); }
+void Object::destroyNow() {
+    markDestroyed();
+}
 
 void Object::destroy(Object* object, float delay) {
     if (isAbsent(object) || object->destroyPending_) return;

@@ -17,6 +17,8 @@ struct ObjectSlot {
 /// Index and generation of every live object; a stale handle sees a newer generation.
 inline std::vector<ObjectSlot> gObjectSlots;
 inline std::vector<std::uint32_t> gFreeSlots;
+/// Bumped whenever an object is destroyed or a scene object stops being active in its hierarchy.
+inline std::uint64_t gDepartures = 0;
 }  // namespace detail
 
 class Object {
@@ -38,7 +40,8 @@ public:
     /// A destruction request is pending for the end of the frame.
     bool destroyPending() const { return destroyPending_; }
 
-    /// Asks for the object's destruction at the end of the current frame (after `delay` seconds of scaled time).
+    /// Asks for the object's destruction at the end of the current frame (after `delay` seconds of scaled
+    /// time).
     static void destroy(Object* object, float delay = 0);
     /// Destroys at once. Only for objects that are not mid-callback.
     static void destroyImmediate(Object* object);
@@ -49,7 +52,8 @@ public:
     std::uint32_t slotGeneration() const { return generation_; }
 
 protected:
-    /// Carries out the destruction: callbacks, then release. The default deletes nothing (owner-held objects).
+    /// Carries out the destruction: callbacks, then release. The default deletes nothing (owner-held
+    /// objects).
     virtual void destroyNow();
     /// Marks the handle table so every `Ref` to this object reads absent from now on.
     void markDestroyed();
@@ -77,6 +81,9 @@ public:
         index_ = o ? o->slotIndex() : 0;
         generation_ = o ? o->slotGeneration() : 0;
     }
+    /// The pointer as stored, whether the object lives or not: scans compare it and test liveness only on
+    /// a match.
+    const Object* stored() const { return obj_; }
     /// Same object, by identity (two absent handles compare equal).
     bool sameAs(const RefBase& other) const { return object() == other.object(); }
 
@@ -95,8 +102,7 @@ public:
     Ref(const T* o) : RefBase(o) {}
     Ref(const T& o) : RefBase(&o) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : RefBase(static_cast<const T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : RefBase(static_cast<const T*>(o.get())) {}
 
     T* get() const { return alive() ? static_cast<T*>(obj_) : nullptr; }
     T* operator->() const { return get(); }
@@ -110,7 +116,9 @@ public:
 };
 
 /// True when the pointer is null or its object has been destroyed.
-inline bool isAbsent(const Object* o) { return !o || !o->alive(); }
+inline bool isAbsent(const Object* o) {
+    return !o || !o->alive();
+}
 
 /// Casts an object down to T, or null when it is absent or of another type.
 template <class T>
