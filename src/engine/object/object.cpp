@@ -5,15 +5,9 @@
 
 namespace engine {
 
-Object::Object() {
-    registerSlot();
-}
-Object::Object(std::string name) : name_(std::move(name)) {
-    registerSlot();
-}
-Object::Object(const Object& other) : name_(other.name_) {
-    registerSlot();
-}
+Object::Object() { registerSlot(); }
+Object::Object(std::string name) : name_(std::move(name)) { registerSlot(); }
+Object::Object(const Object& other) : name_(other.name_) { registerSlot(); }
 
 Object& Object::operator=(const Object& other) {
     name_ = other.name_;
@@ -47,9 +41,7 @@ Object::~Object() {
     detail::gFreeSlots.push_back(index_);
 }
 
-void Object::destroyNow() {
-    markDestroyed();
-}
+void Object::destroyNow() { markDestroyed(); }
 
 void Object::destroy(Object* object, float delay) {
     if (isAbsent(object) || object->destroyPending_) return;

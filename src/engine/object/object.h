@@ -40,8 +40,7 @@ public:
     /// A destruction request is pending for the end of the frame.
     bool destroyPending() const { return destroyPending_; }
 
-    /// Asks for the object's destruction at the end of the current frame (after `delay` seconds of scaled
-    /// time).
+    /// Asks for the object's destruction at the end of the current frame (after `delay` seconds of scaled time).
     static void destroy(Object* object, float delay = 0);
     /// Destroys at once. Only for objects that are not mid-callback.
     static void destroyImmediate(Object* object);
@@ -52,8 +51,7 @@ public:
     std::uint32_t slotGeneration() const { return generation_; }
 
 protected:
-    /// Carries out the destruction: callbacks, then release. The default deletes nothing (owner-held
-    /// objects).
+    /// Carries out the destruction: callbacks, then release. The default deletes nothing (owner-held objects).
     virtual void destroyNow();
     /// Marks the handle table so every `Ref` to this object reads absent from now on.
     void markDestroyed();
@@ -102,7 +100,8 @@ public:
     Ref(const T* o) : RefBase(o) {}
     Ref(const T& o) : RefBase(&o) {}
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : RefBase(static_cast<const T*>(o.get())) {}
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : RefBase(static_cast<const T*>(o.get())) {}
 
     T* get() const { return alive() ? static_cast<T*>(obj_) : nullptr; }
     T* operator->() const { return get(); }
@@ -116,9 +115,7 @@ public:
 };
 
 /// True when the pointer is null or its object has been destroyed.
-inline bool isAbsent(const Object* o) {
-    return !o || !o->alive();
-}
+inline bool isAbsent(const Object* o) { return !o || !o->alive(); }
 
 /// Casts an object down to T, or null when it is absent or of another type.
 template <class T>
