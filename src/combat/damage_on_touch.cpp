@@ -49,6 +49,7 @@ void DamageOnTouch::awake() {
         if (DamageOnTouch* c = child.get()) c->parentDamage = this;
     // A bullet touches a few ships in its life; room for them up front keeps hits off the heap.
     nextDamageSameObject.reserve(8);
+    keys_.reserve(8);
     pExtras.reserve(extraDamageSelf.size() + extraDamge.size() + 2);
 }
 
@@ -59,7 +60,10 @@ void DamageOnTouch::onEnable() {
 
 void DamageOnTouch::recordsChanged() {
     recordsKnown_ = nextDamageSameObject.size();
-    if (recordsKnown_ == 0) cooling_.clear();
+    if (recordsKnown_ == 0) {
+        cooling_.clear();
+        keys_.clear();
+    }
 }
 
 void DamageOnTouch::CoolingSet::add(std::uint32_t i) {
@@ -75,8 +79,11 @@ void DamageOnTouch::CoolingSet::add(std::uint32_t i) {
 
 void DamageOnTouch::relearnCooling() {
     cooling_.clear();
-    for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i)
+    keys_.clear();
+    for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
         if (nextDamageSameObject[i].duration > 0) cooling_.add(static_cast<std::uint32_t>(i));
+        keys_.push_back(nextDamageSameObject[i].pObject.stored());
+    }
     recordsKnown_ = nextDamageSameObject.size();
 }
 
@@ -94,6 +101,7 @@ void DamageOnTouch::onRespawn() {
 void DamageOnTouch::update() {
     if (nextDamageSameObject.empty()) {
         cooling_.clear();
+        keys_.clear();
         recordsKnown_ = 0;
         return;
     }
@@ -147,9 +155,18 @@ bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& ind
             index = static_cast<int>(i);
             return r.duration > 0;
         }
+    // A short list is read where the hit reads it anyway; a long one through its packed objects.
+    if (nextDamageSameObject.size() > 4 && recordsKnown_ == nextDamageSameObject.size()) {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            // Another object in the same place is told apart by the liveness test.
+            if (keys_[i] != target || !nextDamageSameObject[i].pObject) continue;
+            index = static_cast<int>(i);
+            return nextDamageSameObject[i].duration > 0;
+        }
+        return false;
+    }
     for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
         const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
-        // Another object in the same place is told apart by the liveness test.
         if (r.pObject.stored() != target || !r.pObject) continue;
         index = static_cast<int>(i);
         return r.duration > 0;
@@ -237,6 +254,7 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
             cooled = static_cast<std::uint32_t>(nextDamageSameObject.size());
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
                                             1, engine::Ref<Health>(target)});
+            keys_.push_back(&touched);
             recordsKnown_ = nextDamageSameObject.size();
             // A record of an object already off (a relayed hit) is dropped at the next tick, as any other.
             if (!touched.activeInHierarchy()) prunedAt_ = ~0ull;

@@ -160,12 +160,13 @@ private:
     bool ignoring(const engine::SceneObject* pObject) const;
     /// The list was cleared or grown here: what the tick knows of it starts again.
     void recordsChanged();
-    /// Finds again which records cool down (after the list changed from outside, or lost records).
+    /// Learns the list again: which records cool down, and their objects (after it changed from outside, or
+    /// lost records).
     void relearnCooling();
 
     /// Indices of the records whose cool-down runs, kept in the component; past its room it means "any".
     struct CoolingSet {
-        static constexpr std::uint8_t Room = 6;
+        static constexpr std::uint8_t Room = 14;
         std::uint32_t index[Room] = {};
         std::uint8_t count = 0;
         bool all = false;
@@ -179,6 +180,8 @@ private:
     // The tick walks only the records that cool down, and looks for records of departed objects only after
     // an object departed somewhere: a bullet that swept a formation keeps a record per ship it touched.
     CoolingSet cooling_;
+    /// The records' objects, packed in the records' order: a search reads these instead of the records.
+    std::vector<const engine::Object*> keys_;
     std::size_t recordsKnown_ = 0;
     std::uint64_t prunedAt_ = ~0ull;
 };
