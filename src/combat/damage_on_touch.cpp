@@ -66,7 +66,7 @@ void DamageOnTouch::recordsChanged() {
     }
 }
 
-void DamageOnTouch::CoolingSet::add(std::uint32_t i) {
+void DamageOnTouch::CoolingSet::add(std::uint32_t i, const engine::Object* object) {
     if (all) return;
     for (std::uint8_t k = 0; k < count; ++k)
         if (index[k] == i) return;
@@ -74,6 +74,7 @@ void DamageOnTouch::CoolingSet::add(std::uint32_t i) {
         all = true;
         return;
     }
+    key[count] = object;
     index[count++] = i;
 }
 
@@ -81,7 +82,8 @@ void DamageOnTouch::relearnCooling() {
     cooling_.clear();
     keys_.clear();
     for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
-        if (nextDamageSameObject[i].duration > 0) cooling_.add(static_cast<std::uint32_t>(i));
+        if (nextDamageSameObject[i].duration > 0)
+            cooling_.add(static_cast<std::uint32_t>(i), nextDamageSameObject[i].pObject.stored());
         keys_.push_back(nextDamageSameObject[i].pObject.stored());
     }
     recordsKnown_ = nextDamageSameObject.size();
@@ -129,7 +131,9 @@ void DamageOnTouch::update() {
         SceneObjectIgnoreTime& r = nextDamageSameObject[cooling_.index[k]];
         if (r.duration > 0) r.duration -= dt;
         if (r.duration > 0) continue;
-        cooling_.index[k] = cooling_.index[--cooling_.count];
+        --cooling_.count;
+        cooling_.index[k] = cooling_.index[cooling_.count];
+        cooling_.key[k] = cooling_.key[cooling_.count];
     }
 }
 
@@ -149,9 +153,16 @@ bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& ind
     // finds its record among the few that cool down.
     if (!cooling_.all && recordsKnown_ == nextDamageSameObject.size())
         for (std::uint8_t k = 0; k < cooling_.count; ++k) {
+            if (cooling_.key[k] != target) continue;
             const std::uint32_t i = cooling_.index[k];
+            // Nothing departed since the last look: the record's object is the live one, and a record in the
+            // set still cools down (the tick takes out those that end).
+            if (prunedAt_ == engine::SceneObject::departures()) {
+                index = static_cast<int>(i);
+                return true;
+            }
             const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
-            if (r.pObject.stored() != target || !r.pObject) continue;
+            if (!r.pObject) continue;
             index = static_cast<int>(i);
             return r.duration > 0;
         }
@@ -266,7 +277,7 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
             r.health = target;
             cooled = static_cast<std::uint32_t>(index);
         }
-        cooling_.add(cooled);
+        cooling_.add(cooled, &touched);
     }
 
     const float base = static_cast<float>(DamageCausedProp());

@@ -168,13 +168,15 @@ private:
     struct CoolingSet {
         static constexpr std::uint8_t Room = 14;
         std::uint32_t index[Room] = {};
+        /// The records' objects, so that a lasting touch is matched without reading the records.
+        const engine::Object* key[Room] = {};
         std::uint8_t count = 0;
         bool all = false;
         void clear() {
             count = 0;
             all = false;
         }
-        void add(std::uint32_t i);
+        void add(std::uint32_t i, const engine::Object* object);
     };
 
     // The tick walks only the records that cool down, and looks for records of departed objects only after
