@@ -166,7 +166,7 @@ private:
 
     /// Indices of the records whose cool-down runs, kept in the component; past its room it means "any".
     struct CoolingSet {
-        static constexpr std::uint8_t Room = 14;
+        static constexpr std::uint8_t Room = 24;
         std::uint32_t index[Room] = {};
         /// The records' objects, so that a lasting touch is matched without reading the records.
         const engine::Object* key[Room] = {};

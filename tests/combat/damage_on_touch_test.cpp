@@ -99,7 +99,7 @@ TEST(DamageOnTouch, RepeatHitsAfterEachCooldownWeakenToTheFloor) {
 
 TEST(DamageOnTouch, ABulletInACrowdHitsEachShipAsItWouldHitItAlone) {
     // More ships at once than a bullet usually touches: the records cool down side by side.
-    constexpr int Ships = 20;
+    constexpr int Ships = 30;
     Field field;
     std::vector<Health*> ships;
     for (int i = 0; i < Ships; ++i) ships.push_back(&enemy(1000000));
