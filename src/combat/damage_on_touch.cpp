@@ -101,12 +101,9 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
-    if (nextDamageSameObject.empty()) {
-        cooling_.clear();
-        keys_.clear();
-        recordsKnown_ = 0;
-        return;
-    }
+    // Most parts hold no record: they leave without reaching further into the component (what the tick
+    // knows is learned again at the next record).
+    if (nextDamageSameObject.empty()) return;
     if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
     // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
