@@ -51,15 +51,49 @@ void DamageOnTouch::awake() {
         if (DamageOnTouch* c = child.get()) c->parentDamage = this;
     // A bullet touches a few ships in its life; room for them up front keeps hits off the heap.
     nextDamageSameObject.reserve(8);
+    keys_.reserve(8);
     pExtras.reserve(extraDamageSelf.size() + extraDamge.size() + 2);
 }
 
 void DamageOnTouch::onEnable() {
     nextDamageSameObject.clear();
+    recordsChanged();
+}
+
+void DamageOnTouch::recordsChanged() {
+    recordsKnown_ = nextDamageSameObject.size();
+    if (recordsKnown_ == 0) {
+        cooling_.clear();
+        keys_.clear();
+    }
+}
+
+void DamageOnTouch::CoolingSet::add(std::uint32_t i, const engine::Object* object) {
+    if (all) return;
+    for (std::uint8_t k = 0; k < count; ++k)
+        if (index[k] == i) return;
+    if (count == Room) {
+        all = true;
+        return;
+    }
+    key[count] = object;
+    index[count++] = i;
+}
+
+void DamageOnTouch::relearnCooling() {
+    cooling_.clear();
+    keys_.clear();
+    for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
+        if (nextDamageSameObject[i].duration > 0)
+            cooling_.add(static_cast<std::uint32_t>(i), nextDamageSameObject[i].pObject.stored());
+        keys_.push_back(nextDamageSameObject[i].pObject.stored());
+    }
+    recordsKnown_ = nextDamageSameObject.size();
 }
 
 void DamageOnTouch::onRespawn() {
     nextDamageSameObject.clear();
+    recordsChanged();
     for (auto& child : damageChilds) {
         DamageOnTouch* c = child.get();
         if (!c) continue;
@@ -69,26 +103,83 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
+    // Most parts hold no record: they leave without reaching further into the component (what the tick
+    // knows is learned again at the next record).
     if (nextDamageSameObject.empty()) return;
-    const float dt = time()->deltaTime();
+    if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
-    // list as short as the objects in reach.
-    std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) {
-        const engine::SceneObject* o = r.pObject.get();
-        return !o || !o->activeInHierarchy();
-    });
-    for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
-        if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
+    // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
+    if (const std::uint64_t departures = engine::SceneObject::departures(); prunedAt_ != departures) {
+        prunedAt_ = departures;
+        const std::size_t before = nextDamageSameObject.size();
+        std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) {
+            const engine::SceneObject* o = r.pObject.get();
+            return !o || !o->activeInHierarchy();
+        });
+        if (nextDamageSameObject.size() != before) relearnCooling();
+    }
+    if (cooling_.count == 0 && !cooling_.all) return;
+    const float dt = time()->deltaTime();
+    if (cooling_.all) {
+        for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
+            if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
+        relearnCooling();
+        return;
+    }
+    for (std::uint8_t k = cooling_.count; k-- > 0;) {
+        SceneObjectIgnoreTime& r = nextDamageSameObject[cooling_.index[k]];
+        if (r.duration > 0) r.duration -= dt;
+        if (r.duration > 0) continue;
+        --cooling_.count;
+        cooling_.index[k] = cooling_.index[cooling_.count];
+        cooling_.key[k] = cooling_.key[cooling_.count];
+    }
 }
 
 bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& index) const {
     index = -1;
-    const engine::SceneObject* target = present(pObject) ? pObject : nullptr;
+    if (!present(pObject)) {
+        // A destroyed object equals a missing one: the first record of a gone object.
+        for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
+            if (nextDamageSameObject[i].pObject) continue;
+            index = static_cast<int>(i);
+            return nextDamageSameObject[i].duration > 0;
+        }
+        return false;
+    }
+    const engine::Object* target = pObject;
+    // A live object has one record at most (one is added only when none is found), and a touch that lasts
+    // finds its record among the few that cool down.
+    if (!cooling_.all && recordsKnown_ == nextDamageSameObject.size())
+        for (std::uint8_t k = 0; k < cooling_.count; ++k) {
+            if (cooling_.key[k] != target) continue;
+            const std::uint32_t i = cooling_.index[k];
+            // Nothing departed since the last look: the record's object is the live one, and a record in the
+            // set still cools down (the tick takes out those that end).
+            if (prunedAt_ == engine::SceneObject::departures()) {
+                index = static_cast<int>(i);
+                return true;
+            }
+            const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
+            if (!r.pObject) continue;
+            index = static_cast<int>(i);
+            return r.duration > 0;
+        }
+    // A short list is read where the hit reads it anyway; a long one through its packed objects.
+    if (nextDamageSameObject.size() > 4 && recordsKnown_ == nextDamageSameObject.size()) {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            // Another object in the same place is told apart by the liveness test.
+            if (keys_[i] != target || !nextDamageSameObject[i].pObject) continue;
+            index = static_cast<int>(i);
+            return nextDamageSameObject[i].duration > 0;
+        }
+        return false;
+    }
     for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
-        const engine::SceneObject* o = nextDamageSameObject[i].pObject.get();
-        if (o != target) continue;
+        const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
+        if (r.pObject.stored() != target || !r.pObject) continue;
         index = static_cast<int>(i);
-        return nextDamageSameObject[i].duration > 0;
+        return r.duration > 0;
     }
     return false;
 }
@@ -167,16 +258,25 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
     // Known to be free when handed in by the contact handlers; a relayed or parent route looks it up.
     const bool cooling = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
     if (durationForNextDame > 0 && !cooling) {
+        if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
+        std::uint32_t cooled = 0;
         if (index < 0) {
+            cooled = static_cast<std::uint32_t>(nextDamageSameObject.size());
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
                                             1, engine::Ref<Health>(target)});
+            keys_.push_back(&touched);
+            recordsKnown_ = nextDamageSameObject.size();
+            // A record of an object already off (a relayed hit) is dropped at the next tick, as any other.
+            if (!touched.activeInHierarchy()) prunedAt_ = ~0ull;
         } else {
             SceneObjectIgnoreTime& r = nextDamageSameObject[static_cast<std::size_t>(index)];
             k = r.indexDamaged;
             r.duration = durationForNextDame;
             r.indexDamaged = k + 1;
             r.health = target;
+            cooled = static_cast<std::uint32_t>(index);
         }
+        cooling_.add(cooled, &touched);
     }
 
     const float base = static_cast<float>(DamageCausedProp());

@@ -114,6 +114,31 @@ public:
     engine::Ref<engine::SceneObject> damagedEffect;
     engine::Ref<Health> _health;
     DamageGivenEventHook onDamageAnother;
+
+private:
+    /// Indices of the records whose cool-down runs, kept in the component; past its room it means "any".
+    struct CoolingSet {
+        static constexpr std::uint8_t Room = 24;
+        std::uint8_t count = 0;
+        bool all = false;
+        std::uint32_t index[Room] = {};
+        /// The records' objects, so that a lasting touch is matched without reading the records.
+        const engine::Object* key[Room] = {};
+        void clear() {
+            count = 0;
+            all = false;
+        }
+        void add(std::uint32_t i, const engine::Object* object);
+    };
+
+    // The tick walks only the records that cool down, and looks for records of departed objects only after
+    // an object departed somewhere: a bullet that swept a formation keeps a record per ship it touched.
+    // Beside the fields every contact reads, as a contact reads these too.
+    std::size_t recordsKnown_ = 0;
+    std::uint64_t prunedAt_ = ~0ull;
+    CoolingSet cooling_;
+
+public:
     std::vector<engine::Ref<DamageOnTouch>> damageChilds;
     std::map<std::string, int> tableExtraDamage;
     std::vector<DamageExtra> pExtras;
@@ -158,6 +183,14 @@ private:
     /// `Collider`, with the record index already looked up (`Unknown`: look it up).
     void hit(engine::SceneObject* pSelf, engine::Collider& collider, int knownIndex);
     bool ignoring(const engine::SceneObject* pObject) const;
+    /// The list was cleared or grown here: what the tick knows of it starts again.
+    void recordsChanged();
+    /// Learns the list again: which records cool down, and their objects (after it changed from outside, or
+    /// lost records).
+    void relearnCooling();
+
+    /// The records' objects, packed in the records' order: a search reads these instead of the records.
+    std::vector<const engine::Object*> keys_;
 };
 
 /// Hurts what crosses the lightning bolt on its object, `damamagePerSec` a second on its time group.

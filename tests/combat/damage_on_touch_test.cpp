@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "combat/combat_support.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -93,6 +95,30 @@ TEST(DamageOnTouch, RepeatHitsAfterEachCooldownWeakenToTheFloor) {
     EXPECT_EQ(std::vector<int>(given.begin(), given.begin() + 4), (std::vector<int>{100, 75, 50, 50}));
     ASSERT_EQ(d.nextDamageSameObject.size(), 1u);
     EXPECT_EQ(d.nextDamageSameObject[0].indexDamaged, static_cast<int>(given.size()));
+}
+
+TEST(DamageOnTouch, ABulletInACrowdHitsEachShipAsItWouldHitItAlone) {
+    // More ships at once than a bullet usually touches: the records cool down side by side.
+    constexpr int Ships = 30;
+    Field field;
+    std::vector<Health*> ships;
+    for (int i = 0; i < Ships; ++i) ships.push_back(&enemy(1000000));
+    DamageOnTouch& d = bullet({0, 0, 0}, 100);
+    d.factorDamageDecreaseSameObjects = 0.25f;
+    d.factorMinDamageDecrease = 0.5f;
+    std::map<engine::SceneObject*, std::vector<int>> given;
+    d.onDamageAnother.addListener(
+        [&](DamageGivenEvent e) { given[e.Affected].push_back(static_cast<int>(e.DamageCaused)); });
+    field.world.step(Frame, 40);
+    ASSERT_EQ(given.size(), static_cast<std::size_t>(Ships));
+    for (auto& [ship, hits] : given) {
+        ASSERT_GE(hits.size(), 4u);
+        EXPECT_EQ(std::vector<int>(hits.begin(), hits.begin() + 4), (std::vector<int>{100, 75, 50, 50}));
+    }
+    ASSERT_EQ(d.nextDamageSameObject.size(), static_cast<std::size_t>(Ships));
+    ships[3]->sceneObject().setActive(false);
+    field.world.step(Frame);
+    EXPECT_EQ(d.nextDamageSameObject.size(), static_cast<std::size_t>(Ships - 1));
 }
 
 TEST(DamageOnTouch, ASecondEnterWithinTheCooldownDealsNothing) {

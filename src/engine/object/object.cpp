@@ -31,6 +31,7 @@ void Object::markDestroyed() {
     auto& slot = detail::gObjectSlots[index_];
     if (slot.generation == generation_) {
         ++slot.generation;
+        ++detail::gDepartures;
         slot.object = nullptr;
     }
 }

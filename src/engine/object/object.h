@@ -17,6 +17,8 @@ struct ObjectSlot {
 /// Index and generation of every live object; a stale handle sees a newer generation.
 inline std::vector<ObjectSlot> gObjectSlots;
 inline std::vector<std::uint32_t> gFreeSlots;
+/// Bumped whenever an object is destroyed or a scene object stops being active in its hierarchy.
+inline std::uint64_t gDepartures = 0;
 }  // namespace detail
 
 class Object {
@@ -77,6 +79,9 @@ public:
         index_ = o ? o->slotIndex() : 0;
         generation_ = o ? o->slotGeneration() : 0;
     }
+    /// The pointer as stored, whether the object lives or not: scans compare it and test liveness only on
+    /// a match.
+    const Object* stored() const { return obj_; }
     /// Same object, by identity (two absent handles compare equal).
     bool sameAs(const RefBase& other) const { return object() == other.object(); }
 

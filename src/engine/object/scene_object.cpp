@@ -283,6 +283,7 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_ && scene_ && alive();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (!now) ++detail::gDepartures;
     notifyWatcher();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

@@ -163,6 +163,9 @@ public:
         layer_ = layer & 31;
         ++layerChanges_;
     }
+    /// Departures so far (an object destroyed or no longer active in its hierarchy): unchanged means every
+    /// object that was alive and active at an earlier reading still is.
+    static std::uint64_t departures() { return detail::gDepartures; }
     /// Layer settings made on any object so far: unchanged means no object's layer has changed.
     static std::uint64_t layerChanges() { return layerChanges_; }
     const std::string& tag() const { return tag_; }
