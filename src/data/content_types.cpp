@@ -20,6 +20,7 @@
 #include "level/send_game_message.h"
 #include "screens/hud_manager.h"
 #include "screens/layer_extra_package.h"
+#include "screens/main_menu.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Tools {
@@ -308,6 +309,7 @@ void registerContentTypes() {
         registerSendGameMessage();
         registerExtraPackageTypes();
         registerLayerExtraPackageTypes();
+        registerMainMenuTypes();
         return true;
     }();
     (void)done;

@@ -2,11 +2,13 @@
 // click sound, through real frames against the silent device.
 #include <gtest/gtest.h>
 
+#include "app/clean_run.h"
 #include "app/scene_manager.h"
 #include "app/sound_manager.h"
 #include "app/sound_support.h"
 #include "core/load_assets.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/json_reader.h"
@@ -32,6 +34,9 @@ bool anyPlaying(const std::vector<SceneObject*>& objects, const std::string& pre
 
 TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
     SoundTest test;
+    CleanRun run;
+    // A returning player's menu: no first-run spotlight over the button.
+    engine::Prefs::setInt("firstGame", 9999);
     engine::Resources::unloadAll();
     engine::testing::World world;
     engine::Screen::setSize(540, 960);
@@ -56,7 +61,7 @@ TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
     for (auto& c : sounds->sceneObject().children()) children.push_back(c.get());
     EXPECT_TRUE(anyPlaying(children, "MusicMenu")) << "the main scene starts the menu music";
 
-    auto* play = SceneObject::find("Play");
+    auto* play = SceneObject::find("CoreFight");
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->getComponent<engine::UIButton>(), nullptr);
     EXPECT_FALSE(anyPlaying(clipObjects(), "ButtonClick"));
@@ -68,7 +73,8 @@ TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
     engine::Input::setMouseButton(0, false);
     world.step(Frame);
     EXPECT_FALSE(play->getComponent<engine::UIButton>()->isPressed());
-    for (int i = 0; i < 30 && !anyPlaying(clipObjects(), "ButtonClick"); ++i) world.step(Frame);  // the clip loads
+    for (int i = 0; i < 30 && !anyPlaying(clipObjects(), "ButtonClick"); ++i)
+        world.step(Frame);  // the clip loads
     EXPECT_TRUE(anyPlaying(clipObjects(), "ButtonClick")) << "a click plays the button sound";
     engine::Screen::setSize(0, 0);
 }

@@ -50,7 +50,8 @@ void registerUiKitTypes() {
             .field("trigger", &UITriggerBehavior::trigger)
             .field("delayToTween", &UITriggerBehavior::delayToTween)
             .field("tweenID", &UITriggerBehavior::tweenID)
-            .field("lockID", &UITriggerBehavior::lockID);
+            .field("lockID", &UITriggerBehavior::lockID)
+            .field("onTriggerEvent", &UITriggerBehavior::onTriggerEvent);
         define<UIElement>(S + "UIElement")
             .field("listenTriggerUI", &UIElement::listenTriggerUI)
             .field("listeners", &UIElement::listeners)
@@ -113,8 +114,14 @@ void registerUiKitTypes() {
             .field("isReload", &VexaGroupTabUi::isReload)
             .field("delayOnStart", &VexaGroupTabUi::delayOnStart)
             .field("autoInit", &VexaGroupTabUi::autoInit)
+            .field("onChooseIndex", &VexaGroupTabUi::onChooseIndex)
             .method("changeTab", &VexaGroupTabUi::changeTab)
             .method("UnChooseAll", &VexaGroupTabUi::UnChooseAll);
+        // A copied group calls into the copy's own objects.
+        engine::reflect::define<VexaGroupTabUi>(S + "VexaGroupTabUi")
+            .refsWithin("onChooseIndex", [](void* p, const std::function<void(engine::RefBase&)>& fn) {
+                for (auto& d : *static_cast<std::vector<engine::EventDelegate>*>(p)) d.visitRefs(fn);
+            });
         define<ToogleSlider>(S + "ToogleSlider")
             .field("backGround", &ToogleSlider::backGround)
             .field("slide", &ToogleSlider::slide)
