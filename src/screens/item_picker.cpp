@@ -6,6 +6,7 @@
 #include "data/game_database.h"
 #include "engine/prefs/prefs.h"
 #include "engine/serial/codec.h"
+#include "engine/util/errors.h"
 #include "screens/box_prepare.h"
 #include "screens/hud_bars.h"
 #include "screens/screen_layers.h"
@@ -18,14 +19,31 @@ void BoxShopDialog::showBoxWithItem(BaseItemGame* pItem) {
         if (mid->boxShop) mid->boxShop->show();
 }
 
+namespace {
+std::shared_ptr<engine::Sprite> iconById(const std::string& id) {
+    try {
+        return engine::loadUiSprite("Atlases/Icons#" + id);
+    } catch (const engine::ContentError&) {
+        return nullptr;
+    }
+}
+}  // namespace
+
 // ---- row --------------------------------------------------------------------------------------------
 
 void ItemButtonOutGame::Data(std::shared_ptr<ItemOutGameInfo> value) {
     if (!value || !value->item) return;
     BaseItemGame* item = value->item->item.get();
     const int held = value->item->Quantity();
-    if (iconButton && item)
-        showItemSprite(*iconButton, held <= 0 ? item->iconShopDisable.get() : item->iconShop.get());
+    if (iconButton && item) {
+        // Without a disabled picture of its own, an item the player lacks shows its picture dimmed.
+        const bool dim = held <= 0 && !item->iconShopDisable;
+        showItemSprite(*iconButton, held <= 0 && item->iconShopDisable ? item->iconShopDisable.get()
+                                                                       : item->iconShop.get());
+        // An item without a shop picture shows its icon by id.
+        if (!iconButton->sprite2D) iconButton->sprite2D = iconById(item->itemID);
+        iconButton->color = dim ? engine::Color{0.45f, 0.45f, 0.5f, 1} : engine::Color::white();
+    }
     if (quantity) quantity->setText(held <= 0 ? std::string("+") : std::to_string(held));
     if (value->isChoosed)
         onChoose.invoke();

@@ -59,6 +59,12 @@ void registerUiKitTypes() {
             .method("show", &UIElement::show)
             .method("close", &UIElement::close)
             .method("change", &UIElement::change);
+        // A copied element's trigger entries call into the copy's own objects.
+        engine::reflect::define<UIElement>(S + "UIElement")
+            .refsWithin("listeners", [](void* p, const std::function<void(engine::RefBase&)>& fn) {
+                for (auto& entry : *static_cast<std::vector<UITriggerBehavior>*>(p))
+                    for (auto& call : entry.onTriggerEvent.persistentCalls) fn(call.target);
+            });
         define<UIElementManager>(S + "UIElementManager").field("root", &UIElementManager::root);
         define<UIEditBox>(S + "UIEditBox").base<UIElement>().field("_input", &UIEditBox::_input);
 
