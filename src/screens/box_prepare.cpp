@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iomanip>
+#include <sstream>
 
 #include "app/game_manager.h"
 #include "app/sound_manager.h"
@@ -48,10 +50,10 @@ std::string format2(std::string pattern, const std::string& a, const std::string
 }
 
 std::string number(float value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
+    // Six digits, as a player reads it: 40, not 39.999996.
+    std::ostringstream out;
+    out << std::setprecision(6) << value;
+    return out.str();
 }
 }  // namespace
 

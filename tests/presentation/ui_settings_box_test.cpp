@@ -46,6 +46,8 @@ struct Menu {
     Menu() {
         engine::Resources::unloadAll();
         engine::Input::reset();
+        // A returning player's menu: no first-run spotlight over the buttons.
+        engine::Prefs::setInt("firstGame", 9999);
         VexaEngine::Tools::registerContentTypes();
         engine::serial::addSceneProvider(world.runtime().scenes());
         EXPECT_TRUE(world.runtime().scenes().load("Home"));

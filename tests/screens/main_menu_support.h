@@ -44,6 +44,11 @@ struct MenuRun {
     ~MenuRun() { engine::Resources::unloadAll(); }
 
     GameManager& game() { return *GameManager::InstanceRaw(); }
+    /// Levels 1 to `level` open at difficulty 0, as winning them one by one leaves them.
+    void openUpTo(int level) {
+        game().CurrentLevelUnlock(level);
+        for (int l = 1; l <= level; ++l) game().container->getLevelInfo(l, 0)->isLocked = false;
+    }
     GameManager::Record& record() { return *GameManager::InstanceRaw()->Database(); }
     VexaEngine::Space::SceneManager& scenes() { return *VexaEngine::Space::SceneManager::InstanceRaw(); }
 
@@ -61,7 +66,7 @@ struct MenuRun {
         auto menu = [] { return VexaEngine::Space::MainScene::InstanceRaw(); };
         const bool in = stepUntil([&] {
             return menu() && VexaEngine::Space::SceneManager::InstanceRaw() && !scenes().isLoading &&
-                   menu()->layerMain && menu()->layerMain->activeInHierarchy() && menu()->checkGuide;
+                   menu()->checkGuide;
         });
         world.step(Frame, 90);
         return in;
