@@ -231,9 +231,10 @@ TEST(LevelMap, AGateOpensOnlyBehindAnOpenLevelAndStarsShowPerDifficulty) {
     ChooseMapLayer& layer = map(m);
     EXPECT_TRUE(m.game().container->getLevelInfo(6, 0)->isLocked) << "level 5 is not open yet";
     const std::vector<int> expected{0, 0, 0, 0, 1, 1, 1, 1, 1};
-    for (auto& item : layer.items)
-        if (item && item->Using() && item->Index() == 1)
-            for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(item->stars[k]->_nIndexNow, expected[k]) << k;
+    for (auto& item : layer.items) {
+        if (!item || !item->Using() || item->Index() != 1) continue;
+        for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(item->stars[k]->_nIndexNow, expected[k]) << k;
+    }
 
     m.game().CurrentLevelUnlock(5);
     layer.sceneObject().setActive(false);
