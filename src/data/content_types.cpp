@@ -116,6 +116,7 @@ void registerContentTypes() {
             .field("iconShopDisable", &BaseItemGame::iconShopDisable)
             .field("iconGame", &BaseItemGame::iconGame)
             .field("iconGameDisable", &BaseItemGame::iconGameDisable)
+            .field("model", &BaseItemGame::model)
             .field("modelRef", &BaseItemGame::modelRef)
             .field("score", &BaseItemGame::score)
             .field("limitModule", &BaseItemGame::limitModule);

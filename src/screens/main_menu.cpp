@@ -19,6 +19,7 @@
 #include "screens/guide_layer.h"
 #include "screens/item_picker.h"
 #include "screens/level_map.h"
+#include "screens/plane_carousel.h"
 #include "screens/reward_event.h"
 #include "screens/screen_layers.h"
 
@@ -98,6 +99,63 @@ void MainScene::OnVxEvent(TriggerLoadAsset pEvent) {
     if (percentJob("Main") >= 1 && !checkGuide) runStartCheck();
 }
 
+// ---- carousels -------------------------------------------------------------------------------------
+
+void MainScene::addSelectedBoxPlane(BoxBasePlane* box) {
+    if (!box) return;
+    auto held = std::find_if(selectedBoxPlane.begin(), selectedBoxPlane.end(),
+                             [box](const auto& r) { return r.get() == box; });
+    if (held != selectedBoxPlane.end()) {
+        if (!stateGames.empty() && stateGames.back() == "Upgrade") return;
+        if (dynamic_cast<BoxPlaneMain*>(box))
+            upgrade();
+        else
+            upgradeSp();
+        return;
+    }
+    if (!box->DataSource() || box->DataSource()->Count() == 0) return;
+    selectedBoxPlane.emplace_back(box);
+    box->selected(true);
+    box->updatePage();
+}
+
+void MainScene::removeSelectedPlane(BoxBasePlane* box) {
+    auto held = std::find_if(selectedBoxPlane.begin(), selectedBoxPlane.end(),
+                             [box](const auto& r) { return r.get() == box; });
+    if (held == selectedBoxPlane.end()) return;
+    box->selected(false);
+    selectedBoxPlane.erase(held);
+}
+
+void MainScene::clearAllSelected() {
+    while (!selectedBoxPlane.empty()) {
+        if (BoxBasePlane* box = selectedBoxPlane.back().get()) box->selected(false);
+        selectedBoxPlane.pop_back();
+    }
+}
+
+namespace {
+template <class T>
+void pageAll(std::vector<engine::Ref<BoxBasePlane>>& boxes, bool next) {
+    for (auto& r : std::vector<engine::Ref<BoxBasePlane>>(boxes))
+        if (BoxBasePlane* box = r.get(); box && typeid(*box) == typeid(T))
+            next ? box->nextPage() : box->previousPage();
+}
+}  // namespace
+
+void MainScene::nextPage() {
+    pageAll<BoxPlaneMain>(selectedBoxPlane, true);
+}
+void MainScene::previousPage() {
+    pageAll<BoxPlaneMain>(selectedBoxPlane, false);
+}
+void MainScene::nextPageSp() {
+    pageAll<BoxSpPlaneMain>(selectedBoxPlane, true);
+}
+void MainScene::previousPageSp() {
+    pageAll<BoxSpPlaneMain>(selectedBoxPlane, false);
+}
+
 // ---- the shown plane --------------------------------------------------------------------------------
 
 void MainScene::setDataMainPlane(std::shared_ptr<PlaneInfoConfig> plane) {
@@ -155,6 +213,11 @@ void MainScene::UnlockPlane() {
         record->planes.push_back(selectedPlane);
     else if (*listed != selectedPlane)
         (*listed)->CurrentLevel(1);
+    for (auto& r : std::vector<engine::Ref<BoxBasePlane>>(selectedBoxPlane))
+        if (BoxBasePlane* box = r.get()) {
+            box->updatePage();
+            box->reloadData();
+        }
     if (stock) stock->Quantity(stock->Quantity() - need->quantityRequire);
     game->SaveGame();
     setDataMainPlane(selectedPlane);
@@ -408,6 +471,7 @@ void registerMainMenuTypes() {
         registerLevelMapTypes();
         registerBoxPrepareTypes();
         registerItemPickerTypes();
+        registerPlaneCarouselTypes();
         define<ItemStorageRequire>(S + "ItemStorageRequire");
         define<BoxInfoPlane>(S + "BoxInfoPlane");
         define<MainScene>(S + "MainScene")
@@ -440,7 +504,11 @@ void registerMainMenuTypes() {
             .method("showBoxRankServer", &MainScene::showBoxRankServer)
             .method("showBoxShop", &MainScene::showBoxShop)
             .method("loginGameService", &MainScene::loginGameService)
-            .method("downFps", &MainScene::downFps);
+            .method("downFps", &MainScene::downFps)
+            .method("nextPage", &MainScene::nextPage)
+            .method("previousPage", &MainScene::previousPage)
+            .method("nextPageSp", &MainScene::nextPageSp)
+            .method("previousPageSp", &MainScene::previousPageSp);
         return true;
     }();
     (void)done;

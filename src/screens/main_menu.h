@@ -19,6 +19,7 @@
 namespace VexaEngine::Space {
 
 class LayerPrepare;
+class BoxBasePlane;
 
 /// Tells whether the player holds a requirement in full; the upgrade screen's slot takes its place.
 class ItemStorageRequire : public engine::Component {
@@ -43,6 +44,7 @@ class MainScene : public Tools::Singleton<MainScene>,
                   public Tools::VxEventListener<TriggerLoadAsset> {
 public:
     std::vector<std::string> stateGames;
+    std::vector<engine::Ref<BoxBasePlane>> selectedBoxPlane;
     std::shared_ptr<PlaneInfoConfig> selectedPlane;
     bool checkGuide = false;
     engine::Ref<BoxInfoPlane> boxInfo;
@@ -67,6 +69,15 @@ public:
     int getLevel() override { return 0; }
     void OnVxEvent(UIMessEvent pEvent) override;
     void OnVxEvent(TriggerLoadAsset pEvent) override;
+
+    /// A carousel tapped while registered opens the upgrade screen; an unregistered one with planes joins.
+    void addSelectedBoxPlane(BoxBasePlane* box);
+    void removeSelectedPlane(BoxBasePlane* box);
+    void clearAllSelected();
+    void nextPage();
+    void previousPage();
+    void nextPageSp();
+    void previousPageSp();
 
     /// Shows the centred plane: the free-try, rank, level, requirement, unlock and fight controls.
     void setDataMainPlane(std::shared_ptr<PlaneInfoConfig> plane);

@@ -72,6 +72,12 @@ struct MenuRun {
         return in;
     }
 
+    /// The menu scene loaded again, as after a level.
+    bool reloadMenu() {
+        scenes().loadScene("Kestrova/Scene/variant/Main");
+        return waitMenu();
+    }
+
     static engine::SceneObject* shown(const std::string& name) {
         engine::SceneObject* o = engine::SceneObject::find(name);
         return o && o->activeInHierarchy() ? o : nullptr;

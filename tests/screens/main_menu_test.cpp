@@ -42,8 +42,7 @@ ChooseMapLayer& map(MenuRun& m) {
 }
 
 bool reloadMenu(MenuRun& m) {
-    m.scenes().loadScene("Kestrova/Scene/variant/Main");
-    return m.waitMenu();
+    return m.reloadMenu();
 }
 }  // namespace
 
