@@ -16,6 +16,7 @@
 #include "engine/util/date_time.h"
 #include "level/group_manager.h"
 #include "screens/box_prepare.h"
+#include "screens/box_setting.h"
 #include "screens/guide_layer.h"
 #include "screens/item_picker.h"
 #include "screens/level_map.h"
@@ -472,6 +473,7 @@ void registerMainMenuTypes() {
         registerBoxPrepareTypes();
         registerItemPickerTypes();
         registerPlaneCarouselTypes();
+        registerBoxSettingTypes();
         define<ItemStorageRequire>(S + "ItemStorageRequire");
         define<BoxInfoPlane>(S + "BoxInfoPlane");
         define<MainScene>(S + "MainScene")

@@ -98,17 +98,26 @@ void BoxBasePlane::previousPage() {
     updatePage();
 }
 
+namespace {
+/// A page arrow that cannot page any further shows dimmed.
+void enableArrow(engine::UIButton* button, bool on) {
+    if (!button) return;
+    button->setIsEnabled(on);
+    if (engine::UIWidget* w = button->widget()) w->setAlpha(on ? 1.0f : 0.35f);
+}
+}  // namespace
+
 void BoxBasePlane::updatePage() {
-    if (btnNext) btnNext->setIsEnabled(true);
-    if (btnPrevious) btnPrevious->setIsEnabled(true);
+    enableArrow(btnNext.get(), true);
+    enableArrow(btnPrevious.get(), true);
     const int last = _infos ? _infos->Count() - 1 : -1;
     if (currentPage >= last) {
         currentPage = last;
-        if (btnNext) btnNext->setIsEnabled(false);
+        enableArrow(btnNext.get(), false);
     }
     if (currentPage <= 0) {
         currentPage = 0;
-        if (btnPrevious) btnPrevious->setIsEnabled(false);
+        enableArrow(btnPrevious.get(), false);
     }
     ItemPlaneMain* item = currentItem();
     if (engine::UICenterOnChild* c = center()) {

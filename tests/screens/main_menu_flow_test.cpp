@@ -117,4 +117,26 @@ TEST(MenuFlow, AReturningPlayerGoesFromTheMapThroughThePreparationBoxIntoLevelTw
     ASSERT_TRUE(m.stepUntil([&] { return m.scenes().currentScene.find("Zone") != std::string::npos; }, 120));
     m.world.step(Frame, 30);
     EXPECT_FALSE(MenuRun::shown("BoxPrepare"));
+
+    // Pause, home and yes bring back the menu; the record on disk holds the launch.
+    ASSERT_TRUE(m.stepUntil([&] { return !m.scenes().isLoading && MenuRun::shown("Pause"); }, 900));
+    m.world.step(Frame, 240);  // the intro flight and the countdown
+    m.tap(*MenuRun::shown("Pause"));
+    m.world.step(Frame, 10);
+    engine::SceneObject* home = MenuRun::shown("Home");
+    ASSERT_TRUE(home) << "the pause box";
+    m.tap(*home);
+    m.world.step(Frame, 20);
+    auto* yes = MenuRun::shown("Btn1");
+    ASSERT_TRUE(yes) << "the leave dialog";
+    m.tap(*yes);
+    ASSERT_TRUE(m.waitMenu());
+    EXPECT_TRUE(m.scenes().currentScene.find("Main") != std::string::npos);
+    EXPECT_FALSE(m.game().inGame);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    m.shot("back_in_the_menu");
+    auto saved = GameManager::LoadFile<GameManager::Record>("GameInfo.dat", false);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->lastPlayStage.x, 2);
+    EXPECT_EQ(saved->getComonItem("Energy")->Quantity(), before - 1);
 }

@@ -13,6 +13,7 @@
 #include "app/sound_support.h"
 #include "core/load_assets.h"
 #include "engine/input/input.h"
+#include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
 #include "engine/resources/resources.h"
@@ -34,6 +35,7 @@ struct MenuRun {
     /// `beforeStart` runs in the fresh data folder before "Home" loads (preferences of a returning player).
     explicit MenuRun(const std::function<void()>& beforeStart = {}) {
         engine::Resources::unloadAll();
+        engine::Localization::setCurrentLanguage("English");
         if (beforeStart) beforeStart();
         graphics = &engine::Graphics::offscreen(world.runtime(), 540, 960);
         graphics->setDrawEveryFrame(false);
