@@ -16,6 +16,7 @@
 #include "engine/util/log.h"
 #include "screens/level_map.h"
 #include "screens/plane_carousel.h"
+#include "support/data_folder.h"
 
 namespace {
 
@@ -23,23 +24,8 @@ using namespace VexaEngine::Space;
 
 constexpr float FrameTime = 1.0f / 60;
 
-/// The record and preferences go to a folder of the benchmark's own, not the player's.
-struct DataFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "kestrova-menu-bench";
-    std::string saved = engine::Application::persistentDataPath();
-    DataFolder() {
-        std::filesystem::create_directories(path);
-        engine::Application::setPersistentDataPath(path.string());
-    }
-    ~DataFolder() {
-        engine::Application::setPersistentDataPath(saved);
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 struct Menu {
-    DataFolder data;
+    bench::DataFolder data{"kestrova-menu-bench"};
     engine::Runtime runtime;
     GameManager* manager = nullptr;
 

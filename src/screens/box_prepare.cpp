@@ -17,24 +17,11 @@
 #include "level/level_manger.h"
 #include "screens/guide_layer.h"
 #include "screens/item_picker.h"
+#include "screens/level_map.h"
 
 namespace VexaEngine::Space {
 
 namespace {
-std::shared_ptr<LevelInfoInstance> levelRecord(int level, int hard) {
-    GameManager* game = GameManager::InstanceRaw();
-    if (!game) return nullptr;
-    game->Database();
-    if (!game->container) game->container = std::make_shared<LevelContainer>();
-    return game->container->getLevelInfo(level, hard);
-}
-
-int starsHeld() {
-    GameManager* game = GameManager::InstanceRaw();
-    GameManager::Record* record = game ? game->Database() : nullptr;
-    return record ? record->getComonItem("Star")->Quantity() : 0;
-}
-
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -137,7 +124,7 @@ void LayerPrepare::chooseHardMode(int index) {
     if (GameDatabase* database = GameDatabase::Instance())
         for (const LevelConfigScene& entry : database->levelConfigScene)
             if (entry.level == game->choosedLevel) requirement = entry.requrireStarToUnlock;
-    if (btnPlay) btnPlay->setIsEnabled(!r->isLocked && starsHeld() >= requirement);
+    if (btnPlay) btnPlay->setIsEnabled(!r->isLocked && playerStars() >= requirement);
     showInfo(game->choosedLevel, index);
 }
 
@@ -150,7 +137,7 @@ void LayerPrepare::showInfo(int pLevel, int pHard) {
         if (pHard >= 0 && pHard < static_cast<int>(infos.size()))
             drop = &infos[static_cast<std::size_t>(pHard)];
     }
-    const int missing = drop ? drop->requireStar - starsHeld() : 0;
+    const int missing = drop ? drop->requireStar - playerStars() : 0;
     if (goldReceived) {
         goldReceived->sceneObject().setActive(missing > 0);
         if (missing > 0)

@@ -19,15 +19,13 @@ void BoxShopDialog::showBoxWithItem(BaseItemGame* pItem) {
         if (mid->boxShop) mid->boxShop->show();
 }
 
-namespace {
-std::shared_ptr<engine::Sprite> iconById(const std::string& id) {
+std::shared_ptr<engine::Sprite> spriteOrNone(const std::string& reference) {
     try {
-        return engine::loadUiSprite("Atlases/Icons#" + id);
+        return engine::loadUiSprite(reference);
     } catch (const engine::ContentError&) {
         return nullptr;
     }
 }
-}  // namespace
 
 // ---- row --------------------------------------------------------------------------------------------
 
@@ -41,7 +39,7 @@ void ItemButtonOutGame::Data(std::shared_ptr<ItemOutGameInfo> value) {
         showItemSprite(*iconButton, held <= 0 && item->iconShopDisable ? item->iconShopDisable.get()
                                                                        : item->iconShop.get());
         // An item without a shop picture shows its icon by id.
-        if (!iconButton->sprite2D) iconButton->sprite2D = iconById(item->itemID);
+        if (!iconButton->sprite2D) iconButton->sprite2D = spriteOrNone("Atlases/Icons#" + item->itemID);
         iconButton->color = dim ? engine::Color{0.45f, 0.45f, 0.5f, 1} : engine::Color::white();
     }
     if (quantity) quantity->setText(held <= 0 ? std::string("+") : std::to_string(held));

@@ -3,6 +3,7 @@
 // the game manager's `configLevel`; the next opening chooses the items of the last launch again.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "core/event_manager.h"
 #include "data/items.h"
@@ -14,6 +15,9 @@
 namespace VexaEngine::Space {
 
 class LayerPrepare;
+
+/// The sprite an "Atlas#name" reference names, or none.
+std::shared_ptr<engine::Sprite> spriteOrNone(const std::string& reference);
 
 struct ItemOutGameInfo {
     std::shared_ptr<BaseItemGameInstanced> item;

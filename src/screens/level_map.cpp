@@ -15,23 +15,9 @@
 namespace VexaEngine::Space {
 
 namespace {
-int starsHeld() {
-    GameManager* game = GameManager::InstanceRaw();
-    GameManager::Record* record = game ? game->Database() : nullptr;
-    return record ? record->getComonItem("Star")->Quantity() : 0;
-}
-
 int levelUnlocked() {
     GameManager* game = GameManager::InstanceRaw();
     return game ? game->CurrentLevelUnlock() : 1;
-}
-
-std::shared_ptr<LevelInfoInstance> record(int level, int hard) {
-    GameManager* game = GameManager::InstanceRaw();
-    if (!game) return nullptr;
-    game->Database();
-    if (!game->container) game->container = std::make_shared<LevelContainer>();
-    return game->container->getLevelInfo(level, hard);
 }
 
 void setTabSprites(VexaTabUi* tab, const std::vector<std::string>& pair) {
@@ -41,6 +27,20 @@ void setTabSprites(VexaTabUi* tab, const std::vector<std::string>& pair) {
     tab->Pressed(tab->Pressed());
 }
 }  // namespace
+
+int playerStars() {
+    GameManager* game = GameManager::InstanceRaw();
+    GameManager::Record* record = game ? game->Database() : nullptr;
+    return record ? record->getComonItem("Star")->Quantity() : 0;
+}
+
+std::shared_ptr<LevelInfoInstance> levelRecord(int level, int hard) {
+    GameManager* game = GameManager::InstanceRaw();
+    if (!game) return nullptr;
+    game->Database();
+    if (!game->container) game->container = std::make_shared<LevelContainer>();
+    return game->container->getLevelInfo(level, hard);
+}
 
 // ---- node -------------------------------------------------------------------------------------------
 
@@ -136,12 +136,12 @@ void ChooseMapLayer::btnBack() {
 void ChooseMapLayer::checkGates() {
     GameDatabase* database = GameDatabase::Instance();
     if (!database) return;
-    const int held = starsHeld();
+    const int held = playerStars();
     std::vector<int> requirement;
     for (const LevelConfigScene& entry : database->levelConfigScene) {
         if (entry.requrireStarToUnlock <= 0) continue;
         requirement.push_back(entry.requrireStarToUnlock);
-        auto gate = record(entry.level, 0);
+        auto gate = levelRecord(entry.level, 0);
         if (gate && gate->isLocked && levelUnlocked() >= entry.level - 1 &&
             held >= entry.requrireStarToUnlock)
             gate->isLocked = false;
@@ -166,7 +166,7 @@ void ChooseMapLayer::reloadMap() {
         node->isBoss = positions->pos[k].isBoss;
         for (int d = 0; d < 3; ++d) {
             int done = 0;
-            if (auto r = record(L, d))
+            if (auto r = levelRecord(L, d))
                 for (const auto& mission : r->infos ? r->infos->missions : decltype(r->infos->missions){})
                     if (mission && mission->Process() >= 1.0f) ++done;
             node->star[static_cast<std::size_t>(d)] = done;
@@ -209,7 +209,7 @@ void ChooseMapLayer::reloadMap() {
     // A stage past the map's last node (won from the last level) falls back to the last node.
     int stage = std::min(player->lastPlayStage.x, static_cast<int>(all.size()));
     while (stage > 1) {
-        auto r = record(stage, 0);
+        auto r = levelRecord(stage, 0);
         if (!r || !r->isLocked) break;
         --stage;
     }

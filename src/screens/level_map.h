@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/level_container.h"
 #include "data/vx_data_asset.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
@@ -86,6 +87,11 @@ private:
     engine::Routine stopSpring();
     std::vector<engine::Ref<engine::SceneObject>> lines_;
 };
+
+/// The player's "Star" quantity; 0 without a record.
+int playerStars();
+/// The level record at the difficulty, made (locked) when missing; none without a game manager.
+std::shared_ptr<LevelInfoInstance> levelRecord(int level, int hard);
 
 /// Registers the level map's types with the content reader.
 void registerLevelMapTypes();

@@ -8,7 +8,7 @@
 #include "core/load_assets.h"
 #include "data/game_database.h"
 #include "engine/serial/codec.h"
-#include "engine/util/errors.h"
+#include "screens/item_picker.h"
 #include "screens/main_menu.h"
 
 namespace VexaEngine::Space {
@@ -25,13 +25,6 @@ bool jobDone(const std::string& id) {
     return !loader->getJob(id) || loader->getPercentJob(id) >= 1;
 }
 
-std::shared_ptr<engine::Sprite> planePicture(const std::string& id) {
-    try {
-        return engine::loadUiSprite("Atlases/Planes#" + id);
-    } catch (const engine::ContentError&) {
-        return nullptr;
-    }
-}
 }  // namespace
 
 // ---- page -------------------------------------------------------------------------------------------
@@ -57,7 +50,7 @@ void ItemPlaneMain::Data(PlaneRecord value) {
         return;
     }
     // Planes without a menu model show their picture.
-    if (picture && info) picture->sprite2D = planePicture(info->itemID);
+    if (picture && info) picture->sprite2D = spriteOrNone("Atlases/Planes#" + info->itemID);
     onLoadModelDone.invoke();
 }
 
@@ -82,6 +75,11 @@ ItemPlaneMain* BoxBasePlane::currentItem() {
     if (!_infos || currentPage < 0 || currentPage >= _infos->Count()) return nullptr;
     auto it = Item.find(_infos->ToArray()[static_cast<std::size_t>(currentPage)]);
     return it == Item.end() ? nullptr : it->second.get();
+}
+
+std::string BoxBasePlane::centredId() {
+    ItemPlaneMain* item = currentItem();
+    return item && item->Data() && item->Data()->info ? item->Data()->info->itemID : std::string();
 }
 
 void BoxBasePlane::nextPage() {
@@ -242,9 +240,8 @@ void BoxPlaneMain::onEnable() {
 void BoxPlaneMain::updatePage() {
     if (!jobDone("Main/MainScene/MainPlane") || items.empty()) return;
     BoxBasePlane::updatePage();
-    ItemPlaneMain* item = currentItem();
-    if (!item || !item->Data() || !item->Data()->info) return;
-    const std::string& id = item->Data()->info->itemID;
+    const std::string id = centredId();
+    if (id.empty()) return;
     if (GameManager::Record* record = playerRecord()) record->SelectedMainPlane(id);
     if (GameManager* game = GameManager::InstanceRaw()) game->freePlaneChoose = id;
 }
@@ -293,9 +290,8 @@ void BoxSpPlaneMain::onEnable() {
 void BoxSpPlaneMain::updatePage() {
     if (!jobDone("Main/MainScene/SpPlane") || items.empty()) return;
     BoxBasePlane::updatePage();
-    ItemPlaneMain* item = currentItem();
-    if (!item || !item->Data() || !item->Data()->info) return;
-    const std::string& id = item->Data()->info->itemID;
+    const std::string id = centredId();
+    if (id.empty()) return;
     if (GameManager::Record* record = playerRecord()) record->SelectedSupportPlane1(id);
     if (GameManager* game = GameManager::InstanceRaw()) game->freeSpPlaneChoose = id;
 }

@@ -66,6 +66,8 @@ public:
     void onFinishFocus();
     /// The item of the current page, or null.
     ItemPlaneMain* currentItem();
+    /// The id of the current page's plane; empty without one.
+    std::string centredId();
 
 protected:
     void onEnable() override;

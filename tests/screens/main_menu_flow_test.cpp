@@ -125,6 +125,7 @@ TEST(MenuFlow, AReturningPlayerGoesFromTheMapThroughThePreparationBoxIntoLevelTw
     m.world.step(Frame, 10);
     engine::SceneObject* home = MenuRun::shown("Home");
     ASSERT_TRUE(home) << "the pause box";
+    m.shot("pause_box");
     m.tap(*home);
     m.world.step(Frame, 20);
     auto* yes = MenuRun::shown("Btn1");
