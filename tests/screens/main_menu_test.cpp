@@ -57,6 +57,8 @@ TEST(MainScene, TheStateStackPushesUpgradeOnceAndNeverPopsMain) {
     menu().upgrade();
     menu().upgrade();
     EXPECT_EQ(menu().stateGames, (std::vector<std::string>{"Main", "Upgrade"}));
+    EXPECT_TRUE(MenuRun::shown("LayerUpgrade"));
+    EXPECT_FALSE(MenuRun::shown("LayerMain"));
     menu().upgradeSp();
     EXPECT_EQ(menu().stateGames.size(), 3u) << "over Upgrade it pushes again";
     m.world.step(Frame, 3);
