@@ -131,3 +131,24 @@ TEST(UnlockWatcher, FiresWhenAnInventoryChangeReachesThePriceAndSkipsAShortFirst
     engine::Object::destroy(&watcher.sceneObject());
     m.world.step(Frame);
 }
+
+TEST(PlaneCarousel, TappingTheSelectedSupportCarouselOpensTheUpgradeScreenOnItsSupportTab) {
+    MenuRun m(returning);
+    ASSERT_TRUE(m.waitMenu());
+    struct Messages : VexaEngine::Tools::VxEventListener<UIMessEvent> {
+        std::vector<std::string> seen;
+        Messages() { VexaEngine::Tools::VxEventManager::AddListener<UIMessEvent>(this); }
+        ~Messages() override { VexaEngine::Tools::VxEventManager::RemoveListener<UIMessEvent>(this); }
+        void OnVxEvent(UIMessEvent e) override { seen.push_back(e.Event); }
+    } messages;
+    MainScene& menu = *MainScene::InstanceRaw();
+    auto& sp = *engine::SceneObject::find("SpCarousel")->getComponent<BoxSpPlaneMain>();
+    BoxPlaneMain& main = mainCarousel();
+    ASSERT_TRUE(sp.isSelected);
+    menu.addSelectedBoxPlane(&sp);
+    EXPECT_EQ(menu.stateGames, (std::vector<std::string>{"Main", "Upgrade"}));
+    m.world.step(Frame, 8);
+    EXPECT_EQ(messages.seen, (std::vector<std::string>{"Upgrade", "ChangeTabSp"}));
+    menu.addSelectedBoxPlane(&main);
+    EXPECT_EQ(menu.stateGames.size(), 2u) << "a tap while Upgrade is on top does nothing";
+}
