@@ -13,6 +13,7 @@
 #include "app/game_manager.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/label.h"
+#include "support/data_folder.h"
 
 namespace {
 
@@ -25,23 +26,8 @@ constexpr int Countdowns = 50;
 constexpr int Restorable = 20;
 constexpr float FrameTime = 1.0f / 60;
 
-/// The record and preferences go to a folder of the benchmark's own, not the player's.
-struct DataFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "kestrova-game-manager-bench";
-    std::string saved = engine::Application::persistentDataPath();
-    DataFolder() {
-        std::filesystem::create_directories(path);
-        engine::Application::setPersistentDataPath(path.string());
-    }
-    ~DataFolder() {
-        engine::Application::setPersistentDataPath(saved);
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 struct Menu {
-    DataFolder data;
+    bench::DataFolder data{"kestrova-game-manager-bench"};
     engine::Runtime runtime;
     std::vector<std::unique_ptr<BaseItemGame>> items;
     GameManager* manager = nullptr;

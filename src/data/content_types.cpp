@@ -21,6 +21,7 @@
 #include "level/send_game_message.h"
 #include "screens/hud_manager.h"
 #include "screens/layer_extra_package.h"
+#include "screens/main_menu.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Tools {
@@ -120,6 +121,7 @@ void registerContentTypes() {
             .field("iconShopDisable", &BaseItemGame::iconShopDisable)
             .field("iconGame", &BaseItemGame::iconGame)
             .field("iconGameDisable", &BaseItemGame::iconGameDisable)
+            .field("model", &BaseItemGame::model)
             .field("modelRef", &BaseItemGame::modelRef)
             .field("score", &BaseItemGame::score)
             .field("limitModule", &BaseItemGame::limitModule);
@@ -317,6 +319,7 @@ void registerContentTypes() {
         registerSendGameMessage();
         registerExtraPackageTypes();
         registerLayerExtraPackageTypes();
+        registerMainMenuTypes();
         return true;
     }();
     (void)done;

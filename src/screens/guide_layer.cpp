@@ -203,7 +203,10 @@ void GuideLayer::focusButton(const std::string& pId, engine::Vector3 pOffset, st
         if (auto* shape = aim->getComponent<engine::UIWidget>()) {
             area.setWidth(shape->width());
             area.setHeight(shape->height());
-            engine::Vector3 s = aim->transform().lossyScale(), mine = copy.transform().lossyScale();
+            // The target's own scale is left out: a button still popping in (scale 0) must be clickable.
+            engine::Transform* rest = aim->transform().parent();
+            engine::Vector3 s = rest ? rest->lossyScale() : engine::Vector3::one(),
+                            mine = copy.transform().lossyScale();
             if (mine.x != 0 && mine.y != 0)
                 copy.transform().setLocalScale(engine::Vector3{s.x / mine.x, s.y / mine.y, 1});
         }

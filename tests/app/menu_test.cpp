@@ -2,11 +2,13 @@
 // click sound, through real frames against the silent device.
 #include <gtest/gtest.h>
 
+#include "app/clean_run.h"
 #include "app/scene_manager.h"
 #include "app/sound_manager.h"
 #include "app/sound_support.h"
 #include "core/load_assets.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/json_reader.h"
@@ -43,6 +45,9 @@ struct RunWideState {
 TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
     RunWideState restore;
     SoundTest test;
+    CleanRun run;
+    // A returning player's menu: no first-run spotlight over the button.
+    engine::Prefs::setInt("firstGame", 9999);
     engine::Resources::unloadAll();
     engine::testing::World world;
     engine::Screen::setSize(540, 960);
@@ -67,7 +72,7 @@ TEST(MainMenu, PlaysTheMenuMusicAndItsButtonPlaysTheClickSound) {
     for (auto& c : sounds->sceneObject().children()) children.push_back(c.get());
     EXPECT_TRUE(anyPlaying(children, "MusicMenu")) << "the main scene starts the menu music";
 
-    auto* play = SceneObject::find("Play");
+    auto* play = SceneObject::find("CoreFight");
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->getComponent<engine::UIButton>(), nullptr);
     EXPECT_FALSE(anyPlaying(clipObjects(), "ButtonClick"));

@@ -8,6 +8,7 @@
 #include "app/clean_run.h"
 #include "app/scene_manager.h"
 #include "app/sound_support.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
 #include "engine/resources/resources.h"
 #include "engine/serial/json_reader.h"
@@ -45,6 +46,8 @@ int drawnWidth(engine::Graphics& g, const engine::SceneObject& play) {
 TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
     sound_test::SoundTest sound;
     CleanRun run;
+    // A returning player's menu: no first-run spotlight over the button.
+    engine::Prefs::setInt("firstGame", 9999);
     engine::Resources::unloadAll();
     engine::testing::World world;
     engine::Graphics& graphics = engine::Graphics::offscreen(world.runtime(), 540, 960);
@@ -55,10 +58,11 @@ TEST(MainMenuActions, PlayButtonPopsInAndPulsesAtTheEasedScale) {
     RootMotionController* runner = nullptr;
     for (int i = 0; i < 900 && !runner; ++i) {
         world.step(Frame);
-        if (auto* play = engine::SceneObject::find("Play"))
+        if (auto* play = engine::SceneObject::find("CoreFight"); play && play->activeInHierarchy())
             runner = play->getComponent<RootMotionController>();
     }
     ASSERT_NE(runner, nullptr) << "the main scene came in with the button's runner";
+    world.step(Frame);  // the runner starts with the button's first frame
     // The button's width is read by its colour against a plain screen: the scrolling background goes.
     if (auto* background = engine::SceneObject::find("Background")) background->setActive(false);
     const engine::SceneObject& play = runner->sceneObject();

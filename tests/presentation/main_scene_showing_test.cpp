@@ -9,6 +9,7 @@
 #include "app/game_manager.h"
 #include "app/sound_support.h"
 #include "core/load_assets.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
@@ -52,6 +53,8 @@ TEST_P(MainSceneShowing, BackgroundCountersAndRadar) {
         const int width = GetParam().width, height = GetParam().height;
         sound_test::SoundTest sound;
         CleanRun run;
+        // A returning player's menu: no first-run spotlight darkening it.
+        engine::Prefs::setInt("firstGame", 9999);
         engine::Resources::unloadAll();
         engine::testing::World world;
         engine::Graphics& g = engine::Graphics::offscreen(world.runtime(), width, height);

@@ -11,6 +11,7 @@
 #include "app/scene_manager.h"
 #include "core/load_assets.h"
 #include "engine/input/input.h"
+#include "engine/l10n/localization.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/graphics.h"
 #include "engine/resources/resources.h"
@@ -46,6 +47,11 @@ struct Menu {
     Menu() {
         engine::Resources::unloadAll();
         engine::Input::reset();
+        // A returning player's menu (no first-run spotlight over the buttons) who chose dragging the plane
+        // and no vibration: the box opens on those.
+        engine::Prefs::setInt("firstGame", 9999);
+        engine::Prefs::setInt("Control", 0);
+        engine::Prefs::setInt("Vibrate", 0);
         VexaEngine::Tools::registerContentTypes();
         engine::serial::addSceneProvider(world.runtime().scenes());
         EXPECT_TRUE(world.runtime().scenes().load("Home"));
@@ -63,6 +69,8 @@ struct Menu {
     }
     ~Menu() {
         engine::Input::reset();
+        // A language chosen on the pager is the process's current one: the next test starts in English.
+        engine::Localization::setCurrentLanguage("English");
         engine::Resources::unloadAll();
     }
     void tap(engine::Vector2 screen) {

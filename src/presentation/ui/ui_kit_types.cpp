@@ -50,7 +50,8 @@ void registerUiKitTypes() {
             .field("trigger", &UITriggerBehavior::trigger)
             .field("delayToTween", &UITriggerBehavior::delayToTween)
             .field("tweenID", &UITriggerBehavior::tweenID)
-            .field("lockID", &UITriggerBehavior::lockID);
+            .field("lockID", &UITriggerBehavior::lockID)
+            .field("onTriggerEvent", &UITriggerBehavior::onTriggerEvent);
         define<UIElement>(S + "UIElement")
             .field("listenTriggerUI", &UIElement::listenTriggerUI)
             .field("listeners", &UIElement::listeners)
@@ -58,6 +59,12 @@ void registerUiKitTypes() {
             .method("show", &UIElement::show)
             .method("close", &UIElement::close)
             .method("change", &UIElement::change);
+        // A copied element's trigger entries call into the copy's own objects.
+        engine::reflect::define<UIElement>(S + "UIElement")
+            .refsWithin("listeners", [](void* p, const std::function<void(engine::RefBase&)>& fn) {
+                for (auto& entry : *static_cast<std::vector<UITriggerBehavior>*>(p))
+                    for (auto& call : entry.onTriggerEvent.persistentCalls) fn(call.target);
+            });
         define<UIElementManager>(S + "UIElementManager").field("root", &UIElementManager::root);
         define<UIEditBox>(S + "UIEditBox").base<UIElement>().field("_input", &UIEditBox::_input);
 
@@ -113,8 +120,14 @@ void registerUiKitTypes() {
             .field("isReload", &VexaGroupTabUi::isReload)
             .field("delayOnStart", &VexaGroupTabUi::delayOnStart)
             .field("autoInit", &VexaGroupTabUi::autoInit)
+            .field("onChooseIndex", &VexaGroupTabUi::onChooseIndex)
             .method("changeTab", &VexaGroupTabUi::changeTab)
             .method("UnChooseAll", &VexaGroupTabUi::UnChooseAll);
+        // A copied group calls into the copy's own objects.
+        engine::reflect::define<VexaGroupTabUi>(S + "VexaGroupTabUi")
+            .refsWithin("onChooseIndex", [](void* p, const std::function<void(engine::RefBase&)>& fn) {
+                for (auto& d : *static_cast<std::vector<engine::EventDelegate>*>(p)) d.visitRefs(fn);
+            });
         define<ToogleSlider>(S + "ToogleSlider")
             .field("backGround", &ToogleSlider::backGround)
             .field("slide", &ToogleSlider::slide)
