@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "presentation/ui/widget_components.h"
+#include "screens/box_mission_level.h"
 #include "screens/box_prepare.h"
 #include "screens/guide_layer.h"
 #include "screens/level_map.h"
@@ -99,6 +100,15 @@ TEST(MenuFlow, AReturningPlayerGoesFromTheMapThroughThePreparationBoxIntoLevelTw
     EXPECT_EQ(prepare->_chooseHardMode->currentTab, 0);
     EXPECT_TRUE(prepare->btnPlay->isEnabled());
     EXPECT_TRUE(MenuRun::shown("CorePrepare")) << "past level 1 the picker shows";
+    auto* missions = box->transform().find("Missions")->sceneObject().getComponent<BoxMissionLevel>();
+    ASSERT_TRUE(missions);
+    int rows = 0;
+    for (auto& row : missions->items)
+        if (row && row->sceneObject().activeSelf()) {
+            ++rows;
+            EXPECT_EQ(row->content->text(), "Win the level");
+        }
+    EXPECT_EQ(rows, 1) << "the level's mission at the chosen difficulty";
     GuideLayer* guide = GuideLayer::InstanceRaw();
     EXPECT_EQ(guide->lastState, "FirstOpenPrepare");
     m.shot("preparation_box");
