@@ -150,6 +150,25 @@ def pickup(name, sprite):
     return {"$template": {"name": name, "layer": ITEM_LAYER, "components": parts}}
 
 
+def carrier_props():
+    """A capital ship in the background: it glides in ("in") after the start, holds, and leaves ("out")."""
+    moves = [
+        {"nameAction": "in", "target": {"$ref": "carrierPost"}, "time": 6, "isAwake": True,
+         "delayBeforeAction": [2, 2],
+         "onFinishedAction": [{"target": {"$ref": "carrierMoves"}, "method": "runActionName", "arguments": ["out"]}]},
+        {"nameAction": "out", "target": {"$ref": "carrierExit"}, "time": 6, "delayBeforeAction": [10, 10]},
+    ]
+    # One tree, so that the moves' targets are copied along with the ship when the scene is made.
+    return [{"name": "CarrierRig", "children": [
+        {"name": "CarrierPost", "$id": "carrierPost", "position": [-3.6, 7, 0]},
+        {"name": "CarrierExit", "$id": "carrierExit", "position": [-8, -14, 0]},
+        {"name": "Carrier", "position": [-8, 14, 0], "scale": [0.8, 0.8, 1], "components": [
+            {"$type": "engine::SpriteRenderer", "sortingOrder": -5, "color": [0.45, 0.5, 0.65, 0.7],
+             "sprite": "Atlases/Enemies#EnemyCarrier"},
+            {"$type": "RootMotionController"},
+            {"$type": S + "MoveToTarget", "$id": "carrierMoves", "actions": moves}]}]}]
+
+
 def item_pool():
     """The pick-up pool of a level scene."""
     return {"name": "Items Pool", "components": [{"$type": "ItemEnviroment", "_storage": {"_array": [
@@ -417,8 +436,10 @@ def main():
         path = os.path.join(ROOT, zone + ".json")
         with open(path, encoding="utf-8") as f:
             scene = json.load(f)
-        objects = [o for o in scene["$scene"] if o.get("name") != "Items Pool"]
-        objects.insert(next(i for i, o in enumerate(objects) if o.get("name") == "Level"), item_pool())
+        ours = {"Items Pool", "CarrierRig", "Carrier", "CarrierPost", "CarrierExit"}
+        objects = [o for o in scene["$scene"] if o.get("name") not in ours]
+        at = next(i for i, o in enumerate(objects) if o.get("name") == "Level")
+        objects[at:at] = carrier_props() + [item_pool()]
         scene["$scene"] = objects
         write(zone + ".json", scene)
     for level in range(1, LEVELS + 1):

@@ -98,6 +98,15 @@ void registerMoveToTargetTypes() {
             .field("onFinishedAction", &TargetAction::onFinishedAction);
         define<MoveToTarget>(S + "MoveToTarget")
             .field("actions", &MoveToTarget::actions)
+            // A copy moves toward, and calls into, the objects of its own copy, not the template's.
+            .refsWithin("actions",
+                        [](void* p, const std::function<void(engine::RefBase&)>& fn) {
+                            for (TargetAction& a : *static_cast<std::vector<TargetAction>*>(p)) {
+                                fn(a.target);
+                                for (auto& call : a.onStartAction.persistentCalls) fn(call.target);
+                                for (auto& call : a.onFinishedAction.persistentCalls) fn(call.target);
+                            }
+                        })
             .method("runActionName", &MoveToTarget::runActionName);
         return true;
     }();

@@ -61,7 +61,8 @@ struct BoosterField {
         model.setActive(false);
         model.addComponent<engine::Rigidbody2D>().setGravityScale(0);
         model.addComponent<engine::CircleCollider2D>().setIsTrigger(true);
-        model.addComponent<CoinEffControl>();
+        // Only the throw pushes it: a spill's own random push on enabling would blur the direction measured.
+        model.addComponent<CoinEffControl>().addForceOnEnable = false;
         pickUp = &model;
 
         info->itemID = "MainPlane1";

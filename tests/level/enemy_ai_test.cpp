@@ -215,3 +215,19 @@ TEST(AttackMachine, AReusedRunnerForgetsTheLastWavesMembersAndDeaths) {
         EXPECT_TRUE(machine->_elements.Contains(engine::Ref<AIElement>(ai)));
     }
 }
+
+TEST(AIFindTarget, AimsTheWeaponsAtTheNearestOnScreenCharacterOfItsLayerTheEarlierOfEqualOnes) {
+    Arena a;
+    SceneObject& gunner = a.enemy("Gunner", {0, 0, 0});
+    auto& aim = gunner.addComponent<AIFindTarget>();
+    aim.TargetLayer = engine::LayerMask::of(PlayerLayer + 2);
+    SceneObject& first = ship("First", PlayerLayer + 2, {-3, 0, 0});
+    SceneObject& second = ship("Second", PlayerLayer + 2, {3, 0, 0});
+    ship("Farther", PlayerLayer + 2, {0, -5, 0});
+    a.step(Frame * 2);
+    EXPECT_EQ(aim.target.get(), &first);
+    EXPECT_EQ(gunner.getComponent<CharacterHandleWeapon>()->_targetDirection.get(), &first);
+    first.transform().setPosition({-3, 11, 0});  // off the play field
+    a.step(Frame * 2);
+    EXPECT_EQ(aim.target.get(), &second);
+}

@@ -110,3 +110,24 @@ TEST(MoveToTarget, SetTargetChangesOnlyTheMoveAtItsIndexAndIgnoresOnePastTheEnd)
     s.moves->setTarget(&other, -1);
     EXPECT_EQ(s.moves->actions[0].target.get(), &s.goal);
 }
+
+TEST(MoveToTarget, ACopiedTreeMovesTowardAndCallsIntoItsOwnObjects) {
+    CleanRun run;
+    engine::testing::World world;
+    auto& rig = SceneObject::create("Rig");
+    auto& post = SceneObject::create("Post", rig.transform());
+    auto& ship = SceneObject::create("Ship", rig.transform());
+    auto& moves = ship.addComponent<MoveToTarget>();
+    TargetAction in = move("in", 1);
+    in.target = &post;
+    engine::PersistentCall call;
+    call.target.reset(&moves);
+    call.method = "runActionName";
+    call.arguments = {std::string("out")};
+    in.onFinishedAction.persistentCalls.push_back(call);
+    moves.actions = {in, move("out", 1)};
+    SceneObject& copy = engine::instantiate(rig);
+    auto* copied = copy.transform().find("Ship")->sceneObject().getComponent<MoveToTarget>();
+    EXPECT_EQ(copied->actions[0].target.get(), &copy.transform().find("Post")->sceneObject());
+    EXPECT_EQ(copied->actions[0].onFinishedAction.persistentCalls[0].target.object(), copied);
+}
