@@ -2,6 +2,7 @@
 
 #include "app/game_manager.h"
 #include "engine/serial/codec.h"
+#include "presentation/render/render_order.h"
 #include "presentation/ui/ui_element.h"
 #include "screens/box_result.h"
 
@@ -28,6 +29,8 @@ void BoxNewFeature::show(int level) {
         sceneObject().setActive(true);
     if (holder && config->iconFeature) {
         engine::SceneObject& made = engine::instantiate(*config->iconFeature, &holder->transform());
+        // A model icon draws among the notice's widgets only when it follows the holder's draw call.
+        if (auto* order = made.getComponent<RenderQueueModifier>()) order->setTarget(icon.get());
         made.transform().setLocalScale({60, 60, 60});
     }
     if (engine::Localize* label = localize.get()) {

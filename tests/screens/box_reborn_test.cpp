@@ -3,6 +3,7 @@
 // outcomes and the decline.
 #include <gtest/gtest.h>
 
+#include "app/activity_server.h"
 #include "combat/character_handle_weapon.h"
 #include "screens/result_support.h"
 
@@ -14,10 +15,25 @@ namespace {
 struct Offer : ResultRig {
     BoxReborn* reborn = nullptr;
     engine::SceneObject* crystalButton = nullptr;
+    app_test::ActivityServer server;
     Offer() {
         reborn = overlay.hud->rebornBox();
         crystalButton = reborn ? reborn->btnCrystal.get() : nullptr;
         lm->IsMatching(true);
+        EXPECT_TRUE(server.connect(world));
+    }
+    /// Steps until the game server has heard `activity`.
+    bool heard(const app_test::Activity& activity) {
+        return engine::testing::stepUntil(world, [&] { return server.has(activity); });
+    }
+    /// The "Reborn" activity of a crystal revive asked for at revive count `count`.
+    app_test::Activity crystalRevive(int count) const {
+        return {"Reborn",
+                {{"Level", "1"},
+                 {"Mode", "0"},
+                 {"Type", "Normal"},
+                 {"Count", std::to_string(count)},
+                 {"matchID", lm->startMatchInfo.matchID}}};
     }
     /// The main plane dies and the result box offers the revive.
     void die() {
@@ -84,6 +100,7 @@ TEST(BoxReborn, CrystalsEqualToThePriceRevivePayAndReachNothingOnDisk) {
     auto saved = GameManager::LoadFile<GameDataBaseInstance>("/GameInfo.dat", false);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->getComonItem("Crystal")->Quantity(), 0) << "the crystals spent are saved at once";
+    EXPECT_TRUE(o.heard(o.crystalRevive(0)));
     o.die();
     EXPECT_TRUE(o.offered()) << "the next death offers again";
     EXPECT_EQ(o.price(), "20");
@@ -95,6 +112,7 @@ TEST(BoxReborn, ShortOfCrystalsOpensTheShopWhoseCloseOffersAgainOnce) {
     o.die();
     o.overlay.hud->rebornCrystal();
     EXPECT_EQ(o.held("Crystal"), 9) << "nothing taken";
+    EXPECT_TRUE(o.heard(o.crystalRevive(0))) << "the ask is logged though nothing was paid";
     EXPECT_FALSE(o.lm->IsMatching()) << "the dead match is not flagged as running";
     EXPECT_FALSE(o.offered());
     ShopManager* shop = ShopManager::InstanceRaw();
@@ -122,6 +140,7 @@ TEST(BoxReborn, TheAdvertsOutcomesRevivePassTheOfferOnOrOfferAgain) {
     EXPECT_TRUE(o.lm->IsMatching());
     EXPECT_EQ(o.reborn->freeReborn, 2);
     EXPECT_EQ(o.lm->historyMatch.timeLifes.front().reborn, "ADS");
+    EXPECT_TRUE(o.heard({"Reborn", {{"Level", "1"}, {"Mode", "0"}, {"Type", "ADS"}}}));
     ASSERT_TRUE(o.plane().handleWeapon);
     EXPECT_EQ(o.plane().handleWeapon->CacheLevelBooster(), 2) << "an advert revive gives \"Booster2\"";
     o.die();

@@ -3,7 +3,9 @@
 // Home.
 #include <gtest/gtest.h>
 
+#include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
+#include "presentation/render/render_order.h"
 #include "screens/box_new_feature.h"
 #include "screens/guide_layer.h"
 #include "screens/result_support.h"
@@ -118,7 +120,13 @@ TEST(BoxResultGuide, AFirstBoxRewardRaisesItsGuideASecondLaterAndAFeatureShowsOn
     notice.setActive(false);
     auto& feature = notice.addComponent<BoxNewFeature>();
     BoxNewFeature::InstanceRaw(&feature);
-    feature.configFeature.push_back({2, LocalString("Upgrades"), {}});
+    auto& holder = engine::SceneObject::create("Icon", notice.transform()).addComponent<engine::UI2DSprite>();
+    feature.icon = &holder;
+    // The feature's model icon: a sprite that must draw in the holder's order among the notice's widgets.
+    auto& model = engine::SceneObject::create("FeatureModel");
+    model.addComponent<engine::SpriteRenderer>();
+    model.addComponent<RenderQueueModifier>();
+    feature.configFeature.push_back({2, LocalString("Upgrades"), &model});
     r.box->extraItem = std::make_shared<std::vector<std::shared_ptr<BaseItemGameInstanced>>>();
     r.box->extraItem->push_back(std::make_shared<BaseItemGameInstanced>(package("BoxElite"), 1));
     r.box->showResult(true);
@@ -138,6 +146,14 @@ TEST(BoxResultGuide, AFirstBoxRewardRaisesItsGuideASecondLaterAndAFeatureShowsOn
     feature.show(2);
     EXPECT_TRUE(notice.activeSelf());
     EXPECT_EQ(engine::Prefs::getInt("firstFeature2", 0), 1);
+    ASSERT_EQ(holder.transform().childCount(), 1u);
+    engine::SceneObject& shown = holder.transform().child(0)->sceneObject();
+    ASSERT_NE(&shown, &model);
+    auto* order = shown.getComponent<RenderQueueModifier>();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->m_target.get(), &holder) << "the copy's modifier follows the holder";
+    EXPECT_FALSE(model.getComponent<RenderQueueModifier>()->m_target) << "the template stays unbound";
+    EXPECT_EQ(shown.transform().localScale(), engine::Vector3(60, 60, 60));
     notice.setActive(false);
     feature.show(2);
     EXPECT_FALSE(notice.activeSelf()) << "once";

@@ -2,11 +2,43 @@
 // of a win or a loss in the record and the level file, and what free play leaves out.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "engine/services/game_services.h"
+#include "support/http_server.h"
 #include "screens/result_support.h"
 
 using namespace VexaEngine::Space;
 using result_test::Frame;
 using result_test::ResultRig;
+
+namespace {
+/// The player signed in to the game services for the test's length.
+struct SignedIn {
+    explicit SignedIn(engine::testing::World& world) {
+        engine::GameServices::settings().responseDelay = 0;
+        engine::GameServices::managedInit();
+        world.step(Frame);
+        EXPECT_TRUE(engine::GameServices::isInitialized());
+    }
+    ~SignedIn() {
+        engine::GameServices::signOut();
+        engine::GameServices::settings() = engine::GameServicesSettings{};
+    }
+};
+
+/// The player's score on the level board as the services keep it, or none.
+std::optional<std::int64_t> boardScore(engine::testing::World& world) {
+    std::optional<std::int64_t> score;
+    bool answered = false;
+    engine::GameServices::loadLocalUserScore("Vav Adedavo", [&](const auto& row) {
+        answered = true;
+        if (row) score = row->value;
+    });
+    EXPECT_TRUE(engine::testing::stepUntil(world, [&] { return answered; }));
+    return score;
+}
+}  // namespace
 
 TEST(BoxResultScore, GoldHealthAndTimeMakeTheScoreWhichNeverFallsBelowNothing) {
     EXPECT_EQ(BoxResult::matchScore(120, 50, 95.8f), 26000);
@@ -32,7 +64,9 @@ TEST(BoxResultScore, EachMissingStarTakesAFifthOfTheGoldUpToThreeFifths) {
 
 TEST(BoxResultBooking, AWinAtTheHighestLevelIsScoredBookedUnlockedAndSavedOnce) {
     ResultRig r;
+    SignedIn services(r.world);
     r.requireStars(0);
+    r.game->container->getLevelInfo(2, 0)->infos->score = 5000;
     r.lm->_infoLevel->goldTaken = 120;
     r.plane()._health->currentHealth = 50;
     r.lm->currentTime = 95.8f;
@@ -59,6 +93,7 @@ TEST(BoxResultBooking, AWinAtTheHighestLevelIsScoredBookedUnlockedAndSavedOnce) 
     EXPECT_FALSE(stored->getLevelInfo(1, 1)->isLocked);
     EXPECT_FALSE(stored->getLevelInfo(2, 0)->isLocked);
     EXPECT_EQ(stored->getLevelInfo(1, 0)->infos->score, 26000);
+    EXPECT_EQ(boardScore(r.world), 26000 + 5000) << "the board holds the sum of the stored scores";
 
     // A second end in the same scene books nothing more.
     r.box->showResult(true);
@@ -67,11 +102,13 @@ TEST(BoxResultBooking, AWinAtTheHighestLevelIsScoredBookedUnlockedAndSavedOnce) 
 
 TEST(BoxResultBooking, AWeakerReplayReplacesTheRecordButKeepsTheBestScore) {
     ResultRig r;
+    SignedIn services(r.world);
     auto stored = r.game->container->getLevelInfo(1, 0);
     stored->infos->score = 90000;
     r.box->showResult(true);
     EXPECT_LT(r.lm->_infoLevel->score, 90000);
     EXPECT_EQ(r.game->container->getLevelInfo(1, 0)->infos->score, 90000);
+    EXPECT_EQ(boardScore(r.world), std::nullopt) << "no better score, no report";
 }
 
 TEST(BoxResultBooking, AStarGateKeepsTheNextLevelShutYetMarksTheUnlock) {
