@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "engine/services/game_services.h"
-#include "support/http_server.h"
 #include "screens/result_support.h"
+#include "support/http_server.h"
 
 using namespace VexaEngine::Space;
 using result_test::Frame;

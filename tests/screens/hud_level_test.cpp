@@ -1,13 +1,9 @@
 // The level HUD in the real game: a level scene launched from the main menu shows the skill and item bars,
-// and the first level with the laser opens the skill guide over its button.
+// and a new player's first level opens the skill guide over the laser's button.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "app/game_manager.h"
 #include "app/launch.h"
 #include "core/load_assets.h"
-#include "data/serialize_game_data_base.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/texture.h"
 #include "engine/resources/resources.h"
@@ -21,29 +17,14 @@
 using namespace VexaEngine::Space;
 
 namespace {
-/// The content pack's starting record with the first plane's laser upgraded once, saved in `dir`.
-void saveRecordWithLaser(const engine::testing::TempDir& dir) {
-    VexaEngine::Tools::registerContentTypes();
-    SerializeGameDataBase::registerTypes();
-    auto* manager = engine::Resources::load<engine::SceneObject>("Variants/Database/GameManager");
-    ASSERT_NE(manager, nullptr);
-    auto record = SerializeGameDataBase::CloneData(manager->getComponent<GameManager>()->_databaseDefault1);
-    ASSERT_TRUE(record);
-    record->firstOnline = engine::DateTime::now();  // a record of today: its guides are still to come
-    ASSERT_EQ(record->planes[0]->info->itemID, "MainPlane1");
-    record->planes[0]->upgradeSkill["BigLaser"] = 1;
-    SerializeGameDataBase::writeFile(std::filesystem::path(dir.path()) / "GameInfo.dat", record);
-}
-
 int brightness(engine::Color32 c) {
     return c.r + c.g + c.b;
 }
 }  // namespace
 
-TEST(HudLevel, TheFirstLevelWithTheLaserOpensTheSkillGuideOverItsButton) {
+TEST(HudLevel, ANewPlayersFirstLevelOpensTheSkillGuideOverTheLaser) {
     engine::testing::TempDir dir;
     engine::Prefs::deleteAll();
-    saveRecordWithLaser(dir);
     VexaEngine::App::LaunchOptions o;
     o.headless = true;
     o.frames = 700;
@@ -77,9 +58,9 @@ TEST(HudLevel, EveryLevelSceneCarriesTheBarsTheStatusBoxAndTheGuide) {
         std::vector<std::pair<std::string, std::string>> steps;
         for (const GuideInfo& g : guide->containerGuide)
             steps.emplace_back(g.triggerToExcute, g.IDButonFocus);
-        EXPECT_EQ(steps, (std::vector<std::pair<std::string, std::string>>{
-                             {"FirstGuideSkill", "BigLaser"},
-                             {"FirstGuideItem", "ItemBoomInGame"},
-                             {"FirstRewardBox", "ExtraReward"}}));
+        EXPECT_EQ(steps,
+                  (std::vector<std::pair<std::string, std::string>>{{"FirstGuideSkill", "BigLaser"},
+                                                                    {"FirstGuideItem", "ItemBoomInGame"},
+                                                                    {"FirstRewardBox", "ExtraReward"}}));
     }
 }

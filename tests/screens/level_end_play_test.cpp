@@ -3,6 +3,7 @@
 // won run counted up, and the way home.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/prefs.h"
 #include "screens/level_run.h"
 
 using namespace VexaEngine::Space;
@@ -12,6 +13,7 @@ using level_run::LevelRun;
 
 TEST(LevelEndPlay, ReviveByCrystalsThenDeclineShowsTheLossAndAWonRunCountsUpAndGoesHome) {
     LevelRun r;
+    engine::Prefs::setInt("FirstGuideSkill", 1);  // the laser's guide came in an earlier run
     LevelManger* level = r.playLevelOne();
     ASSERT_NE(level, nullptr);
     GameManager* game = GameManager::Instance();

@@ -48,7 +48,10 @@ TEST(MenuFlow, ANewPlayersFirstMenuSpotlightsFightWhichStartsLevelOne) {
 }
 
 TEST(MenuFlow, AReturningPlayerGoesFromTheMapThroughThePreparationBoxIntoLevelTwo) {
-    MenuRun m([] { engine::Prefs::setInt("firstGame", 9999); });
+    MenuRun m([] {
+        engine::Prefs::setInt("firstGame", 9999);
+        engine::Prefs::setInt("FirstGuideSkill", 1);  // level 1 taught the laser
+    });
     ASSERT_TRUE(m.waitMenu());
     // Level 1 won with one mission: level 2 open, the last stage the one after it.
     m.game().CurrentLevelUnlock(2);
