@@ -63,7 +63,10 @@ void BM_MetaFrameOnlineDots(benchmark::State& state) {
     }
     for (int i = 0; i < 20; ++i) runtime.step(FrameTime);  // the dots' first count, 0.2 s after they start
     for (auto _ : state) runtime.step(FrameTime);
-    state.counters["rows"] = static_cast<double>(box.Item.size());
+    int counting = 0;
+    for (auto& [gift, item] : box.Item)
+        if (item && item->sceneObject().activeInHierarchy() && !item->leftTime->text().empty()) ++counting;
+    state.counters["rows"] = counting;
 }
 BENCHMARK(BM_MetaFrameOnlineDots);
 

@@ -194,20 +194,27 @@ void BoxDailyGift::showReward(const BaseItemGameInstanced& reward) {
 }
 
 void BoxDailyGift::claim() {
+    takeDay(false);
+}
+
+void BoxDailyGift::takeDay(bool byAdvert) {
     UI::DailyGiftModule* p = progress();
     if (!p || !timeKnown_) return;
     const int day = today();
-    if (p->lastDate == day) return;
-    const bool adsToday = p->lastDateAds == day;
-    ItemDailyGiftInfo* gift = giftFor(adsToday);
+    int& own = byAdvert ? p->lastDateAds : p->lastDate;
+    if (own == day) return;
+    // The second claim of a day repeats the first one's gift; the first takes the next day.
+    const bool otherToday = (byAdvert ? p->lastDate : p->lastDateAds) == day;
+    ItemDailyGiftInfo* gift = giftFor(otherToday);
     if (!gift) return;
-    if (auto* sound = Audio::SoundManager::InstanceRaw())
-        sound->PlaySound(sfxClaim.groupName, engine::Vector3{});
+    if (!byAdvert)
+        if (auto* sound = Audio::SoundManager::InstanceRaw())
+            sound->PlaySound(sfxClaim.groupName, engine::Vector3{});
     gift->status = 1;
     give(*gift);
-    showReward(gift->mainData);
-    p->lastDate = day;
-    if (!adsToday) ++p->currentDay;
+    showReward(BaseItemGameInstanced(gift->mainData.item.get(), gift->mainData.quantity));
+    own = day;
+    if (!otherToday) ++p->currentDay;
     if (GameManager* game = GameManager::InstanceRaw()) game->SaveGame();
     reload();
 }
@@ -225,21 +232,7 @@ void BoxDailyGift::claimX2() {
 }
 
 void BoxDailyGift::resultClaimX2(ResultStatusAds result) {
-    if (result != ResultStatusAds::Success) return;
-    UI::DailyGiftModule* p = progress();
-    if (!p || !timeKnown_) return;
-    const int day = today();
-    if (p->lastDateAds == day) return;
-    const bool normalToday = p->lastDate == day;
-    ItemDailyGiftInfo* gift = giftFor(normalToday);
-    if (!gift) return;
-    gift->status = 1;
-    give(*gift);
-    showReward(BaseItemGameInstanced(gift->mainData.item.get(), gift->mainData.quantity));
-    p->lastDateAds = day;
-    if (!normalToday) ++p->currentDay;
-    if (GameManager* game = GameManager::InstanceRaw()) game->SaveGame();
-    reload();
+    if (result == ResultStatusAds::Success) takeDay(true);
 }
 
 void registerBoxDailyGiftTypes() {

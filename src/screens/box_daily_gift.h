@@ -81,6 +81,8 @@ private:
     void askTime();
     /// The gift a claim takes now: the repeated one when `otherMadeToday`, else the next; null past the end.
     ItemDailyGiftInfo* giftFor(bool otherMadeToday);
+    /// The day's normal or advert claim, once a day each.
+    void takeDay(bool byAdvert);
     void give(ItemDailyGiftInfo& gift);
     void showReward(const BaseItemGameInstanced& reward);
     int today() const;

@@ -146,6 +146,23 @@ TEST(BoxDailyGift, ASilentServerIsAskedOnceAndTheCheckGivesUpAfterElevenWaits) {
     EXPECT_EQ(d.progress.lastDate, -1);
 }
 
+TEST(BoxDailyGift, ATimeArrivingAfterTheCheckGaveUpIsNotTaken) {
+    meta_test::TimeServer server;
+    server.hold = true;
+    meta_test::ServerUse use(server);
+    Daily d;
+    d.overlay->mid->showBoxDailyGift();
+    ASSERT_TRUE(d.stepUntil([&] { return !d.box->isChecking(); }, 4000, 0.25f));
+    EXPECT_EQ(server.timeRequests, 1);
+    server.release();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until) d.world.step(Frame);
+    EXPECT_FALSE(d.box->isGetTime) << "the answer came for a check that had ended";
+    EXPECT_FALSE(d.box->btn1->isEnabled());
+    d.box->claim();
+    EXPECT_EQ(d.progress.currentDay, -1);
+}
+
 TEST(BoxDailyGift, PastTheCalendarsEndBothClaimsStayOff) {
     meta_test::TimeServer server;
     meta_test::ServerUse use(server);

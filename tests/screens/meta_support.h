@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -24,14 +27,24 @@ namespace meta_test {
 
 constexpr float Frame = 1.0f / 60;
 
-/// Answers "/gettime/gettime" with `stamp` (or `status` when it is not 200, or never with `hang`) and the
-/// probe "/probe" with 200; counts both.
+/// Answers "/gettime/gettime" with `stamp` (or `status` when it is not 200, never with `hang`, or only once
+/// `release` is called while `hold` is set) and the probe "/probe" with 200; counts both.
 struct TimeServer {
     std::atomic<double> stamp{1'700'000'000};
     std::atomic<int> status{200};
     std::atomic<int> timeRequests{0}, probes{0};
     bool hang = false;
+    std::atomic<bool> hold{false};
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
     engine::testing::HttpServer http;
+
+    void release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        released.notify_all();
+    }
 
     explicit TimeServer(bool pHang = false) : hang(pHang) {
         if (hang)
@@ -43,6 +56,10 @@ struct TimeServer {
         else
             http.routes().Post("/gettime/gettime", [this](const httplib::Request&, httplib::Response& res) {
                 ++timeRequests;
+                if (hold) {
+                    std::unique_lock lock(mutex);
+                    released.wait_for(lock, std::chrono::seconds(5), [this] { return open; });
+                }
                 res.status = status;
                 res.set_content(R"({"data":{"timestamp":)" + std::to_string(stamp.load()) + "}}",
                                 "application/json");
