@@ -19,9 +19,12 @@
 #include "engine/serial/codec.h"
 #include "level/level_manger.h"
 #include "level/send_game_message.h"
+#include "screens/box_gift_online.h"
+#include "screens/box_mission.h"
 #include "screens/hud_manager.h"
 #include "screens/layer_extra_package.h"
 #include "screens/main_menu.h"
+#include "screens/notice_item.h"
 #include "screens/screen_layers.h"
 
 namespace VexaEngine::Tools {
@@ -320,6 +323,9 @@ void registerContentTypes() {
         registerExtraPackageTypes();
         registerLayerExtraPackageTypes();
         registerMainMenuTypes();
+        registerNoticeItemTypes();
+        registerBoxMissionTypes();
+        registerBoxGiftOnlineTypes();
         return true;
     }();
     (void)done;

@@ -150,7 +150,10 @@ void MidLayer::awake() {
 void MidLayer::showBoxDailyGift() {
     if (!boxDailyGift) return;
     boxDailyGift->isGetTime = false;
-    boxDailyGift->show();
+    if (UIElement* box = boxDailyGift->element())
+        box->show();
+    else
+        boxDailyGift->sceneObject().setActive(true);
 }
 
 void MidLayer::showBoxMission() {
@@ -205,6 +208,7 @@ void registerScreenLayerTypes() {
         using engine::serial::define;
         const std::string S = "VexaEngine::Space::";
         registerUiKitTypes();
+        registerBoxDailyGiftTypes();
         define<BoxDialog>(S + "BoxDialog")
             .base<UIElement>()
             .field("title", &BoxDialog::title)
@@ -232,9 +236,6 @@ void registerScreenLayerTypes() {
             .field("block", &TopLayer::block)
             .field("loadingAds", &TopLayer::loadingAds)
             .method("disableGlow", &TopLayer::disableGlow);
-        define<BoxDailyGift>(S + "BoxDailyGift")
-            .base<UIElement>()
-            .field("isGetTime", &BoxDailyGift::isGetTime);
         define<MidLayer>(S + "MidLayer")
             .field("boxDailyGift", &MidLayer::boxDailyGift)
             .field("boxLucky", &MidLayer::boxLucky)

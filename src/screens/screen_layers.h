@@ -12,6 +12,7 @@
 #include "engine/runtime/routine.h"
 #include "presentation/ui/ui_element.h"
 #include "screens/back_behavior.h"
+#include "screens/box_daily_gift.h"
 #include "screens/box_dialog.h"
 #include "screens/reward_event.h"
 #include "screens/schedule_ui_main.h"
@@ -117,12 +118,6 @@ public:
 
 private:
     bool inGame_ = false;
-};
-
-/// The daily-gift box as far as the middle layer uses it: its flag that a network time has arrived.
-class BoxDailyGift : public UIElement {
-public:
-    bool isGetTime = false;
 };
 
 class MidLayer : public Tools::PersistentSingleton<MidLayer> {

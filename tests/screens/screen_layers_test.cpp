@@ -130,8 +130,8 @@ TEST(BackKey, HandlersThatAllRefuseChangeNothing) {
 
 TEST(BackKey, EscapeClosesTheTopmostBoxOpenedFromTheMenu) {
     Overlay o;
-    auto* missions = o.layers.top->hudItemLayer->transform().find("Missions");
-    auto* gift = o.layers.top->hudItemLayer->transform().find("DailyGift");
+    auto* missions = o.layers.top->hudItemLayer->transform().find("MetaButtons/Missions");
+    auto* gift = o.layers.top->hudItemLayer->transform().find("MetaButtons/DailyGift");
     ASSERT_TRUE(missions && gift);
     missions->sceneObject().getComponent<engine::UIButton>()->click();
     o.world.step(Frame, 20);

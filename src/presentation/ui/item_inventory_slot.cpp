@@ -243,7 +243,9 @@ void ItemInventorySlotGeneric<T>::onEnable() {
 
 template <class T>
 void ItemInventorySlotGeneric<T>::onDisable() {
-    if (autoSelfLoad && subscribed_) {
+    // By what was registered, not by the flag now: a slot turned off self-loading after it was enabled
+    // would otherwise stay on the list after it is gone.
+    if (subscribed_) {
         Tools::VxEventManager::RemoveListener<GameDatabaseInventoryEvent>(this);
         subscribed_ = false;
     }
