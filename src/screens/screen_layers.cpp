@@ -12,8 +12,11 @@
 #include "engine/services/store_review.h"
 #include "level/level_manger.h"
 #include "presentation/ui/ui_kit_types.h"
+#include "screens/box_rank.h"
 #include "screens/guide_layer.h"
 #include "screens/hud_bars.h"
+#include "screens/notice_item_min.h"
+#include "screens/wheel_manager.h"
 
 namespace VexaEngine::Space {
 
@@ -252,6 +255,9 @@ void registerScreenLayerTypes() {
             .method("hide", &ShopManager::hide);
         registerGuideTypes();
         registerHudBarTypes();
+        registerWheelTypes();
+        registerBoxRankTypes();
+        registerNoticeItemMinTypes();
         return true;
     }();
     (void)done;
