@@ -41,6 +41,8 @@ void BoxRank::onEnable() {
     Tools::VxEventManager::AddListener<UIMessEvent>(this);
     if (!engine::GameServices::isInitialized()) {
         if (layerLogin) layerLogin->setActive(true);
+        // No row of the player's until the board says where they stand.
+        if (itemSelf) itemSelf->sceneObject().setActive(false);
         return;
     }
     loadLeaderboard();
@@ -74,6 +76,7 @@ void BoxRank::loadLeaderboard() {
                 own->ava = picture(user->image);
             }
             self->itemSelf->Data(own);
+            self->itemSelf->sceneObject().setActive(true);
         },
         this);
     GameServices::loadScores(

@@ -27,6 +27,15 @@ int brightness(engine::Color32 c) {
 TEST(MetaFlow, AFreeSpinStopsOnTheDrawnSlotAndGrantsIt) {
     MenuRun m([] { engine::Prefs::setInt("firstGame", 9999); });
     ASSERT_TRUE(m.waitMenu());
+    engine::SceneObject& dot = under("MetaButtons", "Wheel/Dot");
+    auto lit = [&] {
+        m.graphics->requestFrame();
+        m.world.step(Frame);
+        const engine::Color32 c = m.pixelAt(dot, {-4, -3});  // the dot's bright half
+        return c.r > 200 && c.g < 120;
+    };
+    m.shot("menu_wheel_dot");
+    EXPECT_TRUE(lit()) << "a free spin is due: the wheel's dot is lit";
     m.tap(*MenuRun::shown("Wheel"));
     m.world.step(Frame, 30);
     WheelManager* wheel = WheelManager::InstanceRaw();
@@ -62,12 +71,25 @@ TEST(MetaFlow, AFreeSpinStopsOnTheDrawnSlotAndGrantsIt) {
     m.world.step(Frame, 15);  // 0.25 s
     EXPECT_EQ(m.record().getComonItem(prize.item.get())->Quantity(), before);
     m.world.step(Frame, 6);
-    EXPECT_EQ(m.record().getComonItem(prize.item.get())->Quantity(), before + prize.Quantity());
+    // Up to what the inventory may hold (a full energy stock stays full).
+    const auto& limit = prize.item->limitModule;
+    const int cap = limit && limit->limitInInventory >= 0 ? limit->limitInInventory : 1 << 30;
+    EXPECT_EQ(m.record().getComonItem(prize.item.get())->Quantity(),
+              std::min(before + prize.Quantity(), cap));
     EXPECT_FALSE(wheel->isRolling);
     m.world.step(Frame, 30);
     EXPECT_TRUE(MenuRun::shown("BoxReward"));
     m.shot("wheel_reward");
     EXPECT_FALSE(wheel->btnFree->isEnabled()) << "the free spin counts down again";
+    under("BoxReward", "Claim").getComponent<engine::UIButton>()->click();
+    under("BoxLucky", "Close").getComponent<engine::UIButton>()->click();
+    m.record().getComonItem("TicketSpin")->Quantity(0);
+    m.world.step(Frame, 60);
+    m.shot("menu_wheel_no_dot");
+    EXPECT_FALSE(lit()) << "no ticket and the free spin counting down";
+    m.record().getComonItem("TicketSpin")->Quantity(1);
+    m.world.step(Frame, 2);
+    EXPECT_TRUE(lit()) << "a ticket lights it again";
 }
 
 TEST(MetaFlow, SignedInSaveWritesTheCloudFileAndLoadBringsItBack) {
@@ -108,4 +130,31 @@ TEST(MetaFlow, SignedInSaveWritesTheCloudFileAndLoadBringsItBack) {
     EXPECT_EQ(m.record().getComonItem("Coin")->Quantity(), 2468);
     EXPECT_FALSE(MenuRun::shown("BoxDialog"));
     m.shot("menu_after_load");
+}
+
+TEST(MetaFlow, TheRankBoxAsksForASignInThenShowsTheBoard) {
+    MenuRun m([] { engine::Prefs::setInt("firstGame", 9999); });
+    ASSERT_TRUE(m.waitMenu());
+    engine::GameServices::signOut();  // the menu signs in on arrival
+    m.tap(*MenuRun::shown("Rank"));
+    m.world.step(Frame, 30);
+    ASSERT_TRUE(MenuRun::shown("LayerLogin"));
+    m.shot("rank_signed_out");
+    m.tap(under("BoxRank", "LayerLogin/SignIn"));
+    m.world.step(Frame, 60);
+    ASSERT_TRUE(engine::GameServices::isInitialized());
+    EXPECT_FALSE(MenuRun::shown("LayerLogin"));
+    // The player's own score arrives with the board.
+    engine::GameServices::reportScore(4200, "Vav Adedavo");
+    m.tap(under("BoxRank", "Close"));
+    m.world.step(Frame, 30);
+    m.tap(*MenuRun::shown("Rank"));
+    m.world.step(Frame, 60);
+    m.shot("rank_board");
+    engine::SceneObject& self = under("BoxRank", "Self");
+    EXPECT_EQ(under("BoxRank", "Self/Name").getComponent<engine::UILabel>()->text(), "Player");
+    EXPECT_EQ(under("BoxRank", "Self/Level").getComponent<engine::UILabel>()->text(), "4200");
+    const engine::Color32 medal = m.pixelAt(under("BoxRank", "Self/Medal"));
+    EXPECT_GT(medal.r, 200) << "first place: the gold medal";
+    EXPECT_TRUE(self.activeSelf());
 }

@@ -89,19 +89,19 @@ def wheel_box():
                             {"$type": "VexaEngine::Space::UIElement", "$id": "midLucky", "cateGory": "Fade"},
                             {"$type": "VexaEngine::Space::OnBackBox", "level": 1}, manager], children, active=False)
 
-def rank_row(name, oid, pos=None, active=False, depth=47):
+def rank_row(name, oid, pos=None, active=False, depth=47, tint="#FFFFFF"):
     return obj(name, [{"$type": "VexaEngine::Space::ItemRank", "$id": oid, "labelTop": {"$ref": oid + "Top"},
                        "frameTop": {"$ref": oid + "Medal"}, "labelName": {"$ref": oid + "Name"},
                        "labelLevel": {"$ref": oid + "Level"}, "ava": {"$ref": oid + "Ava"}}],
-               [obj("Back", [sprite("Atlases/Interface", "PanelLight", 840, 56, depth)]),
-                obj("Top", [label("4", 32, "#FFFFFF", depth + 2, True, oid + "Top")], pos=(-370, 0)),
+               [obj("Back", [sprite("Atlases/Interface", "PanelLight", 720, 56, depth, tint)]),
+                obj("Top", [label("4", 32, "#FFFFFF", depth + 2, True, oid + "Top")], pos=(-320, 0)),
                 obj("Medal", [sprite(META, "Medal0", 48, 48, depth + 2),
                               {"$type": "VexaEngine::Space::VexaFrameCache", "$id": oid + "Medal",
-                               "_frameCache": [META + "#Medal" + str(i) for i in range(3)]}], pos=(-370, 0)),
+                               "_frameCache": [META + "#Medal" + str(i) for i in range(3)]}], pos=(-320, 0)),
                 obj("Ava", [{"$type": "engine::UITexture", "$id": oid + "Ava", "color": "#FFFFFF", "width": 44,
-                             "height": 44, "depth": depth + 2}], pos=(-300, 0)),
-                obj("Name", [dict(label("", 30, "#FFFFFF", depth + 2, False, oid + "Name"), pivot="Left")], pos=(-260, 0)),
-                obj("Level", [dict(label("0", 30, "#FFD75A", depth + 2, True, oid + "Level"), pivot="Right")], pos=(390, 0))],
+                             "height": 44, "depth": depth + 2}], pos=(-260, 0)),
+                obj("Name", [dict(label("", 30, "#FFFFFF", depth + 2, False, oid + "Name"), pivot="Left")], pos=(-225, 0)),
+                obj("Level", [dict(label("0", 30, "#FFD75A", depth + 2, True, oid + "Level"), pivot="Right")], pos=(335, 0))],
                pos=pos, active=active)
 
 def rank_box():
@@ -110,10 +110,10 @@ def rank_box():
         obj("Text", [label("Sign in to see the ranking", 40, "#FFFFFF", D + 5, True)], pos=(0, 80)),
         button("SignIn", (0, -60), "SIGN IN", [call("rankBox", "loginGameService")], look="ButtonGold", w=380, h=120,
                depth=D + 6, textColor="#2A1A05")], oid="rankLogin", active=False)
-    rows = obj("Rows", [{"$type": "engine::UIGrid", "arrangement": "Vertical", "cellWidth": 840, "cellHeight": 62,
-                         "maxPerLine": 0}], pos=(0, 540), oid="rankRows")
+    rows = obj("Rows", [{"$type": "engine::UIGrid", "arrangement": "Vertical", "cellWidth": 720, "cellHeight": 62,
+                         "maxPerLine": 0}], pos=(0, 550), oid="rankRows")
     children = box_frame("RANK", "rankElement", D) + [
-        rank_row("Self", "rankSelf", pos=(0, 640), active=True, depth=D + 2),
+        rank_row("Self", "rankSelf", pos=(0, 640), depth=D + 2, tint="#FFD75A"),
         rows, rank_row("Row", "rankRow", depth=D + 2), login,
         button("Close", (0, -760), "CLOSE", [call("rankElement", "close")], w=360, h=110, depth=D + 11)]
     return obj("BoxRank", [{"$type": "engine::UIPanel", "depth": D},
@@ -124,7 +124,7 @@ def rank_box():
                             "itemSelf": {"$ref": "rankSelf"}}], children, active=False)
 
 def notice_dot(oid, items, timers, pos):
-    # The dot shows its lit frame on a notice and an empty one otherwise.
+    # The dot shows its lit frame on a notice and an unlit socket otherwise.
     return obj("Dot", [icon("Atlases/Meta#DotOff", 44, 44, 14),
                        {"$type": "VexaEngine::Space::VexaFrameCache", "$id": oid + "Frames",
                         "_frameCache": ["Atlases/Meta#DotOff", "Atlases/Interface#NoticeDot"]},
@@ -170,7 +170,7 @@ template("CloudControls", cloud_controls())
 save("content/Variants/Database/Items/WatchWheel.json", {
     "$type": "VexaEngine::Space::BaseItemGame", "itemID": "WatchWheel",
     "displayNameItem": {"normalString": "Lucky wheel spin", "isLocalString": False},
-    "categoryItem": "WATCH"}, 2)
+    "categoryItem": "WATCH", "iconShop": "Atlases/Icons#TicketSpin"}, 2)
 
 hud = load(UI + "HUD.json")
 root = hud["$template"]
