@@ -6,12 +6,15 @@
 
 #include <cmath>
 
+#include "core/server_config.h"
 #include "data/serialize_game_data_base.h"
+#include "engine/services/ads.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
 #include "screens/meta_support.h"
 #include "screens/screen_layers.h"
+#include "support/http_server.h"
 
 using namespace VexaEngine::Space;
 using meta_test::Frame;
@@ -59,9 +62,11 @@ TEST(WheelManager, GoldSpinsCostTheDaysPriceUpToTenThenTicketsTakeOver) {
     for (int spin = 0; spin < 10; ++spin) {
         SCOPED_TRACE(spin);
         const int price = w.gold[static_cast<std::size_t>(spin)];
+        w.hold("TicketSpin", 0);  // a ticket won on the last spin would pay instead
+        w.hold("Coin", price);    // exactly the price: it spins and leaves nothing
+        w.wheel->updateWheelChance();
         ASSERT_TRUE(w.shown(w.wheel->layerGold));
         EXPECT_EQ(w.wheel->countGoldRequire->text(), std::to_string(price));
-        w.hold("Coin", price);  // exactly the price: it spins and leaves nothing
         w.wheel->askForWheel();
         EXPECT_TRUE(w.wheel->isRolling);
         EXPECT_EQ(w.held("Coin"), 0);
@@ -227,6 +232,7 @@ TEST(WheelManager, TheLastLevelKeepsTheBarFullAndAShortPriceListEndsOnItsLastEnt
     });
     w.hold("TicketSpin", 0);
     for (int spin = 0; spin < 5; ++spin) {
+        w.hold("TicketSpin", 0);
         w.hold("Coin", 1000);
         w.wheel->askForWheel();
         w.finishSpin();
@@ -265,4 +271,32 @@ TEST(WheelManager, ABoxClosedMidSpinStillGivesThePrize) {
     w.overlay->mid->showBoxLucky();
     w.world.step(Frame, 2);
     EXPECT_TRUE(w.wheel->btnRoll->isEnabled());
+}
+
+TEST(WheelManager, AnAdvertSpinCostsNothingAndGivesNoExperience) {
+    engine::testing::HttpServer probe;
+    probe.routes().Get(
+        "/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    probe.start();
+    const std::string savedProbe = ServerConfig::webProbe;
+    ServerConfig::webProbe = probe.url("/");
+    engine::Ads::settings().loadDelay = 0.1f;
+    engine::Ads::settings().advertLength = 0.5f;
+    {
+        WheelRig w;
+        ASSERT_EQ(w.wheel->itemWatchExchange->categoryItem, CategoryItem::WATCH);
+        w.hold("TicketSpin", 0);
+        w.hold("Coin", 0);
+        const int exp = w.record->currentExpWheel, level = w.record->currentLevelWheel;
+        w.wheel->watch();
+        for (int i = 0; i < 600 && !w.wheel->isRolling; ++i) w.world.step(Frame);
+        ASSERT_TRUE(w.wheel->isRolling) << "the advert was watched to its end";
+        w.finishSpin();
+        EXPECT_EQ(w.record->currentExpWheel, exp);
+        EXPECT_EQ(w.record->currentLevelWheel, level);
+        EXPECT_EQ(w.record->CurrentWheelToday(), 0);
+        EXPECT_EQ(w.record->getCollectionInfo(false)->spinTime, 1);
+    }
+    engine::Ads::settings() = engine::AdSettings{};
+    ServerConfig::webProbe = savedProbe;
 }
