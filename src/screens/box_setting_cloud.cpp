@@ -287,6 +287,9 @@ bool BoxSetting::restore(std::span<const std::uint8_t> data) {
     game->_databaseInstanced = cloud->gameinfo;
     game->_databaseInstanced->ExtraInfo();
     game->container = cloud->levelInfo;
+    // The old record's countdowns and gift progress stop being this run's.
+    game->timer.clear();
+    game->bindRecord();
     // Only the keys the record may carry: anything else in it is not a preference of ours.
     for (const std::string& key : keyPrefInt)
         if (auto it = cloud->playerPrefInt.find(key); it != cloud->playerPrefInt.end())

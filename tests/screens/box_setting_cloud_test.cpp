@@ -204,6 +204,11 @@ TEST(BoxSettingCloud, ARestoreWritesOnlyTheListedPreferencesAndKeepsTheOldFilesB
     cloud->gameinfo = SerializeGameDataBase::CloneData(c.game->_databaseInstanced);
     cloud->levelInfo = c.game->container;
     cloud->playerPrefInt = {{"Control", 0}, {"Stranger", 5}};
+    auto free = std::make_shared<TimeCountDown>();
+    free->key = "WheelFree";
+    free->lastimeWheelFree = engine::DateTime::now();
+    free->length = 600;
+    cloud->gameinfo->timers.push_back(free);
     c.putCloud(c.record(cloud));
 
     c.hold("Coin", 7);
@@ -223,6 +228,17 @@ TEST(BoxSettingCloud, ARestoreWritesOnlyTheListedPreferencesAndKeepsTheOldFilesB
         return d;
     }()));
     EXPECT_EQ(c.held("Coin"), 4321);
+    // The run now counts down and gathers gift progress in the restored record.
+    GameDataBaseInstance& restored = *c.game->Database();
+    ASSERT_EQ(c.game->timer.size(), restored.timers.size());
+    for (auto& t : c.game->timer)
+        EXPECT_NE(std::find(restored.timers.begin(), restored.timers.end(), t), restored.timers.end());
+    EXPECT_TRUE(GameDataBaseSupport::getTimer(restored.timers, "WheelFree"));
+    if (c.game->giftOnlineModule) {
+        EXPECT_NE(std::find(restored.giftOnlineModules.begin(), restored.giftOnlineModules.end(),
+                            c.game->giftOnlineModule),
+                  restored.giftOnlineModules.end());
+    }
     EXPECT_EQ(engine::Prefs::getInt("Control", 1), 0);
     EXPECT_EQ(engine::Prefs::getInt("FirstOpenGoogle", 0), 3);
     EXPECT_FALSE(engine::Prefs::hasKey("Stranger"));
