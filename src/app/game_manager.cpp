@@ -285,6 +285,12 @@ void GameManager::initGame() {
     Record& record = *_databaseInstanced;
     if (!record.spPlanes.empty() && !record.planes.empty()) SaveGameCache();
     reCalCulateStar();
+    bindRecord();
+}
+
+void GameManager::bindRecord() {
+    if (!_databaseInstanced) return;
+    Record& record = *_databaseInstanced;
     if (GiftOnlineDataBase* gifts = databaseGame ? databaseGame->databaseGiftOnline.get() : nullptr) {
         giftOnlineModule = record.getModuleGiftOnline(gifts->idModule);
         if (!giftOnlineModule) {

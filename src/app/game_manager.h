@@ -174,6 +174,9 @@ public:
     void reCalCulateStar();
     /// Start-up completion, at the end of the first frame.
     void initGame();
+    /// Takes this run's gift progress and running countdowns from the live record (again after it was
+    /// replaced).
+    void bindRecord();
 
     int ChoosedLevel() const { return choosedLevel; }
     void ChoosedLevel(int value) { choosedLevel = value; }

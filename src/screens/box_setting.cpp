@@ -51,6 +51,7 @@ void BoxSetting::awake() {
 
 void BoxSetting::onEnable() {
     reload();
+    enableCloud();
 }
 
 void BoxSetting::reload() {
@@ -154,11 +155,18 @@ void registerBoxSettingTypes() {
             .field("slideVibrate", &BoxSetting::slideVibrate)
             .field("groupSide", &BoxSetting::groupSide)
             .field("groupControl", &BoxSetting::groupControl)
+            .field("statussave", &BoxSetting::statussave)
+            .field("btnSave", &BoxSetting::btnSave)
+            .field("btnLoad", &BoxSetting::btnLoad)
+            .field("btnLogOut", &BoxSetting::btnLogOut)
             .method("reload", &BoxSetting::reload)
             .method("pauseOn", &BoxSetting::pauseOn)
             .method("pauseOff", &BoxSetting::pauseOff)
             .method("replay", &BoxSetting::replay)
-            .method("Home", &BoxSetting::Home);
+            .method("Home", &BoxSetting::Home)
+            .method("saveGame", &BoxSetting::saveGame)
+            .method("LoadGame", &BoxSetting::LoadGame)
+            .method("logout", &BoxSetting::logout);
         return true;
     }();
     (void)done;

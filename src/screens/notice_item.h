@@ -1,6 +1,6 @@
 // The red dots of the menu buttons: a component watching inventory items and countdowns that says "notice"
 // while an item is owned or a countdown is not running, and otherwise reports the countdown that ends
-// first so that a label can count it down. Also the plain record of one leaderboard row.
+// first so that a label can count it down.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,22 +12,12 @@
 #include "data/game_data_base.h"
 #include "engine/object/event_hook.h"
 #include "engine/render/texture.h"
+#include "screens/rank_info.h"
 
 namespace VexaEngine::Space {
 
 /// A hook reporting a running countdown.
 class EventTime : public engine::EventHook<std::shared_ptr<TimeCountDown>> {};
-
-/// One row of a leaderboard.
-struct RankInfo {
-    std::string id;
-    std::string name;
-    std::shared_ptr<engine::Texture> ava;
-    /// Position in the list of scores, from 0.
-    int index = 0;
-    /// The score.
-    std::int64_t level = 0;
-};
 
 class NoticeItem : public engine::Component,
                    public Tools::VxEventListener<GameDatabaseInventoryEvent>,

@@ -12,8 +12,10 @@
 #include "engine/services/store_review.h"
 #include "level/level_manger.h"
 #include "presentation/ui/ui_kit_types.h"
+#include "screens/box_rank.h"
 #include "screens/guide_layer.h"
 #include "screens/hud_bars.h"
+#include "screens/wheel_manager.h"
 
 namespace VexaEngine::Space {
 
@@ -253,6 +255,8 @@ void registerScreenLayerTypes() {
             .method("hide", &ShopManager::hide);
         registerGuideTypes();
         registerHudBarTypes();
+        registerWheelTypes();
+        registerBoxRankTypes();
         return true;
     }();
     (void)done;

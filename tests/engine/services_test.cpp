@@ -585,6 +585,103 @@ TEST_F(Services, LeaderboardKeepsTheBestScoreInItsFile) {
     EXPECT_TRUE(warned("leaderboards are damaged"));
 }
 
+TEST_F(Services, SavedGameRequestsFailWhenSetToAndLeaveTheFileAlone) {
+    struct Case {
+        const char* name;
+        bool GameServicesSettings::*fails;
+    };
+    const Case cases[] = {{"open", &GameServicesSettings::savedGameOpenFails},
+                          {"fetch", &GameServicesSettings::savedGameFetchFails},
+                          {"read", &GameServicesSettings::savedGameReadFails},
+                          {"write", &GameServicesSettings::savedGameWriteFails}};
+    Cloud cloud;
+    engine::testing::World world;
+    signIn(world);
+    cloud.open(world);
+    cloud.write(world, "kept");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameServices::settings().*c.fails = true;
+        const SavedGame open = *cloud.opened;
+        cloud.open(world);
+        EXPECT_EQ(cloud.error, c.fails == &GameServicesSettings::savedGameOpenFails
+                                   ? GameServicesErrors::Unavailable
+                                   : "");
+        cloud.opened = open;
+        cloud.fetch(world);
+        EXPECT_EQ(cloud.error, c.fails == &GameServicesSettings::savedGameFetchFails
+                                   ? GameServicesErrors::Unavailable
+                                   : "");
+        const std::string read = cloud.read(world);
+        EXPECT_EQ(cloud.error, c.fails == &GameServicesSettings::savedGameReadFails
+                                   ? GameServicesErrors::Unavailable
+                                   : "");
+        EXPECT_EQ(read, c.fails == &GameServicesSettings::savedGameReadFails ? "" : "kept");
+        cloud.write(world, "changed?");
+        EXPECT_EQ(cloud.error, c.fails == &GameServicesSettings::savedGameWriteFails
+                                   ? GameServicesErrors::Unavailable
+                                   : "");
+        if (cloud.error.empty()) cloud.write(world, "kept");
+        GameServices::settings().*c.fails = false;
+    }
+    EXPECT_EQ(cloud.read(world), "kept");
+}
+
+TEST_F(Services, ProfilesAreFoundByIdAndLeaderboardsLoadByScope) {
+    engine::testing::World world;
+    std::vector<UserProfile> found{{"x", "x", {}}};
+    GameServices::loadUsers({"local-player"}, [&](const std::vector<UserProfile>& p) { found = p; });
+    stepSeconds(world, 1);
+    EXPECT_TRUE(found.empty()) << "signed out";
+
+    GameServices::settings().userImage = dir.path() / "me.png";
+    GameServices::settings().profiles = {{"g-1", "Ilse", dir.path() / "ilse.png"}, {"g-2", "Tam", {}}};
+    signIn(world);
+    GameServices::loadUsers({"g-2", "nobody", "local-player", "g-1"},
+                            [&](const std::vector<UserProfile>& p) { found = p; });
+    stepSeconds(world, 1);
+    ASSERT_EQ(found.size(), 3u) << "unknown ids are left out";
+    EXPECT_EQ(found[0].userName, "Tam");
+    EXPECT_EQ(found[1].userName, "Player");
+    EXPECT_EQ(found[1].image, dir.path() / "me.png");
+    EXPECT_EQ(found[2].image, dir.path() / "ilse.png");
+    EXPECT_EQ(GameServices::localUser()->image, dir.path() / "me.png");
+
+    // Three rows: set long ago, five days ago and just now.
+    Clock::setNow(Clock::fromUnixSeconds(1'800'000'000));
+    const std::int64_t nowMs = 1'800'000'000'000;
+    writeFileAtomically(GameServices::leaderboardsFile(),
+                        "{\"boards\": {\"B\": [{\"id\": \"g-1\", \"name\": \"Ilse\", \"score\": 900},"
+                        "{\"id\": \"g-2\", \"name\": \"Tam\", \"score\": 700, \"set\": " +
+                            std::to_string(nowMs - 5 * 86'400'000LL) +
+                            "},"
+                            "{\"id\": \"local-player\", \"name\": \"Player\", \"score\": 500, \"set\": " +
+                            std::to_string(nowMs - 1000) + "}]}}");
+    struct Case {
+        LeaderboardTimeScope time;
+        LeaderboardUserScope users;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {LeaderboardTimeScope::AllTime, LeaderboardUserScope::Global, {"g-1", "g-2", "local-player"}},
+        {LeaderboardTimeScope::Week, LeaderboardUserScope::Global, {"g-2", "local-player"}},
+        {LeaderboardTimeScope::Today, LeaderboardUserScope::Global, {"local-player"}},
+        {LeaderboardTimeScope::AllTime, LeaderboardUserScope::FriendsOnly, {"local-player"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ids;
+        std::vector<int> ranks;
+        GameServices::loadScores("B", 0, 19, c.time, c.users, [&](const std::vector<LeaderboardScore>& rows) {
+            for (auto& r : rows) ids.push_back(r.userId), ranks.push_back(r.rank);
+        });
+        stepSeconds(world, 1);
+        EXPECT_EQ(ids, c.ids);
+        if (!ranks.empty()) {
+            EXPECT_EQ(ranks.front(), 1) << "ranks count within the scope";
+        }
+    }
+}
+
 struct Box : Component {};
 
 TEST_F(Services, AnswersToADestroyedOwnerAreDropped) {

@@ -1,7 +1,9 @@
 #include "engine/services/game_services.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -241,7 +243,13 @@ std::variant<SavedGame, std::string> openSaved(const std::string& name) {
 struct Entry {
     std::string id, name;
     std::int64_t score = 0;
+    /// When the best score was set (Unix time in ms); 0 when not known.
+    std::int64_t setMs = 0;
 };
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
 using Boards = std::vector<std::pair<std::string, std::vector<Entry>>>;
 
 Boards readBoards() {
@@ -261,8 +269,10 @@ Boards readBoards() {
                 if (!r.is_object() || !r.contains("id") || !r["id"].is_string() || !r.contains("name") ||
                     !r["name"].is_string() || !r.contains("score") || !r["score"].is_number_integer())
                     throw FormatError(file.string(), board, "a row without id, name and whole score");
-                entries.push_back({r["id"].get<std::string>(), r["name"].get<std::string>(),
-                                   r["score"].get<std::int64_t>()});
+                const auto set = r.find("set");
+                entries.push_back(
+                    {r["id"].get<std::string>(), r["name"].get<std::string>(), r["score"].get<std::int64_t>(),
+                     set != r.end() && set->is_number_integer() ? set->get<std::int64_t>() : 0});
             }
             boards.emplace_back(board, std::move(entries));
         }
@@ -279,7 +289,8 @@ bool writeBoards(const Boards& boards) {
     json all = json::object();
     for (auto& [board, entries] : boards) {
         json rows = json::array();
-        for (auto& e : entries) rows.push_back({{"id", e.id}, {"name", e.name}, {"score", e.score}});
+        for (auto& e : entries)
+            rows.push_back({{"id", e.id}, {"name", e.name}, {"score", e.score}, {"set", e.setMs}});
         all[board] = std::move(rows);
     }
     std::string error;
@@ -289,12 +300,22 @@ bool writeBoards(const Boards& boards) {
     return false;
 }
 
-/// A board's rows, best first (equal scores in the order they were first reported).
-std::vector<LeaderboardScore> ranked(const std::string& board) {
+/// A board's rows within the scope, best first (equal scores in the order they were first reported).
+std::vector<LeaderboardScore> ranked(const std::string& board,
+                                     LeaderboardTimeScope time = LeaderboardTimeScope::AllTime,
+                                     LeaderboardUserScope users = LeaderboardUserScope::Global) {
+    constexpr std::int64_t DayMs = 24 * 3600 * 1000;
+    const std::int64_t since = time == LeaderboardTimeScope::Today ? nowMs() - DayMs
+                               : time == LeaderboardTimeScope::Week
+                                   ? nowMs() - 7 * DayMs
+                                   : std::numeric_limits<std::int64_t>::min();
+    const std::optional<LocalUser>& me = state().user;
     std::vector<LeaderboardScore> out;
     for (auto& [name, entries] : readBoards())
         if (name == board)
-            for (auto& e : entries) out.push_back({e.id, e.name, e.score, 0});
+            for (auto& e : entries)
+                if (e.setMs >= since && (users == LeaderboardUserScope::Global || (me && e.id == me->id)))
+                    out.push_back({e.id, e.name, e.score, 0});
     std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.value > b.value; });
     for (std::size_t i = 0; i < out.size(); ++i) out[i].rank = static_cast<int>(i) + 1;
     return out;
@@ -322,7 +343,7 @@ void GameServices::managedInit() {
     if (s.user || s.signingIn || !bound("signing in")) return;
     s.signingIn = true;
     const bool fails = s.settings.signInFails;
-    LocalUser user{s.settings.userId, s.settings.userName};
+    LocalUser user{s.settings.userId, s.settings.userName, s.settings.userImage};
     answer(
         [fails, user] {
             State& st = state();
@@ -385,9 +406,10 @@ void GameServices::reportScore(std::int64_t score, const std::string& leaderboar
         auto row = std::find_if(board->second.begin(), board->second.end(),
                                 [&](auto& e) { return e.id == s.user->id; });
         if (row == board->second.end())
-            board->second.push_back({s.user->id, s.user->userName, score});
+            board->second.push_back({s.user->id, s.user->userName, score, nowMs()});
         else {
             row->name = s.user->userName;
+            if (score > row->score) row->setMs = nowMs();
             row->score = std::max(row->score, score);
         }
         taken = writeBoards(boards);
@@ -429,17 +451,45 @@ void GameServices::loadLocalUserScore(const std::string& leaderboardName,
 void GameServices::loadScores(const std::string& leaderboardName, int fromRank, int count,
                               std::function<void(const std::vector<LeaderboardScore>&)> done,
                               const Object* owner) {
+    loadScores(leaderboardName, fromRank, count, LeaderboardTimeScope::AllTime, LeaderboardUserScope::Global,
+               std::move(done), owner);
+}
+
+void GameServices::loadScores(const std::string& leaderboardName, int fromRank, int count,
+                              LeaderboardTimeScope timeScope, LeaderboardUserScope userScope,
+                              std::function<void(const std::vector<LeaderboardScore>&)> done,
+                              const Object* owner) {
     State& s = state();
     if (!done || !bound("loading scores")) return;
     std::vector<LeaderboardScore> rows;
     if (s.user) {
-        auto all = ranked(leaderboardName);
+        auto all = ranked(leaderboardName, timeScope, userScope);
         const std::size_t from = static_cast<std::size_t>(std::max(0, fromRank));
         for (std::size_t i = from;
              i < all.size() && rows.size() < static_cast<std::size_t>(std::max(0, count)); ++i)
             rows.push_back(all[i]);
     }
     answer([done, rows] { done(rows); }, owner);
+}
+
+void GameServices::loadUsers(const std::vector<std::string>& userIds,
+                             std::function<void(const std::vector<UserProfile>&)> done, const Object* owner) {
+    State& s = state();
+    if (!done || !bound("loading profiles")) return;
+    std::vector<UserProfile> found;
+    if (s.user)
+        for (const std::string& id : userIds) {
+            if (id == s.user->id) {
+                found.push_back({s.user->id, s.user->userName, s.user->image});
+                continue;
+            }
+            for (const UserProfile& p : s.settings.profiles)
+                if (p.id == id) {
+                    found.push_back(p);
+                    break;
+                }
+        }
+    answer([done, found] { done(found); }, owner);
 }
 
 // ---- Saved games
@@ -453,6 +503,8 @@ void GameServices::openWithAutomaticConflictResolution(const std::string& name, 
     std::string error;
     if (!s.user)
         error = GameServicesErrors::NotSignedIn;
+    else if (s.settings.savedGameOpenFails)
+        error = GameServicesErrors::Unavailable;
     else if (!validName(name))
         error = GameServicesErrors::BadName;
     else {
@@ -472,6 +524,8 @@ void GameServices::fetchAllSavedGames(SavedGamesCallback done, const Object* own
     std::string error;
     if (!s.user) {
         error = GameServicesErrors::NotSignedIn;
+    } else if (s.settings.savedGameFetchFails) {
+        error = GameServicesErrors::Unavailable;
     } else {
         for (const fs::path& file : versionFiles("")) {
             auto v = readVersion(file);
@@ -496,6 +550,8 @@ void GameServices::readSavedGameData(const SavedGame& savedGame, DataCallback do
     SavedGame result = savedGame;
     if (!s.user)
         error = GameServicesErrors::NotSignedIn;
+    else if (s.settings.savedGameReadFails)
+        error = GameServicesErrors::Unavailable;
     else if (!savedGame.isOpen)
         error = GameServicesErrors::NotOpen;
     else if (!validName(savedGame.name))
@@ -525,6 +581,8 @@ void GameServices::writeSavedGameData(const SavedGame& savedGame, std::vector<st
     std::string error;
     if (!s.user)
         error = GameServicesErrors::NotSignedIn;
+    else if (s.settings.savedGameWriteFails)
+        error = GameServicesErrors::Unavailable;
     else if (!savedGame.isOpen)
         error = GameServicesErrors::NotOpen;
     else if (!validName(savedGame.name))
@@ -532,8 +590,7 @@ void GameServices::writeSavedGameData(const SavedGame& savedGame, std::vector<st
     else {
         Version v;
         v.info = savedGame;
-        v.info.modifiedUnixMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+        v.info.modifiedUnixMs = nowMs();
         if (update.description) v.info.description = *update.description;
         if (update.playedTimeSeconds && std::isfinite(*update.playedTimeSeconds))
             v.info.playedTimeSeconds = std::max(0.0, *update.playedTimeSeconds);

@@ -20,6 +20,14 @@
 
 namespace engine {
 
+/// A player as the services describe them.
+struct UserProfile {
+    std::string id;
+    std::string userName;
+    /// Their picture (a PNG file); empty for none.
+    std::filesystem::path image;
+};
+
 /// The desktop bridge's behaviour; change it at any time (tests restore `GameServicesSettings{}` after).
 struct GameServicesSettings {
     /// The local profile a sign-in signs into.
@@ -27,15 +35,27 @@ struct GameServicesSettings {
     std::string userId = "local-player";
     /// The next sign-ins fail.
     bool signInFails = false;
+    /// The picture of the local profile (a PNG file); empty for none.
+    std::filesystem::path userImage;
+    /// The other players' profiles the desktop knows, found by id.
+    std::vector<UserProfile> profiles;
     /// Seconds of real time before a sign-in or a request answers.
     float responseDelay = 0.5f;
+    /// Saved-game requests of each kind answer with an error (`GameServicesErrors::Unavailable`).
+    bool savedGameOpenFails = false, savedGameFetchFails = false, savedGameReadFails = false,
+         savedGameWriteFails = false;
 };
 
 /// The signed-in player.
 struct LocalUser {
     std::string id;
     std::string userName;
+    std::filesystem::path image;
 };
+
+/// Which scores a leaderboard load counts: by when each best score was set, and by whom.
+enum class LeaderboardTimeScope { AllTime, Week, Today };
+enum class LeaderboardUserScope { Global, FriendsOnly };
 
 /// One row of a leaderboard.
 struct LeaderboardScore {
@@ -69,6 +89,7 @@ struct GameServicesErrors {
     static constexpr const char* NotOpen = "The saved game is not open";
     static constexpr const char* Damaged = "The saved game's file is damaged";
     static constexpr const char* SignInFailed = "Sign-in failed";
+    static constexpr const char* Unavailable = "The saved games are unavailable";
 };
 
 class GameServices {
@@ -106,9 +127,21 @@ public:
                                    std::function<void(const std::optional<LeaderboardScore>&)> done,
                                    const Object* owner = nullptr);
     /// Up to `count` rows from the `fromRank`-th best (0 for the best), best first; none when not signed in.
+    /// Ranks count within the scope: Week and Today keep scores set in the last 7 days or 24 hours, and
+    /// FriendsOnly keeps the player's own row (a desktop profile has no friends).
+    static void loadScores(const std::string& leaderboardName, int fromRank, int count,
+                           LeaderboardTimeScope timeScope, LeaderboardUserScope userScope,
+                           std::function<void(const std::vector<LeaderboardScore>&)> done,
+                           const Object* owner = nullptr);
+    /// All time, global.
     static void loadScores(const std::string& leaderboardName, int fromRank, int count,
                            std::function<void(const std::vector<LeaderboardScore>&)> done,
                            const Object* owner = nullptr);
+    /// The profiles of those ids that the services know (the local one and `settings().profiles`), in the
+    /// order asked; unknown ids are left out. None when not signed in.
+    static void loadUsers(const std::vector<std::string>& userIds,
+                          std::function<void(const std::vector<UserProfile>&)> done,
+                          const Object* owner = nullptr);
 
     // Saved games (signed in only). Names are 1 to 100 letters, digits, '_', '-' or spaces.
     /// Opens (or begins) the saved game `name`, settling conflicting versions by the newest.

@@ -228,6 +228,8 @@ void registerUiTypes() {
         .field("sprite2D", &UI2DSprite::sprite2D)
         .field("sliced", &UI2DSprite::sliced)
         .field("fillCenter", &UI2DSprite::fillCenter);
+    // A picture that is not an atlas sprite (a player's avatar); its texture is set at run time.
+    define<UITexture>("engine::UITexture").base<UIWidget>();
 
     define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
     auto grid = define<UIGrid>("engine::UIGrid")
