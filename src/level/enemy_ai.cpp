@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "combat/character.h"
@@ -125,9 +126,13 @@ bool AIBrain::isSightMainPlayer() {
     if (!plane || !handler) return false;
     const engine::LayerMask mask = engine::LayerMask::of(plane->sceneObject().layer());
     const engine::Vector2 origin = flat(transform().position());
+    // Only whether a ray meets the plane's layer matters, not where: the buffered cast answers that from the
+    // few colliders of that layer instead of walking every enemy and bullet the ray passes.
+    std::array<engine::RayHit, 1> hit;
     for (const auto& w : handler->_currentWeapons)
         if (Weapon* weapon = w.get())
-            if (::DebugTools::RayCast(origin, weapon->directionWeapon(), 10, mask, {}, false).collider)
+            if (::DebugTools::MonoRayCastNonAlloc(hit, origin, weapon->directionWeapon(), 10, mask, {}, false)
+                    .collider)
                 return true;
     return false;
 }

@@ -84,7 +84,7 @@ void VexaVector3Action::resetTime() {
 }
 
 float VexaVector3Action::apply(float pTime) {
-    if (!beginStep(pTime)) return 0;
+    if (!beginStep(pTime, getTime())) return 0;
     ease.apply3(_from, _desnity, std::min(percentage, 1.0f), _current);
     return endStep([this] {
         // Without a given start the next run goes on from here (a step moves on, a destination holds).
@@ -282,7 +282,7 @@ void VexaColor4F::extendCallBack(engine::SceneObject*) {
 }
 
 float VexaColor4F::apply(float pTime) {
-    if (!beginStep(pTime)) return 0;
+    if (!beginStep(pTime, getTime())) return 0;
     float t = std::min(percentage, 1.0f);
     _current.r = ease(_from.r, _desnity.r, t);
     _current.b = ease(_from.b, _desnity.b, t);
@@ -350,7 +350,7 @@ void VexaFloatAction::copyFromInfo(VexaActionInfo& actionInfo) {
 }
 
 float VexaFloatAction::apply(float pTime) {
-    if (!beginStep(pTime)) return 0;
+    if (!beginStep(pTime, getTime())) return 0;
     _current = ease(_from, _desnity, std::min(percentage, 1.0f));
     if (onUpdate) onUpdate(_current);
     return endStep([this] {

@@ -81,12 +81,14 @@ public:
 
     void copyFromInfo(VexaActionInfo& actionInfo) override;
     void resetTime() override;
+    // The duration alone: sealed, so that the step reads it without an indirect call.
+    float getTime() final { return _time; }
     float apply(float pTime) override;
     /// The common part: reflected members, the BY step, timing, current := start.
     void setUpAction(RootMotionController* pRoot) override;
 };
 
-class VexaMove : public VexaValueBuilders<VexaMove, VexaVector3Action, engine::Vector3> {
+class VexaMove final : public VexaValueBuilders<VexaMove, VexaVector3Action, engine::Vector3> {
 public:
     VexaMove() { _typeAction = TypeAction::POSITION; }
     explicit VexaMove(TypeBehaviorAction pBehavior) : VexaMove() { _typeActionBehavior = pBehavior; }
@@ -95,7 +97,7 @@ public:
 };
 
 /// Euler angles in degrees, eased as plain numbers (no wrapping).
-class VexaRotate : public VexaValueBuilders<VexaRotate, VexaVector3Action, engine::Vector3> {
+class VexaRotate final : public VexaValueBuilders<VexaRotate, VexaVector3Action, engine::Vector3> {
 public:
     VexaRotate() { _typeAction = TypeAction::ROTATION; }
     explicit VexaRotate(TypeBehaviorAction pBehavior) : VexaRotate() { _typeActionBehavior = pBehavior; }
@@ -103,7 +105,7 @@ public:
     void setUpAction(RootMotionController* pRoot) override;
 };
 
-class VexaScale : public VexaValueBuilders<VexaScale, VexaVector3Action, engine::Vector3> {
+class VexaScale final : public VexaValueBuilders<VexaScale, VexaVector3Action, engine::Vector3> {
 public:
     VexaScale() { _typeAction = TypeAction::SCALE; }
     explicit VexaScale(TypeBehaviorAction pBehavior) : VexaScale() { _typeActionBehavior = pBehavior; }

@@ -237,17 +237,9 @@ void VexaAction::resetTime() {
     _currentLoop = loop1;
 }
 
-bool VexaAction::isLocal() {
-    return _islocal;
-}
-
 VexaAction& VexaAction::setLocal(bool pBool) {
     _islocal = pBool;
     return *this;
-}
-
-float VexaAction::getTime() {
-    return _time;
 }
 
 float VexaAction::apply(float) {

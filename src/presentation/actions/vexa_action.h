@@ -160,7 +160,9 @@ using EventCustomMoving = ActionDelegate<void(float pSec)>;
 
 /// Base of every action: a timed change of one value of the runner's object. Plain heap object, shared by
 /// whoever built it and the runner or sequence that runs it.
-class VexaAction {
+// On a line of its own: a step then reads the leading fields on one line and a value action's values on
+// one more, where an object starting anywhere would spread them over three.
+class alignas(64) VexaAction {
 public:
     /// The action's ease, bound to the action itself: a curve of the table, or the action's own `curve`.
     class EasingFunction {
@@ -252,9 +254,9 @@ public:
     /// Writes the current value to the runner's object.
     virtual void extendCallBack(engine::SceneObject* pObject);
     virtual void resetTime();
-    virtual bool isLocal();
+    virtual bool isLocal() { return _islocal; }
     virtual VexaAction& setLocal(bool pBool);
-    virtual float getTime();
+    virtual float getTime() { return _time; }
     /// Advances by `pTime` seconds: -1 while running, 0 once finished.
     virtual float apply(float pTime);
     /// Prepares the action on the runner that will run it (null: no runner, as a looping run's restart).
@@ -282,9 +284,10 @@ public:
 
 protected:
     /// Advances the clock and the progress of the current run.
-    void updateTime(float pTime) {
+    void updateTime(float pTime) { advanceTime(pTime, getTime()); }
+    /// As `updateTime`, over a duration `t` the caller read.
+    void advanceTime(float pTime, float t) {
         _currentTime += pTime;
-        float t = getTime();
         if (t == 0)
             percentage = 1;
         else
@@ -301,14 +304,14 @@ protected:
         _calculByTime = calculByTime;
     }
     /// The start of a value action's step: the ease installed when missing; false (finished) when no run
-    /// is left; otherwise the clock advanced.
-    bool beginStep(float pTime) {
+    /// is left; otherwise the clock advanced over `duration` (the action's `getTime()`).
+    bool beginStep(float pTime, float duration) {
         if (!ease) setEase(EaseCustomType::linear);
         if (_currentLoop < 1) {
             IsDone = true;
             return false;
         }
-        updateTime(pTime);
+        advanceTime(pTime, duration);
         return true;
     }
     /// The end of a value action's step, after its value was eased: -1 while the run goes on; 0 once the
