@@ -12,6 +12,7 @@
 #include "engine/serial/any_value.h"
 #include "engine/serial/codec.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -228,6 +229,8 @@ void registerUiTypes() {
         .field("sprite2D", &UI2DSprite::sprite2D)
         .field("sliced", &UI2DSprite::sliced)
         .field("fillCenter", &UI2DSprite::fillCenter);
+
+    define<UICanvasRenderer>("engine::UICanvasRenderer").base<UIWidget>();
 
     define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
     auto grid = define<UIGrid>("engine::UIGrid")
