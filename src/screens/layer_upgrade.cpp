@@ -56,32 +56,7 @@ void closeDialog() {
 }
 
 std::string categoryName(CategoryItem c) {
-    switch (c) {
-        case CategoryItem::COIN:
-            return "COIN";
-        case CategoryItem::CRYSTAL:
-            return "CRYSTAL";
-        case CategoryItem::PLANE:
-            return "PLANE";
-        case CategoryItem::SP_PLANE:
-            return "SP_PLANE";
-        case CategoryItem::SP_ITEM:
-            return "SP_ITEM";
-        case CategoryItem::ENERGY:
-            return "ENERGY";
-        case CategoryItem::CRAFT:
-            return "CRAFT";
-        case CategoryItem::SKILL:
-            return "SKILL";
-        case CategoryItem::ABILITY:
-            return "ABILITY";
-        case CategoryItem::MISSION:
-            return "MISSION";
-        case CategoryItem::WATCH:
-            return "WATCH";
-        default:
-            return "COMON";
-    }
+    return engine::serial::enumName(c);
 }
 }  // namespace
 
@@ -115,6 +90,21 @@ bool BoxChoosePlane::sortPlane(const PlaneRecord& a, const PlaneRecord& b) {
     return ra < rb;
 }
 
+namespace {
+/// The player's record of the plane; a plane the list lacks gets a record at level 0 (saved with the next
+/// save).
+template <class T>
+PlaneRecord recordOf(std::vector<std::shared_ptr<T>>& list, PlaneInfo* definition) {
+    const int at = BoxChoosePlane::findIndex(list, definition);
+    if (at >= 0) return list[static_cast<std::size_t>(at)];
+    auto made = std::make_shared<T>();
+    made->info = definition;
+    made->ExtraInfo();
+    list.push_back(made);
+    return made;
+}
+}  // namespace
+
 void BoxChoosePlane::reloadIndex(int tab) {
     currentIndexTab = tab;
     GameManager::Record* record = playerRecord();
@@ -126,29 +116,10 @@ void BoxChoosePlane::reloadIndex(int tab) {
         for (BaseItemGame* item : *definitions) {
             auto* definition = dynamic_cast<PlaneInfo*>(item);
             if (!definition) continue;
-            if (tab == 0) {
-                const int at = findIndex(record->planes, definition);
-                if (at >= 0) {
-                    records.push_back(record->planes[static_cast<std::size_t>(at)]);
-                    continue;
-                }
-                auto made = std::make_shared<PlaneInfoConfig>();
-                made->info = definition;
-                made->ExtraInfo();
-                record->planes.push_back(made);
-                records.push_back(made);
-            } else {
-                const int at = findIndex(record->spPlanes, definition);
-                if (at >= 0) {
-                    records.push_back(record->spPlanes[static_cast<std::size_t>(at)]);
-                    continue;
-                }
-                auto made = std::make_shared<SupportPlaneInfoConfig>();
-                made->info = definition;
-                made->ExtraInfo();
-                record->spPlanes.push_back(made);
-                records.push_back(made);
-            }
+            if (tab == 0)
+                records.push_back(recordOf<PlaneInfoConfig>(record->planes, definition));
+            else
+                records.push_back(recordOf<SupportPlaneInfoConfig>(record->spPlanes, definition));
         }
     std::stable_sort(records.begin(), records.end(), sortPlane);
     auto list = std::make_shared<List>();
@@ -356,11 +327,18 @@ void LayerUpgrade::setDataMainPlane(PlaneRecord p) {
     const std::string& id = p->info->itemID;
     if (p->info->categoryItem == CategoryItem::SP_PLANE) {
         if (game) game->freeSpPlaneChoose = id;
-        if (btnSelect) btnSelect->setIsEnabled(!record || id != record->selectedSupportPlane1);
+        enableSelect(!record || id != record->selectedSupportPlane1);
     } else {
         if (game) game->freePlaneChoose = id;
-        if (btnSelect) btnSelect->setIsEnabled(!record || id != record->selectedMainPlane);
+        enableSelect(!record || id != record->selectedMainPlane);
     }
+}
+
+void LayerUpgrade::enableSelect(bool on) {
+    if (!btnSelect) return;
+    btnSelect->setIsEnabled(on);
+    // The plane already flown cannot be chosen again: its button shows dimmed.
+    if (engine::UIWidget* w = btnSelect->widget()) w->setAlpha(on ? 1.0f : 0.4f);
 }
 
 void LayerUpgrade::selectMainPlane() {
@@ -373,7 +351,7 @@ void LayerUpgrade::selectMainPlane() {
     } else {
         record->SelectedMainPlane(game->freePlaneChoose);
     }
-    if (btnSelect) btnSelect->setIsEnabled(false);
+    enableSelect(false);
 }
 
 bool LayerUpgrade::isCritical(int rate, int roll, bool crystal) {
@@ -393,32 +371,20 @@ void LayerUpgrade::recordCritical(PlaneInfoConfig& plane, int level) {
     }
 }
 
-void LayerUpgrade::notEnoughPlane(BaseItemGame* item) {
+void LayerUpgrade::notEnough(BaseItemGame* item, bool planeForm) {
     HUDLayer* hud = HUDLayer::InstanceRaw();
     if (!hud || !item) return;
     const CategoryItem category = item->categoryItem;
     hud->showDialogNotEnoughMoney(
         item->displayNameItem.Value(),
-        [category] {
-            if (category == CategoryItem::CRAFT) {
+        [category, planeForm] {
+            // Plane pieces come from lucky boxes; everything else from the shop's tab of its kind.
+            if (planeForm && category == CategoryItem::CRAFT) {
                 if (TopLayer* top = TopLayer::InstanceRaw())
                     if (top->boxLucky) top->boxLucky->show();
             } else if (ShopManager* shop = ShopManager::Instance()) {
                 shop->showBoxShop(categoryName(category));
             }
-            closeDialog();
-        },
-        nullptr, true);
-}
-
-void LayerUpgrade::notEnoughSkill(BaseItemGame* item) {
-    HUDLayer* hud = HUDLayer::InstanceRaw();
-    if (!hud || !item) return;
-    const CategoryItem category = item->categoryItem;
-    hud->showDialogNotEnoughMoney(
-        item->displayNameItem.Value(),
-        [category] {
-            if (ShopManager* shop = ShopManager::Instance()) shop->showBoxShop(categoryName(category));
             closeDialog();
         },
         nullptr, true);
@@ -440,11 +406,11 @@ void LayerUpgrade::upgradePlaneWay(int way) {
     const std::vector<BaseItemGameInstanced>& parts = price[static_cast<std::size_t>(way)];
     const BaseItemGameInstanced& c1 = parts[0];
     auto h1 = record->getComonItem(c1.item.get());
-    if (h1->Quantity() < c1.quantity) return notEnoughPlane(c1.item.get());
+    if (h1->Quantity() < c1.quantity) return notEnough(c1.item.get(), true);
     if (parts.size() == 2) {
         const BaseItemGameInstanced& c2 = parts[1];
         auto h2 = record->getComonItem(c2.item.get());
-        if (h2->Quantity() < c2.quantity) return notEnoughPlane(c2.item.get());
+        if (h2->Quantity() < c2.quantity) return notEnough(c2.item.get(), true);
         h2->Quantity(h2->Quantity() - c2.quantity);
     }
     h1->Quantity(h1->Quantity() - c1.quantity);
@@ -489,57 +455,52 @@ int LayerUpgrade::liveSkillLevel(const std::string& id) const {
     return held == selectedPlane->upgradeSkill.end() ? 0 : held->second;
 }
 
-void LayerUpgrade::upgradeSkill() {
-    GameManager* game = GameManager::InstanceRaw();
-    GameManager::Record* record = playerRecord();
-    if (!game || !record || !selectedPlane || !choosedSkill || !choosedSkill->info) return;
+std::optional<Price> LayerUpgrade::skillPrice(std::string& id, int& level) {
+    if (!playerRecord() || !selectedPlane || !choosedSkill || !choosedSkill->info) return std::nullopt;
     SkillInfoInstance& slot = *choosedSkill->info;
     SkillInfo* skill = slot.Info();
-    if (!skill) return;
-    const std::string id = skill->itemID;
+    if (!skill) return std::nullopt;
+    id = skill->itemID;
     // The level is read from the record, not the row: a row chosen before the last upgrade is stale.
-    const int level = liveSkillLevel(id);
+    level = liveSkillLevel(id);
     const bool unlocked =
         selectedPlane->CurrentLevel() > 0 && selectedPlane->CurrentLevel() >= slot.requireLevelUnlock;
-    if (!unlocked || level >= slot.LimitUpgrade()) return;
+    if (!unlocked || level >= slot.LimitUpgrade()) return std::nullopt;
     ShopItemInfo* entry = entryOf(targetShopUpgradeSkill, skill);
-    if (!entry) return;
-    const Price price = entry->getPrice(level);
-    if (price.empty() || price[0].empty()) return;
-    const BaseItemGameInstanced& c = price[0][0];
+    if (!entry) return std::nullopt;
+    return entry->getPrice(level);
+}
+
+void LayerUpgrade::upgradeSkill() {
+    std::string id;
+    int level = 0;
+    const std::optional<Price> price = skillPrice(id, level);
+    if (!price || price->empty() || (*price)[0].empty()) return;
+    GameManager::Record* record = playerRecord();
+    const BaseItemGameInstanced& c = (*price)[0][0];
     auto h = record->getComonItem(c.item.get());
-    if (h->Quantity() < c.quantity) return notEnoughSkill(c.item.get());
+    if (h->Quantity() < c.quantity) return notEnough(c.item.get(), false);
     if (auto* sounds = Audio::SoundManager::InstanceRaw()) sounds->PlaySound(sfxUpgradeSkill.groupName);
     h->Quantity(h->Quantity() - c.quantity);
     skillUpgraded(id, level + 1, "Gold");
 }
 
 void LayerUpgrade::upgradeSkill1() {
-    GameManager* game = GameManager::InstanceRaw();
+    std::string id;
+    int level = 0;
+    const std::optional<Price> price = skillPrice(id, level);
+    if (!price || price->size() < 2 || (*price)[1].empty()) return;
     GameManager::Record* record = playerRecord();
-    if (!game || !record || !selectedPlane || !choosedSkill || !choosedSkill->info) return;
-    SkillInfoInstance& slot = *choosedSkill->info;
-    SkillInfo* skill = slot.Info();
-    if (!skill) return;
-    const std::string id = skill->itemID;
-    const int level = liveSkillLevel(id);
-    const bool unlocked =
-        selectedPlane->CurrentLevel() > 0 && selectedPlane->CurrentLevel() >= slot.requireLevelUnlock;
-    if (!unlocked || level >= slot.LimitUpgrade()) return;
-    ShopItemInfo* entry = entryOf(targetShopUpgradeSkill, skill);
-    if (!entry) return;
-    const Price price = entry->getPrice(level);
-    if (price.size() < 2 || price[1].empty()) return;
-    const std::vector<BaseItemGameInstanced>& parts = price[1];
+    const std::vector<BaseItemGameInstanced>& parts = (*price)[1];
     const BaseItemGameInstanced& c1 = parts[0];
     auto h1 = record->getComonItem(c1.item.get());
-    if (h1->Quantity() < c1.quantity) return notEnoughSkill(c1.item.get());
+    if (h1->Quantity() < c1.quantity) return notEnough(c1.item.get(), false);
     if (parts.size() > 1) {
         const BaseItemGameInstanced& c2 = parts[1];
         auto h2 = record->getComonItem(c2.item.get());
         if (h2->Quantity() < c2.quantity) {
             ShopDatabase* main = Tools::LoadAssets::LoadShop("MainShop");
-            if (main && c2.item && main->getInfoItem(c2.item->itemID)) return notEnoughSkill(c2.item.get());
+            if (main && c2.item && main->getInfoItem(c2.item->itemID)) return notEnough(c2.item.get(), false);
             if (HUDLayer* hud = HUDLayer::InstanceRaw())
                 hud->showDialogNotEnoughCantBuy(c2.item ? c2.item->displayNameItem.Value() : std::string(),
                                                 nullptr, nullptr, true);

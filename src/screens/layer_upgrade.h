@@ -5,12 +5,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/sound_manager.h"
 #include "core/event_manager.h"
 #include "core/singleton.h"
 #include "data/planes.h"
+#include "data/shop.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_2d.h"
 #include "presentation/ui/list_box.h"
@@ -112,12 +114,16 @@ private:
     /// Plane upgrade by alternative `way` (0 coins, "Normal"; 1 crystals, "Crystal").
     void upgradePlaneWay(int way);
     void skillUpgraded(const std::string& id, int level, const char* type);
-    void notEnoughPlane(BaseItemGame* item);
-    void notEnoughSkill(BaseItemGame* item);
+    /// The not-enough dialog for the item; `planeForm`: plane pieces lead to the lucky box.
+    void notEnough(BaseItemGame* item, bool planeForm);
     void guideAfterUpgrade();
     void playEffect(const engine::Ref<engine::SceneObject>& effect);
+    void enableSelect(bool on);
     void changeTab(int tab);
     engine::Routine preloadTabs();
+    /// The chosen skill's price at its level now, or none when it is locked, at its limit or not sold; fills
+    /// the skill's id and level.
+    std::optional<Price> skillPrice(std::string& id, int& level);
     /// The chosen skill's level now, from the shown plane's record.
     int liveSkillLevel(const std::string& id) const;
 };

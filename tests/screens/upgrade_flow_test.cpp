@@ -93,6 +93,27 @@ TEST(UpgradeFlow, ThePlayerRaisesThePlaneAndItsLaserAndTheRecordKeepsBoth) {
     EXPECT_EQ(info.slot->quantity->text().rfind("0/ ", 0), 0u) << info.slot->quantity->text();
     m.shot("upgrade_not_owned");
 
+    // The plane's stats open over the panel and close on a tap.
+    m.tap(*MenuRun::shown("Stats"));
+    m.world.step(Frame, 5);
+    ASSERT_TRUE(MenuRun::shown("Abilities"));
+    int rows = 0;
+    for (auto& row : info.boxAbility->items) rows += row && row->Using() && row->sceneObject().activeSelf();
+    EXPECT_EQ(rows, static_cast<int>(screen->selectedPlane->info->currentAbility.size()));
+    m.shot("upgrade_stats");
+    m.tap(*MenuRun::shown("Abilities"));
+    m.world.step(Frame, 20);
+    EXPECT_FALSE(MenuRun::shown("Abilities"));
+
+    // The support tab lists the support planes, charted on three stats.
+    m.tap(*MenuRun::shown("TabSp"));
+    m.world.step(Frame, 20);
+    ASSERT_TRUE(screen->selectedPlane);
+    EXPECT_EQ(screen->selectedPlane->info->categoryItem, CategoryItem::SP_PLANE);
+    EXPECT_TRUE(info.chart3->sceneObject().activeSelf());
+    EXPECT_FALSE(info.chart5->sceneObject().activeSelf());
+    m.shot("upgrade_support");
+
     // Back to the menu; the record on disk holds the plane's level, the laser and the payment.
     m.tap(*MenuRun::shown("Back"));
     m.world.step(Frame, 60);

@@ -83,7 +83,9 @@ def plane_button():
 
 
 def chart(name, cid, active=True):
-    return obj(name, [{"$type": S + "UI_StatsRadarChart", "$id": cid}],
+    """A radar chart; the five-stat one over its pentagon grid."""
+    grid = [icon("Atlases/Interface#RadarBackdrop", 300, 300, 31)] if cid == "chart5" else []
+    return obj(name, [{"$type": S + "UI_StatsRadarChart", "$id": cid}] + grid,
                [obj("Canvas", [], [obj("radarMesh", [{"$type": "engine::UICanvasRenderer", "color": "#38C8FFC0",
                                                       "depth": 32}])], scale=[6, 6, 1])], active=active)
 
@@ -186,8 +188,7 @@ def upgrade_layer():
                   obj("Power", [label("", 34, "#FFFFFF", 30, False, "planePower")], pos=(0, 122)),
                   obj("Des", [dict(label("", 26, "#9AA8C4", 30, False, "planeDes"), overflow="ClampContent", width=940,
                                      height=40)], pos=(0, 72)),
-                  obj("Radar", [icon("Atlases/Interface#RadarBackdrop", 300, 300, 31)],
-                      [chart("Chart5", "chart5"), chart("Chart3", "chart3", False)], pos=(-290, -120)),
+                  obj("Radar", [], [chart("Chart5", "chart5"), chart("Chart3", "chart3", False)], pos=(-290, -120)),
                   button("Stats", (240, -120), "STATS", [call("abilitiesElement", "show")], look="ButtonCyan",
                          w=260, h=90, depth=32, size=34),
                   obj("Abilities", [{"$type": S + "BoxAbilityInfo", "$id": "boxAbility",
