@@ -5,6 +5,7 @@
 #include "app/activity_server.h"
 #include "data/shop.h"
 #include "engine/ui/label.h"
+#include "screens/guide_layer.h"
 #include "screens/layer_upgrade.h"
 #include "screens/main_menu_support.h"
 #include "screens/screen_layers.h"
@@ -432,4 +433,43 @@ TEST(BoxChoosePlane, SwitchingTabsReusesTheModelsBuilt) {
     h.m.world.step(Frame, 3);
     EXPECT_EQ(chooser.modelsBuilt, built);
     EXPECT_EQ(chooser.attachMentModel->transform().childCount(), static_cast<std::size_t>(built));
+}
+
+// ---- guides and language -------------------------------------------------------------------------------
+
+TEST(LayerUpgrade, TheFirstUpgradeGuidesFollowThePlaneAndThePreference) {
+    struct Case {
+        int pressed, level, laser;
+        const char* plane;
+        const char* guide;
+    } cases[] = {
+        {0, 1, 0, "MainPlane1", "FirstUpgrade1"},
+        {10, 5, 0, "MainPlane1", "FirstUpgradeSkill"},
+        {10, 5, 2, "MainPlane1", ""},
+        {0, 1, 0, "MainPlane3", ""},
+    };
+    for (const Case& c : cases) {
+        Hangar h;
+        engine::Prefs::setInt("FirstPressUpgrade", c.pressed);
+        h.plane(c.plane)->upgradeSkill["BigLaser"] = c.laser;
+        h.show(c.plane, c.level);
+        GuideLayer* guide = GuideLayer::InstanceRaw();
+        guide->lastState.clear();
+        h.screen->checkGuide();
+        h.m.world.step(Frame, 10);
+        EXPECT_EQ(guide->lastState, c.guide) << c.plane << " at " << c.level;
+        if (std::string(c.guide) == "FirstUpgrade1") {
+            EXPECT_EQ(engine::Prefs::getInt("FirstPressUpgrade", 0), 2);
+        }
+    }
+}
+
+TEST(BoxInfoPlane, ALanguageChangeFillsThePanelAgain) {
+    Hangar h;
+    h.show("MainPlane1", 3);
+    ASSERT_NE(h.info->power->text().find("Power"), std::string::npos);
+    engine::Localization::setCurrentLanguage("Deutsch");
+    VexaEngine::Tools::VxEventManager::TriggerEvent(UIMessEvent{"ChangeLanguage"});
+    EXPECT_NE(h.info->power->text().find("Kraft"), std::string::npos) << h.info->power->text();
+    engine::Localization::setCurrentLanguage("English");
 }
