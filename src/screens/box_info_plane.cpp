@@ -52,6 +52,16 @@ GameManager::Record* playerRecord() {
     GameManager* game = GameManager::InstanceRaw();
     return game ? game->Database() : nullptr;
 }
+
+/// A list bound at once while the menu loads (its panel hidden, say) has no fill to wait for, so its job is
+/// reported done here rather than never; true when that happened.
+template <class Box>
+bool settleJob(Box& box) {
+    if (mainLoaded() || box.isFilling()) return false;
+    auto* loader = Tools::AssetLoaderManager::InstanceRaw();
+    if (loader && loader->getJob(box.idJob)) Tools::VxEventManager::TriggerAssetLoaded({box.idJob, 1});
+    return true;
+}
 }  // namespace
 
 // ---- price components ------------------------------------------------------------------------------
@@ -305,18 +315,19 @@ void BoxInfoPlane::Data(std::shared_ptr<PlaneInfoConfig> p) {
 
     if (boxAbility) {
         BoxAbilityInfo& box = *boxAbility;
-        box.onCompleteAsync.removeListener(static_cast<std::uint64_t>(abilityDone_));
+        box.onCompleteAsync.removeListener(abilityDone_);
         if (!mainLoaded()) {
             box.sceneObject().setActive(true);
             box.idJob = isSp ? "Main/Upgrade/SpPlane/Ability" : "Main/Upgrade/MainPlane/Ability";
             engine::Ref<BoxAbilityInfo> held(&box);
-            abilityDone_ = static_cast<int>(box.onCompleteAsync.addListener([held] {
+            abilityDone_ = box.onCompleteAsync.addListener([held] {
                 if (held) held->sceneObject().setActive(false);
-            }));
+            });
         }
         auto list = std::make_shared<BoxAbilityInfo::List>();
         for (auto& a : d->currentAbility) list->Add(&a);
         box.DataSource(list);
+        if (settleJob(box)) box.sceneObject().setActive(false);
     }
     if (des) des->setText(d->Desc());
 
@@ -344,6 +355,7 @@ void BoxInfoPlane::Data(std::shared_ptr<PlaneInfoConfig> p) {
         box.idJob = isSp ? "Main/Upgrade/SpPlane/Skill" : "Main/Upgrade/MainPlane/Skill";
         box.setOwner(p);
         box.DataSource(rows);
+        settleJob(box);
     }
 
     if (attachMentSorting)

@@ -2,6 +2,7 @@
 // bars, the skill rows with the chosen skill's note, bar and prices, the price of the next level by one or
 // two ways, the unlock requirement and the radar chart. The upgrade screen and the main menu each hold one.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ protected:
 private:
     void fillPrices(const std::shared_ptr<PlaneInfoConfig>& p, PlaneInfo& d);
     void fillChart(const std::shared_ptr<PlaneInfoConfig>& p, PlaneInfo& d);
-    int abilityListener_ = 0, skillListener_ = 0, abilityDone_ = 0;
+    std::uint64_t abilityDone_ = 0;
 };
 
 /// Registers the panel and its lists with the content reader.

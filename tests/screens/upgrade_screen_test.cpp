@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/activity_server.h"
+#include "core/asset_loader_manager.h"
+#include "core/load_assets.h"
 #include "data/shop.h"
 #include "engine/ui/label.h"
 #include "screens/guide_layer.h"
@@ -472,4 +474,42 @@ TEST(BoxInfoPlane, ALanguageChangeFillsThePanelAgain) {
     VexaEngine::Tools::VxEventManager::TriggerEvent(UIMessEvent{"ChangeLanguage"});
     EXPECT_NE(h.info->power->text().find("Kraft"), std::string::npos) << h.info->power->text();
     engine::Localization::setCurrentLanguage("English");
+}
+
+TEST(BoxInfoPlane, AHiddenPanelFilledWhileTheMenuLoadsStillCompletesItsJobs) {
+    engine::testing::World world;
+    VexaEngine::Tools::registerContentTypes();
+    auto& loader =
+        engine::SceneObject::create("Loader").addComponent<VexaEngine::Tools::AssetLoaderManager>();
+    using Job = VexaEngine::Tools::SubAssetInfo;
+    Job mainPlane{"MainPlane", 1, {Job{"Ability", 0.5f, {}}, Job{"Skill", 0.5f, {}}}};
+    Job upgrade{"Upgrade", 1, {mainPlane}};
+    loader.subAssets = {Job{"Main", 1, {upgrade}}};
+    auto plane = std::make_shared<PlaneInfoConfig>();
+    plane->info =
+        VexaEngine::Tools::LoadAssets::loadAsset<PlaneInfo>("MainPlane1", "Variants/Database/Planes/");
+    plane->currentLevel = 1;
+
+    engine::SceneObject& root = engine::SceneObject::create("Info");
+    auto& info = root.addComponent<BoxInfoPlane>();
+    info.targetShop.clear();
+    auto& abilities =
+        engine::SceneObject::create("Abilities", root.transform()).addComponent<BoxAbilityInfo>();
+    abilities.loadAsync = true;
+    engine::SceneObject& abilityRow = engine::SceneObject::create("Row", abilities.transform());
+    abilities.templateItem = &abilityRow.addComponent<AbilityItem>();
+    auto& skills = engine::SceneObject::create("Skills", root.transform()).addComponent<BoxSkillUI>();
+    skills.loadAsync = true;
+    engine::SceneObject& skillRow = engine::SceneObject::create("Row", skills.transform());
+    skills.templateItem = &skillRow.addComponent<ItemSkillUI>();
+    info.boxAbility = &abilities;
+    info.boxSkill = &skills;
+    root.setActive(false);
+    world.step(1.0f / 60);
+
+    info.Data(plane);
+    world.step(1.0f / 60);
+    EXPECT_GE(loader.getPercentJob("Main/Upgrade/MainPlane/Ability"), 1);
+    EXPECT_GE(loader.getPercentJob("Main/Upgrade/MainPlane/Skill"), 1);
+    EXPECT_FALSE(abilities.sceneObject().activeSelf()) << "built, then hidden until asked for";
 }
