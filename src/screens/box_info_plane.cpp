@@ -426,6 +426,9 @@ void BoxInfoPlane::fillPrices(const std::shared_ptr<PlaneInfoConfig>& p, PlaneIn
         craft, record && craft ? record->getComonItem(craft)->Quantity() : 0);
     info->quantityRequire = need;
     slot->Data(info);
+    // Items without a shop picture of their own show their icon from the icons atlas.
+    if (slot->icon && !slot->icon->sprite2D && craft)
+        slot->icon->sprite2D = spriteOrNone("Atlases/Icons#" + craft->itemID);
 }
 
 void BoxInfoPlane::fillChart(const std::shared_ptr<PlaneInfoConfig>& p, PlaneInfo& d) {

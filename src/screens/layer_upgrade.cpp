@@ -183,7 +183,14 @@ void BoxChoosePlane::buildModels() {
                 // A plane without a menu model shows its picture in the model's place.
                 auto& picture = made.addComponent<engine::UI2DSprite>();
                 picture.sprite2D = spriteOrNone("Atlases/Planes#" + definition.itemID);
-                if (picture.sprite2D) picture.makePixelPerfect();
+                if (picture.sprite2D) {
+                    // Pictures come at their atlas size; the plane fills most of the stage whatever that is.
+                    picture.makePixelPerfect();
+                    const int room = compareRender ? compareRender->width() * 7 / 10 : 300;
+                    const int side = std::max(picture.width(), picture.height());
+                    if (side > 0)
+                        picture.setDimensions(picture.width() * room / side, picture.height() * room / side);
+                }
                 picture.setDepth(compareRender ? compareRender->depth() + 1 : 5);
             }
             holder = &made;

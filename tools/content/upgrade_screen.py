@@ -326,3 +326,20 @@ def skill_crystal_ways(path='content/Variants/Database/Shop/UpgradeSkill.json'):
 
 if __name__ == '__main__':
     skill_crystal_ways()
+
+
+def support_luck(folder='content/Variants/Database/SupportPlanes'):
+    """Support planes chart luck beside damage and fire speed; they carry a luck rating of their own."""
+    for name, rating in [("SpPlane1", 40), ("SpPlane2", 60), ("SpPlane3", 80), ("SpPlane4", 80)]:
+        path = "%s/%s.json" % (folder, name)
+        d = load(path)
+        d["currentAbility"] = [a for a in d["currentAbility"] if not a["_ability"].endswith("/LuckyRate")]
+        d["currentAbility"].append({"_ability": "Variants/Database/Abilities/LuckyRate", "startUnit": 1,
+                                    "limitUnit": 100, "statUnit": rating,
+                                    "algrothimTypeUpgrade": "ConstrainDefineFromeSpecifiedLevel",
+                                    "priceDefines": [{"levelRequire": 1, "unit": 0}, {"levelRequire": 20, "unit": 1}]})
+        save(path, d, 2)
+
+
+if __name__ == '__main__':
+    support_luck()
