@@ -22,11 +22,17 @@ std::unordered_map<std::string, engine::Ref<engine::Object>>& LoadAssets::cacheA
     return cache;
 }
 
-bool LoadAssets::isLocal() { return !localSource() || localSource()(); }
+bool LoadAssets::isLocal() {
+    return !localSource() || localSource()();
+}
 
-void LoadAssets::setLocalSource(std::function<bool()> source) { localSource() = std::move(source); }
+void LoadAssets::setLocalSource(std::function<bool()> source) {
+    localSource() = std::move(source);
+}
 
-void LoadAssets::store(const std::string& pName, engine::Object* o) { cacheAssets()[pName] = engine::Ref<engine::Object>(o); }
+void LoadAssets::store(const std::string& pName, engine::Object* o) {
+    cacheAssets()[pName] = engine::Ref<engine::Object>(o);
+}
 
 engine::Object* LoadAssets::keep(std::unique_ptr<engine::Object> copy) {
     copies().push_back(std::move(copy));
@@ -36,11 +42,21 @@ engine::Object* LoadAssets::keep(std::unique_ptr<engine::Object> copy) {
 Space::ShopDatabase* LoadAssets::LoadShop(const std::string& target) {
     registerContentTypes();
     auto& cache = cacheAssets();
-    if (auto it = cache.find(target); it != cache.end()) return dynamic_cast<Space::ShopDatabase*>(it->second.object());
+    // A copy outlives the catalogue it was made from; once that is unloaded its entries point at definitions
+    // that are gone, so the copy is made again from the reloaded catalogue.
+    static std::unordered_map<std::string, engine::Ref<engine::Object>> sources;
+    if (auto it = cache.find(target); it != cache.end()) {
+        if (auto s = sources.find(target); s == sources.end() || s->second)
+            return dynamic_cast<Space::ShopDatabase*>(it->second.object());
+        cache.erase(it);
+    }
     for (Space::ShopDatabase* shop : loadAssets<Space::ShopDatabase>("Variants/Database/Shop")) {
+        if (auto s = sources.find(shop->nameShop); s != sources.end() && !s->second)
+            cache.erase(shop->nameShop);
         if (cache.count(shop->nameShop)) continue;
         auto* copy = static_cast<Space::ShopDatabase*>(keep(std::make_unique<Space::ShopDatabase>(*shop)));
         store(copy->nameShop, copy);
+        sources[copy->nameShop] = engine::Ref<engine::Object>(shop);
         if (copy->nameShop == target) return copy;
     }
     return nullptr;
@@ -90,8 +106,8 @@ void VexaAsset::loadVexaTemplate(const std::string& path, int pCount, engine::Ve
         if (auto* v = made.getComponent<VexaObject>()) v->initIndex(index);
         made.setName(name + std::to_string(index));
         int c = col > 0 ? col : 1;
-        made.transform().setLocalPosition({sizecell.x * static_cast<float>(index % c),
-                                           sizecell.y * static_cast<float>(index / c), 0});
+        made.transform().setLocalPosition(
+            {sizecell.x * static_cast<float>(index % c), sizecell.y * static_cast<float>(index / c), 0});
     }
 }
 

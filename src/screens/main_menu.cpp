@@ -19,6 +19,7 @@
 #include "screens/box_setting.h"
 #include "screens/guide_layer.h"
 #include "screens/item_picker.h"
+#include "screens/layer_upgrade.h"
 #include "screens/level_map.h"
 #include "screens/plane_carousel.h"
 #include "screens/reward_event.h"
@@ -475,7 +476,8 @@ void registerMainMenuTypes() {
         registerPlaneCarouselTypes();
         registerBoxSettingTypes();
         define<ItemStorageRequire>(S + "ItemStorageRequire");
-        define<BoxInfoPlane>(S + "BoxInfoPlane");
+        registerInfoPlaneTypes();
+        registerUpgradeTypes();
         define<MainScene>(S + "MainScene")
             .field("boxInfo", &MainScene::boxInfo)
             .field("requireUnlock", &MainScene::requireUnlock)

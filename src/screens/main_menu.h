@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "screens/back_behavior.h"
+#include "screens/box_info_plane.h"
 #include "screens/ui_mess_event.h"
 
 namespace VexaEngine::Space {
@@ -29,13 +30,6 @@ public:
     void Data(const RequireCondition& pRequire) { require = pRequire; }
     /// The inventory holds at least `quantityRequire` of the unlock item.
     bool isEnough() const;
-};
-
-/// The plane info panel as far as the menu uses it: the plane it shows.
-class BoxInfoPlane : public engine::Component {
-public:
-    std::shared_ptr<PlaneInfoConfig> data;
-    void Data(std::shared_ptr<PlaneInfoConfig> value) { data = std::move(value); }
 };
 
 class MainScene : public Tools::Singleton<MainScene>,

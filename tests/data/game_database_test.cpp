@@ -146,9 +146,12 @@ TEST(ContentDatabase, ShopCataloguesPriceUpgradesByLevel) {
     auto* skills = VexaEngine::Tools::LoadAssets::LoadShop("UpgradeSkill");
     ASSERT_NE(skills, nullptr);
     Price skill = skills->items.at(0).getPrice(2);
-    ASSERT_EQ(skill.size(), 1u);
+    ASSERT_EQ(skill.size(), 2u) << "coins or crystals";
     ASSERT_EQ(skill[0].size(), 2u);
     EXPECT_TRUE(skill[0][1].isRequire);
+    ASSERT_EQ(skill[1].size(), 2u);
+    EXPECT_EQ(skill[1][0].item->itemID, "Crystal");
+    EXPECT_TRUE(skill[1][1].isRequire) << "the ticket is held, not spent";
     auto* main = VexaEngine::Tools::LoadAssets::LoadShop("MainShop");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->getAllItemCateGoryID("Energy").size(), 1u);

@@ -60,6 +60,13 @@ void UIScrollView::moveRelative(Vector3 by) {
     if (UIPanel* p = panel()) p->clipOffset = p->clipOffset - Vector2{by.x, by.y};
 }
 
+void UIScrollView::resetPosition() {
+    if (auto* spring = getComponent<SpringPanel>()) spring->setEnabled(false);
+    UIPanel* p = panel();
+    if (!p) return;
+    moveRelative({p->clipOffset.x, p->clipOffset.y, 0});
+}
+
 Vector3 UIScrollView::constrainOffset() const {
     UIPanel* p = panel();
     if (!p || !p->hasClipping()) return {};

@@ -47,6 +47,8 @@ public:
     Vector3 constrainOffset() const;
     /// Brings the content within the clip, at once or by a spring; false when it already was.
     bool restrictWithinBounds(bool instant);
+    /// Puts the content back where it started (no clip offset), stopping any spring.
+    void resetPosition();
     bool isDragging() const { return pressed_; }
 
     /// A finger went down (true) or up (false) on the content.

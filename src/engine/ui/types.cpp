@@ -12,6 +12,7 @@
 #include "engine/serial/any_value.h"
 #include "engine/serial/codec.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout.h"
@@ -230,6 +231,8 @@ void registerUiTypes() {
         .field("fillCenter", &UI2DSprite::fillCenter);
     // A picture that is not an atlas sprite (a player's avatar); its texture is set at run time.
     define<UITexture>("engine::UITexture").base<UIWidget>();
+
+    define<UICanvasRenderer>("engine::UICanvasRenderer").base<UIWidget>();
 
     define<UILayout>("engine::UILayout").method("Reposition", &UILayout::Reposition);
     auto grid = define<UIGrid>("engine::UIGrid")
