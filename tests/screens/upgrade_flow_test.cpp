@@ -75,7 +75,7 @@ TEST(UpgradeFlow, ThePlayerRaisesThePlaneAndItsLaserAndTheRecordKeepsBoth) {
     EXPECT_EQ(screen->choosedSkill->info->skillId(), "BigLaser");
     m.tap(*skillButton);
     m.world.step(Frame, 10);
-    EXPECT_EQ(screen->selectedPlane->upgradeSkill["BigLaser"], 1);
+    EXPECT_EQ(screen->selectedPlane->upgradeSkill["BigLaser"], 2);  // a new record starts the laser at level 1
     bool playing = false;
     for (auto& row : info.boxSkill->items)
         if (row && row->Using() && row->Data()->info->skillId() == "BigLaser") playing = row->effectPlaying();
@@ -123,6 +123,6 @@ TEST(UpgradeFlow, ThePlayerRaisesThePlaneAndItsLaserAndTheRecordKeepsBoth) {
     auto plane = saved->getPlane("MainPlane1");
     ASSERT_TRUE(plane);
     EXPECT_EQ(plane->CurrentLevel(), 2);
-    EXPECT_EQ(plane->upgradeSkill["BigLaser"], 1);
+    EXPECT_EQ(plane->upgradeSkill["BigLaser"], 2);
     EXPECT_EQ(saved->getComonItem("Coin")->Quantity(), m.record().getComonItem("Coin")->Quantity());
 }
