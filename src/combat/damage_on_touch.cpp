@@ -103,9 +103,12 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
-    // Most parts hold no record: they leave without reaching further into the component (what the tick
-    // knows is learned again at the next record).
-    if (nextDamageSameObject.empty()) return;
+    // Most parts hold no record: they leave the loop until a hit records one (what the tick knows is learned
+    // again at the next record).
+    if (nextDamageSameObject.empty()) {
+        sleepUpdate();
+        return;
+    }
     if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
     // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
@@ -264,6 +267,7 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
             cooled = static_cast<std::uint32_t>(nextDamageSameObject.size());
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
                                             1, engine::Ref<Health>(target)});
+            wakeUpdate();
             keys_.push_back(&touched);
             recordsKnown_ = nextDamageSameObject.size();
             // A record of an object already off (a relayed hit) is dropped at the next tick, as any other.
