@@ -352,9 +352,9 @@ protected:
     virtual void onApplicationFocus(bool) {}
     virtual void onApplicationPause(bool) {}
 
-    /// Leaves the `update` loop until `wakeUpdate`: for a component that knows it has nothing to do each frame
-    /// until something happens to it (a crowd of idle parts then costs the frame nothing). Woken during a
-    /// pass of the loop, it is stepped from the next pass on.
+    /// Leaves the `update` loop until `wakeUpdate`: for a component that knows it has nothing to do each
+    /// frame until something happens to it (a crowd of idle parts then costs the frame nothing). Woken during
+    /// a pass of the loop, it is stepped from the next pass on.
     void sleepUpdate();
     void wakeUpdate();
     /// As `sleepUpdate` and `wakeUpdate`, for the `lateUpdate` loop.

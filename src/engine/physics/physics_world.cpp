@@ -315,6 +315,8 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
         if (i < list.size() && list[i] == c) ++i;  // still listed: not one of this body's any more
     }
     world.DestroyBody(bodies[slot].body);
+    bodies[slot].body = nullptr;
+    countDynamic(bodies[slot]);
     clearRecord(bodies[slot]);
     solveKnown = -1;
     freeBodies.push_back(slot);
@@ -362,25 +364,29 @@ void Physics::World::readmitColliders(SceneObject& root) {
     }
 }
 
+void Physics::World::countDynamic(BodyRecord& b) {
+    const bool dynamic = b.body && b.rigidbody && b.body->GetType() == b2_dynamicBody;
+    if (dynamic == b.dynamic) return;
+    b.dynamic = dynamic;
+    const bool before = dynamicBodies > 0;
+    dynamicBodies = dynamic ? dynamicBodies + 1 : dynamicBodies - 1;
+    if (before == (dynamicBodies > 0)) return;
+    for (auto& other : bodies)
+        if (other.rigidbody && other.body && &other != &b) plan(other);
+    // Static outlines of their own were left where they were while nothing could meet them.
+    if (dynamicBodies > 0)
+        for (auto& r : colliders)
+            if (r.collider && r.staticBody) {
+                r.staticBody->SetTransform(r.hostXf.p, r.hostXf.q.GetAngle());
+                boxMoves = true;
+            }
+}
+
 void Physics::World::applyMass(BodyRecord& b) {
     solveKnown = -1;
     if (!b.body) return;
-    // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
-    // kept out of its solver and moved by `syncOut`.
-    bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
-    if (b.plain == solve) {
-        if (solve) {
-            // Box2D takes the body back where the plain motion has carried it.
-            b.body->SetTransform(b.xf.p, b.angle);
-            b.body->SetEnabled(true);
-            boxMoves = true;
-        } else {
-            b.xf = b.body->GetTransform();
-            b.angle = b.body->GetAngle();
-            b.body->SetEnabled(false);
-        }
-        b.plain = !solve;
-    }
+    countDynamic(b);
+    plan(b);
     refreshMotion(b);
     if (b.body->GetType() != b2_dynamicBody) return;
     float mass = b.rigidbody->mass();
@@ -397,6 +403,28 @@ void Physics::World::applyMass(BodyRecord& b) {
     // Without solid outlines the body still turns by its angular velocity: a disc of radius 0.5 stands in.
     md.I = total.mass > 0 ? total.I * mass / total.mass : mass * 0.125f;
     b.body->SetMassData(&md);
+}
+
+void Physics::World::plan(BodyRecord& b) {
+    solveKnown = -1;
+    // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything (a
+    // solid outline pushes only while a dynamic body is about) is kept out of its solver and moved by
+    // `syncOut`.
+    const bool solve =
+        b.body->GetType() == b2_dynamicBody || (b.body->GetFixtureList() != nullptr && dynamicBodies > 0);
+    if (b.plain == solve) {
+        if (solve) {
+            // Box2D takes the body back where the plain motion has carried it.
+            b.body->SetTransform(b.xf.p, b.angle);
+            b.body->SetEnabled(true);
+            boxMoves = true;
+        } else {
+            b.xf = b.body->GetTransform();
+            b.angle = b.body->GetAngle();
+            b.body->SetEnabled(false);
+        }
+        b.plain = !solve;
+    }
 }
 
 void Physics::World::refreshMotion(BodyRecord& b) {
@@ -563,7 +591,7 @@ void Physics::World::syncIn() {
             if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()},
                                        own.position, own.angle)) {
                 r.hostXf.Set(toB2(own.position), own.angle);
-                if (r.staticBody) {
+                if (r.staticBody && dynamicBodies > 0) {
                     r.staticBody->SetTransform(r.hostXf.p, own.angle);
                     boxMoves = true;
                 }
