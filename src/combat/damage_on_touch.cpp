@@ -123,20 +123,33 @@ void DamageOnTouch::update() {
     }
     if (cooling_.count == 0 && !cooling_.all) return;
     const float dt = time()->deltaTime();
+    // Without weakening repeat hits, a record whose cool-down is over tells a later hit nothing: it goes, so
+    // that a bullet sweeping a formation keeps records only of the ships it still cools down on.
+    const bool forgetEnded = factorDamageDecreaseSameObjects == 0;
+    auto dropEnded = [this] {
+        std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) { return r.duration <= 0; });
+        relearnCooling();
+    };
     if (cooling_.all) {
         for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
             if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
-        relearnCooling();
+        if (forgetEnded)
+            dropEnded();
+        else
+            relearnCooling();
         return;
     }
+    bool ended = false;
     for (std::uint8_t k = cooling_.count; k-- > 0;) {
         SceneObjectIgnoreTime& r = nextDamageSameObject[cooling_.index[k]];
         if (r.duration > 0) r.duration -= dt;
         if (r.duration > 0) continue;
+        ended = true;
         --cooling_.count;
         cooling_.index[k] = cooling_.index[cooling_.count];
         cooling_.key[k] = cooling_.key[cooling_.count];
     }
+    if (ended && forgetEnded) dropEnded();
 }
 
 bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& index) const {
