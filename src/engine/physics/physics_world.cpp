@@ -370,9 +370,15 @@ void Physics::World::countDynamic(BodyRecord& b) {
     b.dynamic = dynamic;
     const bool before = dynamicBodies > 0;
     dynamicBodies = dynamic ? dynamicBodies + 1 : dynamicBodies - 1;
-    if (before == (dynamicBodies > 0)) return;
-    for (auto& other : bodies)
-        if (other.rigidbody && other.body && &other != &b) plan(other);
+    // The others follow before the next step: a body made dynamic and turned kinematic at once, as a new
+    // one is, would otherwise cost a walk over every body twice.
+    if (before != (dynamicBodies > 0)) replanAll = true;
+}
+
+void Physics::World::replan() {
+    replanAll = false;
+    for (auto& b : bodies)
+        if (b.rigidbody && b.body) plan(b);
     // Static outlines of their own were left where they were while nothing could meet them.
     if (dynamicBodies > 0)
         for (auto& r : colliders)
@@ -1108,6 +1114,7 @@ void Physics::World::step(float dt) {
         Log::error("Physics: a step was asked for from inside a contact callback; it is skipped");
         return;
     }
+    if (replanAll) replan();
     syncIn();
     // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines); whether there
     // are any is looked up again only after a body came, went or changed.

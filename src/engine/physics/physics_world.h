@@ -196,8 +196,10 @@ struct Physics::World {
     void applyMass(BodyRecord& record);
     /// Whether Box2D solves the body or it moves as plain data, and the switch between the two.
     void plan(BodyRecord& record);
-    /// Keeps `dynamicBodies` with the body's type; every plan is made again when it comes to or from 0.
+    /// Keeps `dynamicBodies` with the body's type; every plan is made again before the next step when it
+    /// comes to or from 0 (`replan`).
     void countDynamic(BodyRecord& record);
+    void replan();
     /// Takes the body's type and motion from its Box2D body after a change there.
     void refreshMotion(BodyRecord& record);
     static b2Transform hostXf(const BodyRecord& b) { return b.plain ? b.xf : b.body->GetTransform(); }
@@ -299,6 +301,7 @@ struct Physics::World {
     // Box2D makes contacts only where a dynamic body takes part: without one, solid outlines on kinematic or
     // static hosts have nothing to meet, and their hosts move as plain data and static bodies stay put.
     std::size_t dynamicBodies = 0;
+    bool replanAll = false;
     std::uint64_t seenLayerChanges = ~0ull;  // layer settings anywhere, as of the last step            //
                                              // Box2D proxies made or moved since its last step
     std::vector<Member> byLayer[32];         // this step's first `layerCount` entries
