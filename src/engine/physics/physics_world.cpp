@@ -568,10 +568,23 @@ void Physics::World::syncIn() {
         const Transform& t = *b.xform;
         if (t.changeCount() == b.seenChange) continue;
         b.seenChange = t.changeCount();
-        Pose2 p = pose2(t);
+        // The angle (an arc tangent) only for a rotation other than the last one seen.
+        Pose2 p;
+        const Quaternion q = t.rotation();
+        if (q.x == b.seenRotation.x && q.y == b.seenRotation.y && q.z == b.seenRotation.z &&
+            q.w == b.seenRotation.w) {
+            const Vector3 at = t.position();
+            p.position = {at.x, at.y};
+            p.angle = b.seenAngle;
+        } else {
+            p = pose2(t);
+            b.seenRotation = q;
+            b.seenAngle = p.angle;
+        }
         if (!samePlace(b.last, p.position, p.angle)) {
             if (b.plain) {
-                b.xf.Set(toB2(p.position), p.angle);
+                if (p.angle != b.angle) b.xf.q.Set(p.angle);
+                b.xf.p = toB2(p.position);
                 b.angle = p.angle;
             } else {
                 b.body->SetTransform(toB2(p.position), p.angle);

@@ -149,8 +149,11 @@ struct Physics::World {
         b2Transform xf;
         float angle = 0;
         b2Vec2 velocity{0, 0};
-        float spin = 0;                  // radians per second
-        Pose2 last;                      // the pose transform and body last agreed on
+        float spin = 0;  // radians per second
+        Pose2 last;      // the pose transform and body last agreed on
+        // The transform's rotation when its angle was last worked out: a moved bullet seldom turns.
+        Quaternion seenRotation{0, 0, 0, 0};
+        float seenAngle = 0;
         std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
     };
