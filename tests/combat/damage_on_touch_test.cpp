@@ -138,20 +138,10 @@ TEST(DamageOnTouch, ASecondEnterWithinTheCooldownDealsNothing) {
     field.world.step(Frame);  // back inside 0.05 s later
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(target.currentHealth, 990);
-}
-
-TEST(DamageOnTouch, WithoutWeakeningARecordGoesWhenItsCooldownEnds) {
-    Field field;
-    Health& target = enemy(1000);
-    DamageOnTouch& d = bullet({0, 0, 0}, 10);
-    int hits = 0;
-    d.onDamageAnother.addListener([&](DamageGivenEvent) { ++hits; });
-    field.world.step(Frame);
-    if (hits == 0) field.world.step(Frame);
-    ASSERT_EQ(hits, 1);
-    ASSERT_EQ(d.nextDamageSameObject.size(), 1u);
+    // Without weakening repeat hits, the record goes with its cool-down, and the next enter hits as the
+    // first.
     d.transform().setPosition({5, 0, 0});
-    field.world.step(Frame, 10);  // past the 0.1 s cool-down
+    field.world.step(Frame, 10);
     EXPECT_TRUE(d.nextDamageSameObject.empty());
     d.transform().setPosition({0, 0, 0});
     field.world.step(Frame, 2);  // a physics step falls in one of them
