@@ -103,9 +103,12 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
-    // Most parts hold no record: they leave without reaching further into the component (what the tick
-    // knows is learned again at the next record).
-    if (nextDamageSameObject.empty()) return;
+    // Most parts hold no record: they leave the loop until a hit records one (what the tick knows is learned
+    // again at the next record).
+    if (nextDamageSameObject.empty()) {
+        sleepUpdate();
+        return;
+    }
     if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
     // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
@@ -120,20 +123,33 @@ void DamageOnTouch::update() {
     }
     if (cooling_.count == 0 && !cooling_.all) return;
     const float dt = time()->deltaTime();
+    // Without weakening repeat hits, a record whose cool-down is over tells a later hit nothing: it goes, so
+    // that a bullet sweeping a formation keeps records only of the ships it still cools down on.
+    const bool forgetEnded = factorDamageDecreaseSameObjects == 0;
+    auto dropEnded = [this] {
+        std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) { return r.duration <= 0; });
+        relearnCooling();
+    };
     if (cooling_.all) {
         for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
             if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
-        relearnCooling();
+        if (forgetEnded)
+            dropEnded();
+        else
+            relearnCooling();
         return;
     }
+    bool ended = false;
     for (std::uint8_t k = cooling_.count; k-- > 0;) {
         SceneObjectIgnoreTime& r = nextDamageSameObject[cooling_.index[k]];
         if (r.duration > 0) r.duration -= dt;
         if (r.duration > 0) continue;
+        ended = true;
         --cooling_.count;
         cooling_.index[k] = cooling_.index[cooling_.count];
         cooling_.key[k] = cooling_.key[cooling_.count];
     }
+    if (ended && forgetEnded) dropEnded();
 }
 
 bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& index) const {
@@ -264,6 +280,7 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
             cooled = static_cast<std::uint32_t>(nextDamageSameObject.size());
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
                                             1, engine::Ref<Health>(target)});
+            wakeUpdate();
             keys_.push_back(&touched);
             recordsKnown_ = nextDamageSameObject.size();
             // A record of an object already off (a relayed hit) is dropped at the next tick, as any other.

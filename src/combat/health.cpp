@@ -192,7 +192,10 @@ void Health::Damage(int damage, engine::SceneObject* instigator, float, float, b
         lastFrom -= static_cast<float>(damage);
     }
     if (damage >= 1) {
-        if (currentDurationResetDamaged <= 0) currentDurationResetDamaged = 0.1f;
+        if (currentDurationResetDamaged <= 0) {
+            currentDurationResetDamaged = 0.1f;
+            wakeLateUpdate();
+        }
         effectAt(DamagedEffect.get(), positionOf(*this), 1);
         onTakenDamage.invoke(damage);
         if (own) {
@@ -329,6 +332,7 @@ void Health::healHealthTime(float pTime, int pHealth) {
     timeplan = pTime;
     lastFrom = static_cast<float>(currentHealth);
     healDestiny = std::min((healDestiny != 0 ? healDestiny : currentHealth) + pHealth, MaxiumHealth);
+    wakeUpdate();
     if (engine::SceneObject* timer = HealingEffectTimer.get()) {
         effectAt(HealingEffect.get(), positionOf(*this), 0);
         timer->setActive(true);
@@ -336,7 +340,11 @@ void Health::healHealthTime(float pTime, int pHealth) {
 }
 
 void Health::update() {
-    if (healDestiny == 0) return;
+    // Idle until the next heal over time: a wave of ships costs the frame nothing while none heals.
+    if (healDestiny == 0) {
+        sleepUpdate();
+        return;
+    }
     currentTime += engine::Time::deltaTime();
     const float t = timeplan > 0 ? currentTime / timeplan : 1.0f;
     const float k = std::clamp(t, 0.0f, 1.0f);
@@ -356,7 +364,11 @@ void Health::update() {
 }
 
 void Health::lateUpdate() {
-    if (currentDurationResetDamaged <= 0) return;
+    // Idle until the next hit opens a window.
+    if (currentDurationResetDamaged <= 0) {
+        sleepLateUpdate();
+        return;
+    }
     currentDurationResetDamaged -= engine::Time::deltaTime();
     if (currentDurationResetDamaged <= 0) indexDamaged = 0;
 }

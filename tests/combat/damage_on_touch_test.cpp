@@ -138,6 +138,15 @@ TEST(DamageOnTouch, ASecondEnterWithinTheCooldownDealsNothing) {
     field.world.step(Frame);  // back inside 0.05 s later
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(target.currentHealth, 990);
+    // Without weakening repeat hits, the record goes with its cool-down, and the next enter hits as the
+    // first.
+    d.transform().setPosition({5, 0, 0});
+    field.world.step(Frame, 10);
+    EXPECT_TRUE(d.nextDamageSameObject.empty());
+    d.transform().setPosition({0, 0, 0});
+    field.world.step(Frame, 2);  // a physics step falls in one of them
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(target.currentHealth, 980);
 }
 
 TEST(DamageOnTouch, RecordsOfObjectsGoneOrSwitchedOffAreDropped) {

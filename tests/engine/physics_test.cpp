@@ -386,6 +386,23 @@ TEST(PhysicsBodies, DynamicBodyRestsOnASolidFloor) {
     EXPECT_EQ(contactsOf(crate).enters, 0);  // solid contacts are no trigger contacts
 }
 
+TEST(PhysicsBodies, SolidOutlinesMovedWhileNothingDynamicStillHoldUpALaterDynamicBody) {
+    // Until a dynamic body comes, a moving kinematic floor and a moved static one are plain data to Box2D.
+    engine::testing::World world;
+    SceneObject& belt = makeBox("belt", {-6, -1}, false, RigidbodyType2D::Kinematic, {4, 1});
+    belt.getComponent<Rigidbody2D>()->setVelocity({2, 0});
+    SceneObject& ledge = makeBox("ledge", {-8, 4}, false, std::nullopt, {2, 1});
+    world.step(Step, 150);  // three seconds: the belt is under x = 0
+    belt.getComponent<Rigidbody2D>()->setVelocity({0, 0});
+    ledge.transform().setPosition({8, 4, 0});
+    SceneObject& onBelt = makeBox("crate", {0, 1}, false, RigidbodyType2D::Dynamic, {0.5f, 0.5f});
+    SceneObject& onLedge = makeBox("crate", {8, 6}, false, RigidbodyType2D::Dynamic, {0.5f, 0.5f});
+    for (SceneObject* c : {&onBelt, &onLedge}) c->getComponent<Rigidbody2D>()->setGravityScale(1);
+    world.step(Step, 100);
+    EXPECT_NEAR(onBelt.transform().position().y, -0.25f, 0.03f);
+    EXPECT_NEAR(onLedge.transform().position().y, 4.75f, 0.03f);
+}
+
 TEST(PhysicsQueries, RayCastHonoursTheLayerMask) {
     engine::testing::World world;
     SceneObject& near = makeBox("near", {2, 0}, false, std::nullopt);

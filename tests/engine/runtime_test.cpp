@@ -1,6 +1,7 @@
+#include "engine/runtime/runtime.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/runtime/runtime.h"
 #include "support/world.h"
 
 using namespace engine;
@@ -47,7 +48,8 @@ TEST(Routines, WaitScaledTimeFramesAndNestedRoutines) {
     world.step(0.2f);
     EXPECT_EQ(h.log.back(), "child");
     world.step(0.2f);
-    EXPECT_EQ(h.log, (std::vector<std::string>{"begin", "half", "next", "child", "child-end", "after-child"}));
+    EXPECT_EQ(h.log,
+              (std::vector<std::string>{"begin", "half", "next", "child", "child-end", "after-child"}));
     EXPECT_EQ(world.runtime().routineCount(), 0u);
 }
 
@@ -135,4 +137,42 @@ TEST(Runtime, ComponentsWithoutAFrameCallbackLeaveTheLoop) {
     world.step(0.016f, 3);
     EXPECT_EQ(b.n, 3);
     EXPECT_EQ(world.runtime().updateCount(), 1u);
+}
+
+TEST(Runtime, ASleepingComponentIsSteppedAgainOnceWoken) {
+    engine::testing::World world;
+    struct Napper : Component {
+        int n = 0, late = 0;
+        bool work = false;
+        void update() override {
+            ++n;
+            if (!work) sleepUpdate();
+        }
+        void lateUpdate() override {
+            ++late;
+            sleepLateUpdate();
+        }
+        void give() {
+            work = true;
+            wakeUpdate();
+            wakeLateUpdate();
+        }
+    };
+    auto& a = world.add<Napper>();
+    world.step(0.016f, 3);
+    EXPECT_EQ(a.n, 1);
+    EXPECT_EQ(a.late, 1);
+    EXPECT_EQ(world.runtime().updateCount(), 0u);
+    a.give();
+    a.setEnabled(false);
+    a.setEnabled(true);  // re-enabling keeps it awake, and in the loop once
+    world.step(0.016f, 2);
+    EXPECT_EQ(a.n, 3);
+    EXPECT_EQ(a.late, 2);
+    a.work = false;
+    world.step(0.016f);
+    a.setEnabled(false);
+    a.setEnabled(true);  // a sleeper stays asleep through a re-enable
+    world.step(0.016f);
+    EXPECT_EQ(a.n, 4);
 }

@@ -493,6 +493,19 @@ void Component::runAwake() {
     awake();
 }
 
+void Component::sleepUpdate() {
+    if (Runtime* rt = Runtime::instance()) rt->sleep(*this, false);
+}
+void Component::wakeUpdate() {
+    if (Runtime* rt = Runtime::instance()) rt->wake(*this, false);
+}
+void Component::sleepLateUpdate() {
+    if (Runtime* rt = Runtime::instance()) rt->sleep(*this, true);
+}
+void Component::wakeLateUpdate() {
+    if (Runtime* rt = Runtime::instance()) rt->wake(*this, true);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -352,6 +352,15 @@ protected:
     virtual void onApplicationFocus(bool) {}
     virtual void onApplicationPause(bool) {}
 
+    /// Leaves the `update` loop until `wakeUpdate`: for a component that knows it has nothing to do each
+    /// frame until something happens to it (a crowd of idle parts then costs the frame nothing). Woken during
+    /// a pass of the loop, it is stepped from the next pass on.
+    void sleepUpdate();
+    void wakeUpdate();
+    /// As `sleepUpdate` and `wakeUpdate`, for the `lateUpdate` loop.
+    void sleepLateUpdate();
+    void wakeLateUpdate();
+
     void destroyNow() override;
 
 private:
@@ -373,6 +382,8 @@ private:
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
     bool noFixedUpdate_ = false;
+    bool sleepsUpdate_ = false;
+    bool sleepsLateUpdate_ = false;
     std::uint8_t ignoredContacts_ = 0;  // bits: trigger enter, stay, exit
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;

@@ -315,6 +315,8 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
         if (i < list.size() && list[i] == c) ++i;  // still listed: not one of this body's any more
     }
     world.DestroyBody(bodies[slot].body);
+    bodies[slot].body = nullptr;
+    countDynamic(bodies[slot]);
     clearRecord(bodies[slot]);
     solveKnown = -1;
     freeBodies.push_back(slot);
@@ -362,25 +364,35 @@ void Physics::World::readmitColliders(SceneObject& root) {
     }
 }
 
+void Physics::World::countDynamic(BodyRecord& b) {
+    const bool dynamic = b.body && b.rigidbody && b.body->GetType() == b2_dynamicBody;
+    if (dynamic == b.dynamic) return;
+    b.dynamic = dynamic;
+    const bool before = dynamicBodies > 0;
+    dynamicBodies = dynamic ? dynamicBodies + 1 : dynamicBodies - 1;
+    // The others follow before the next step: a body made dynamic and turned kinematic at once, as a new
+    // one is, would otherwise cost a walk over every body twice.
+    if (before != (dynamicBodies > 0)) replanAll = true;
+}
+
+void Physics::World::replan() {
+    replanAll = false;
+    for (auto& b : bodies)
+        if (b.rigidbody && b.body) plan(b);
+    // Static outlines of their own were left where they were while nothing could meet them.
+    if (dynamicBodies > 0)
+        for (auto& r : colliders)
+            if (r.collider && r.staticBody) {
+                r.staticBody->SetTransform(r.hostXf.p, r.hostXf.q.GetAngle());
+                boxMoves = true;
+            }
+}
+
 void Physics::World::applyMass(BodyRecord& b) {
     solveKnown = -1;
     if (!b.body) return;
-    // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything is
-    // kept out of its solver and moved by `syncOut`.
-    bool solve = b.body->GetType() == b2_dynamicBody || b.body->GetFixtureList() != nullptr;
-    if (b.plain == solve) {
-        if (solve) {
-            // Box2D takes the body back where the plain motion has carried it.
-            b.body->SetTransform(b.xf.p, b.angle);
-            b.body->SetEnabled(true);
-            boxMoves = true;
-        } else {
-            b.xf = b.body->GetTransform();
-            b.angle = b.body->GetAngle();
-            b.body->SetEnabled(false);
-        }
-        b.plain = !solve;
-    }
+    countDynamic(b);
+    plan(b);
     refreshMotion(b);
     if (b.body->GetType() != b2_dynamicBody) return;
     float mass = b.rigidbody->mass();
@@ -397,6 +409,28 @@ void Physics::World::applyMass(BodyRecord& b) {
     // Without solid outlines the body still turns by its angular velocity: a disc of radius 0.5 stands in.
     md.I = total.mass > 0 ? total.I * mass / total.mass : mass * 0.125f;
     b.body->SetMassData(&md);
+}
+
+void Physics::World::plan(BodyRecord& b) {
+    solveKnown = -1;
+    // Box2D solves every enabled body, one island each; a body that neither falls nor pushes anything (a
+    // solid outline pushes only while a dynamic body is about) is kept out of its solver and moved by
+    // `syncOut`.
+    const bool solve =
+        b.body->GetType() == b2_dynamicBody || (b.body->GetFixtureList() != nullptr && dynamicBodies > 0);
+    if (b.plain == solve) {
+        if (solve) {
+            // Box2D takes the body back where the plain motion has carried it.
+            b.body->SetTransform(b.xf.p, b.angle);
+            b.body->SetEnabled(true);
+            boxMoves = true;
+        } else {
+            b.xf = b.body->GetTransform();
+            b.angle = b.body->GetAngle();
+            b.body->SetEnabled(false);
+        }
+        b.plain = !solve;
+    }
 }
 
 void Physics::World::refreshMotion(BodyRecord& b) {
@@ -534,10 +568,23 @@ void Physics::World::syncIn() {
         const Transform& t = *b.xform;
         if (t.changeCount() == b.seenChange) continue;
         b.seenChange = t.changeCount();
-        Pose2 p = pose2(t);
+        // The angle (an arc tangent) only for a rotation other than the last one seen.
+        Pose2 p;
+        const Quaternion q = t.rotation();
+        if (q.x == b.seenRotation.x && q.y == b.seenRotation.y && q.z == b.seenRotation.z &&
+            q.w == b.seenRotation.w) {
+            const Vector3 at = t.position();
+            p.position = {at.x, at.y};
+            p.angle = b.seenAngle;
+        } else {
+            p = pose2(t);
+            b.seenRotation = q;
+            b.seenAngle = p.angle;
+        }
         if (!samePlace(b.last, p.position, p.angle)) {
             if (b.plain) {
-                b.xf.Set(toB2(p.position), p.angle);
+                if (p.angle != b.angle) b.xf.q.Set(p.angle);
+                b.xf.p = toB2(p.position);
                 b.angle = p.angle;
             } else {
                 b.body->SetTransform(toB2(p.position), p.angle);
@@ -563,7 +610,7 @@ void Physics::World::syncIn() {
             if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()},
                                        own.position, own.angle)) {
                 r.hostXf.Set(toB2(own.position), own.angle);
-                if (r.staticBody) {
+                if (r.staticBody && dynamicBodies > 0) {
                     r.staticBody->SetTransform(r.hostXf.p, own.angle);
                     boxMoves = true;
                 }
@@ -1080,6 +1127,7 @@ void Physics::World::step(float dt) {
         Log::error("Physics: a step was asked for from inside a contact callback; it is skipped");
         return;
     }
+    if (replanAll) replan();
     syncIn();
     // Box2D has work only for bodies it solves (dynamic ones, or those with solid outlines); whether there
     // are any is looked up again only after a body came, went or changed.

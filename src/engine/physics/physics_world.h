@@ -145,11 +145,15 @@ struct Physics::World {
         // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
         bool plain = false;
         bool kinematic = false;
+        bool dynamic = false;  // counted in `dynamicBodies`
         b2Transform xf;
         float angle = 0;
         b2Vec2 velocity{0, 0};
-        float spin = 0;                  // radians per second
-        Pose2 last;                      // the pose transform and body last agreed on
+        float spin = 0;  // radians per second
+        Pose2 last;      // the pose transform and body last agreed on
+        // The transform's rotation when its angle was last worked out: a moved bullet seldom turns.
+        Quaternion seenRotation{0, 0, 0, 0};
+        float seenAngle = 0;
         std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
     };
@@ -193,6 +197,12 @@ struct Physics::World {
     /// Puts the enabled colliders below `root` that are out of the world back in, where they can be.
     void readmitColliders(SceneObject& root);
     void applyMass(BodyRecord& record);
+    /// Whether Box2D solves the body or it moves as plain data, and the switch between the two.
+    void plan(BodyRecord& record);
+    /// Keeps `dynamicBodies` with the body's type; every plan is made again before the next step when it
+    /// comes to or from 0 (`replan`).
+    void countDynamic(BodyRecord& record);
+    void replan();
     /// Takes the body's type and motion from its Box2D body after a change there.
     void refreshMotion(BodyRecord& record);
     static b2Transform hostXf(const BodyRecord& b) { return b.plain ? b.xf : b.body->GetTransform(); }
@@ -291,6 +301,10 @@ struct Physics::World {
     bool treeStale = false;
     bool boxMoves = false;
     int solveKnown = -1;  // whether some body needs Box2D's solver: 1 yes, 0 no, -1 to be looked up
+    // Box2D makes contacts only where a dynamic body takes part: without one, solid outlines on kinematic or
+    // static hosts have nothing to meet, and their hosts move as plain data and static bodies stay put.
+    std::size_t dynamicBodies = 0;
+    bool replanAll = false;
     std::uint64_t seenLayerChanges = ~0ull;  // layer settings anywhere, as of the last step            //
                                              // Box2D proxies made or moved since its last step
     std::vector<Member> byLayer[32];         // this step's first `layerCount` entries

@@ -151,11 +151,11 @@ void Runtime::compact(std::vector<Component*>& list, int Component::*slot) {
 }
 
 void Runtime::addToLoops(Component& c) {
-    if (!c.noUpdate_ && c.updateSlot_ < 0) {
+    if (!c.noUpdate_ && !c.sleepsUpdate_ && c.updateSlot_ < 0) {
         c.updateSlot_ = static_cast<int>(updates_.size());
         updates_.push_back(&c);
     }
-    if (!c.noLateUpdate_ && c.lateUpdateSlot_ < 0) {
+    if (!c.noLateUpdate_ && !c.sleepsLateUpdate_ && c.lateUpdateSlot_ < 0) {
         c.lateUpdateSlot_ = static_cast<int>(lateUpdates_.size());
         lateUpdates_.push_back(&c);
     }
@@ -173,6 +173,23 @@ void Runtime::removeFromLoops(Component& c) {
     drop(updates_, c.updateSlot_, &c);
     drop(lateUpdates_, c.lateUpdateSlot_, &c);
     drop(fixedUpdates_, c.fixedUpdateSlot_, &c);
+}
+
+void Runtime::sleep(Component& c, bool late) {
+    std::vector<Component*>& list = late ? lateUpdates_ : updates_;
+    int& slot = late ? c.lateUpdateSlot_ : c.updateSlot_;
+    (late ? c.sleepsLateUpdate_ : c.sleepsUpdate_) = true;
+    // A hole, as a component leaving mid-pass leaves; the compaction after the pass closes it.
+    if (slot >= 0 && slot < static_cast<int>(list.size()) && list[slot] == &c) list[slot] = nullptr;
+    slot = -1;
+}
+
+void Runtime::wake(Component& c, bool late) {
+    bool& sleeps = late ? c.sleepsLateUpdate_ : c.sleepsUpdate_;
+    if (!sleeps) return;
+    sleeps = false;
+    // A component not yet started joins its loops when it starts; a disabled one when it is enabled again.
+    if (c.started_ && c.enabledState_ && c.alive()) addToLoops(c);
 }
 
 void Runtime::queueStart(Component& c) {

@@ -100,6 +100,9 @@ public:
 
     void addToLoops(Component& c);
     void removeFromLoops(Component& c);
+    /// Takes the component out of (or back into) the `update` loop, or with `late` the `lateUpdate` one.
+    void sleep(Component& c, bool late);
+    void wake(Component& c, bool late);
     void queueStart(Component& c);
     void resumeRoutine(RoutineEntry& entry);
 
