@@ -15,6 +15,16 @@ std::vector<std::unique_ptr<engine::Object>>& copies() {
     static std::vector<std::unique_ptr<engine::Object>> c;
     return c;
 }
+/// The loaded catalogue each run-time copy was made from, by catalogue name.
+std::unordered_map<std::string, engine::Ref<engine::Object>>& shopSources() {
+    static std::unordered_map<std::string, engine::Ref<engine::Object>> s;
+    return s;
+}
+/// A copy whose catalogue was unloaded names items that are gone with it.
+bool freshCopy(const std::string& name) {
+    auto it = shopSources().find(name);
+    return it != shopSources().end() && it->second;
+}
 }  // namespace
 
 std::unordered_map<std::string, engine::Ref<engine::Object>>& LoadAssets::cacheAssets() {
@@ -22,11 +32,17 @@ std::unordered_map<std::string, engine::Ref<engine::Object>>& LoadAssets::cacheA
     return cache;
 }
 
-bool LoadAssets::isLocal() { return !localSource() || localSource()(); }
+bool LoadAssets::isLocal() {
+    return !localSource() || localSource()();
+}
 
-void LoadAssets::setLocalSource(std::function<bool()> source) { localSource() = std::move(source); }
+void LoadAssets::setLocalSource(std::function<bool()> source) {
+    localSource() = std::move(source);
+}
 
-void LoadAssets::store(const std::string& pName, engine::Object* o) { cacheAssets()[pName] = engine::Ref<engine::Object>(o); }
+void LoadAssets::store(const std::string& pName, engine::Object* o) {
+    cacheAssets()[pName] = engine::Ref<engine::Object>(o);
+}
 
 engine::Object* LoadAssets::keep(std::unique_ptr<engine::Object> copy) {
     copies().push_back(std::move(copy));
@@ -36,11 +52,13 @@ engine::Object* LoadAssets::keep(std::unique_ptr<engine::Object> copy) {
 Space::ShopDatabase* LoadAssets::LoadShop(const std::string& target) {
     registerContentTypes();
     auto& cache = cacheAssets();
-    if (auto it = cache.find(target); it != cache.end()) return dynamic_cast<Space::ShopDatabase*>(it->second.object());
+    if (auto it = cache.find(target); it != cache.end() && freshCopy(target))
+        return dynamic_cast<Space::ShopDatabase*>(it->second.object());
     for (Space::ShopDatabase* shop : loadAssets<Space::ShopDatabase>("Variants/Database/Shop")) {
-        if (cache.count(shop->nameShop)) continue;
+        if (cache.count(shop->nameShop) && freshCopy(shop->nameShop)) continue;
         auto* copy = static_cast<Space::ShopDatabase*>(keep(std::make_unique<Space::ShopDatabase>(*shop)));
         store(copy->nameShop, copy);
+        shopSources()[copy->nameShop] = engine::Ref<engine::Object>(shop);
         if (copy->nameShop == target) return copy;
     }
     return nullptr;
@@ -90,8 +108,8 @@ void VexaAsset::loadVexaTemplate(const std::string& path, int pCount, engine::Ve
         if (auto* v = made.getComponent<VexaObject>()) v->initIndex(index);
         made.setName(name + std::to_string(index));
         int c = col > 0 ? col : 1;
-        made.transform().setLocalPosition({sizecell.x * static_cast<float>(index % c),
-                                           sizecell.y * static_cast<float>(index / c), 0});
+        made.transform().setLocalPosition(
+            {sizecell.x * static_cast<float>(index % c), sizecell.y * static_cast<float>(index / c), 0});
     }
 }
 

@@ -43,13 +43,6 @@ void hold(std::vector<std::function<void()>>& undo, engine::Signal<Args...>& sig
 }
 }  // namespace
 
-bool ItemStorageRequire::isEnough() const {
-    GameManager* game = GameManager::InstanceRaw();
-    if (!game || !require.craftItem) return false;
-    GameManager::Record* record = game->Database();
-    return record && record->getComonItem(require.craftItem.get())->Quantity() >= require.quantityRequire;
-}
-
 // ---- state stack ------------------------------------------------------------------------------------
 
 void MainScene::push(const std::string& state) {
@@ -474,7 +467,12 @@ void registerMainMenuTypes() {
         registerItemPickerTypes();
         registerPlaneCarouselTypes();
         registerBoxSettingTypes();
-        define<ItemStorageRequire>(S + "ItemStorageRequire");
+        define<ItemStorageRequire>(S + "ItemStorageRequire")
+            .field("icon", &ItemStorageRequire::icon)
+            .field("quantity", &ItemStorageRequire::quantity)
+            .field("btnAddMore", &ItemStorageRequire::btnAddMore)
+            .field("onAddMore", &ItemStorageRequire::onAddMore)
+            .method("clickMore", &ItemStorageRequire::clickMore);
         define<BoxInfoPlane>(S + "BoxInfoPlane");
         define<MainScene>(S + "MainScene")
             .field("boxInfo", &MainScene::boxInfo)

@@ -14,22 +14,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "screens/back_behavior.h"
+#include "screens/item_storage_require.h"
 #include "screens/ui_mess_event.h"
 
 namespace VexaEngine::Space {
 
 class LayerPrepare;
 class BoxBasePlane;
-
-/// Tells whether the player holds a requirement in full; the upgrade screen's slot takes its place.
-class ItemStorageRequire : public engine::Component {
-public:
-    RequireCondition require;
-
-    void Data(const RequireCondition& pRequire) { require = pRequire; }
-    /// The inventory holds at least `quantityRequire` of the unlock item.
-    bool isEnough() const;
-};
 
 /// The plane info panel as far as the menu uses it: the plane it shows.
 class BoxInfoPlane : public engine::Component {

@@ -99,6 +99,18 @@ bool UIScrollView::restrictWithinBounds(bool instant) {
     return true;
 }
 
+void UIScrollView::resetPosition() {
+    UIPanel* p = panel();
+    if (!p || !p->hasClipping() || transform().childCount() == 0) return;
+    if (auto* sp = getComponent<SpringPanel>()) sp->setEnabled(false);
+    const Vector4 clip = p->finalClipRegion();
+    const Bounds b = bounds();
+    Vector3 off;
+    if (movement != Movement::Vertical) off.x = (clip.x - clip.z / 2) - b.min().x;
+    if (movement != Movement::Horizontal) off.y = (clip.y + clip.w / 2) - b.max().y;
+    moveRelative(off);
+}
+
 void UIScrollView::press(bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;

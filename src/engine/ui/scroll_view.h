@@ -47,6 +47,9 @@ public:
     Vector3 constrainOffset() const;
     /// Brings the content within the clip, at once or by a spring; false when it already was.
     bool restrictWithinBounds(bool instant);
+    /// Puts the content back at its start at once: its left edge (horizontal) and top edge (vertical) on
+    /// the clip's, any spring stopped. Nothing without a clip or content.
+    void resetPosition();
     bool isDragging() const { return pressed_; }
 
     /// A finger went down (true) or up (false) on the content.
