@@ -520,11 +520,9 @@ void BoxShopDialog::buy() {
     close();
     engine::Ref<BoxShopDialog> self(this);
     engine::Ref<BaseItemGame> offered = cacheItem;
-    GameDatabase* database = GameDatabase::Instance();
-    BaseItemGame* coinItem = database ? database->getItem("Coin") : coin->item.get();
     if (HUDLayer* hud = HUDLayer::Instance())
         hud->showDialogNotEnoughMoney(
-            coinItem ? nameOf(coinItem) : std::string("Coin"),
+            "Coin",
             [] {
                 if (ShopManager* shop = ShopManager::Instance()) shop->showBoxShop("Coin");
                 if (HUDLayer* h = HUDLayer::Instance())

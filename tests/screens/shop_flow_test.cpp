@@ -113,6 +113,18 @@ TEST(ShopFlow, ShortOfCoinsTheShopOpensAtCoinAPackIsRevealedAndAFreeClaimOutlive
         EXPECT_GT(brightness(m.pixelAt(*rows[0], {0, 8})), 150) << "the first drawn item's picture";
         m.tap(*reveal->claimButton);
         m.world.step(Frame, 60);
+        m.shot("shop_pack");
+        // A package's contents: each entry with its quantity range and chance.
+        m.tap(*starter->btnInfo);
+        m.world.step(Frame, 30);
+        BoxPackageInfo& info = *shop().shops[3]->boxInfo;
+        ASSERT_TRUE(info.sceneObject().activeInHierarchy());
+        EXPECT_EQ(info.title->text(), "Starter pack");
+        m.shot("shop_package_info");
+        EXPECT_GT(brightness(m.pixelAt(info.icon->sceneObject())), 150) << "the package's picture";
+        m.tap(info.sceneObject().transform().find("Close")->sceneObject());
+        m.world.step(Frame, 30);
+        EXPECT_FALSE(info.sceneObject().activeInHierarchy());
 
         // The free energy: claimed once, then its countdown.
         m.tap(tabButton("Energy"));
