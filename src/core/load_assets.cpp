@@ -32,17 +32,11 @@ std::unordered_map<std::string, engine::Ref<engine::Object>>& LoadAssets::cacheA
     return cache;
 }
 
-bool LoadAssets::isLocal() {
-    return !localSource() || localSource()();
-}
+bool LoadAssets::isLocal() { return !localSource() || localSource()(); }
 
-void LoadAssets::setLocalSource(std::function<bool()> source) {
-    localSource() = std::move(source);
-}
+void LoadAssets::setLocalSource(std::function<bool()> source) { localSource() = std::move(source); }
 
-void LoadAssets::store(const std::string& pName, engine::Object* o) {
-    cacheAssets()[pName] = engine::Ref<engine::Object>(o);
-}
+void LoadAssets::store(const std::string& pName, engine::Object* o) { cacheAssets()[pName] = engine::Ref<engine::Object>(o); }
 
 engine::Object* LoadAssets::keep(std::unique_ptr<engine::Object> copy) {
     copies().push_back(std::move(copy));
@@ -108,8 +102,8 @@ void VexaAsset::loadVexaTemplate(const std::string& path, int pCount, engine::Ve
         if (auto* v = made.getComponent<VexaObject>()) v->initIndex(index);
         made.setName(name + std::to_string(index));
         int c = col > 0 ? col : 1;
-        made.transform().setLocalPosition(
-            {sizecell.x * static_cast<float>(index % c), sizecell.y * static_cast<float>(index / c), 0});
+        made.transform().setLocalPosition({sizecell.x * static_cast<float>(index % c),
+                                           sizecell.y * static_cast<float>(index / c), 0});
     }
 }
 

@@ -252,14 +252,14 @@ TEST(UiLayouts, GridsSkipInactiveChildrenAndWrapListsSortByName) {
     table.padding = {5, 5};
     std::vector<Transform*> cells;
     for (Vector2 size : {Vector2{40, 20}, Vector2{60, 30}, Vector2{20, 50}}) {
-        auto& cell = s.sprite("Cell", tableObject.transform(), Color::white(), {0, 0},
-                              static_cast<int>(size.x), static_cast<int>(size.y));
+        auto& cell = s.sprite("Cell", tableObject.transform(), Color::white(), {0, 0}, static_cast<int>(size.x),
+                              static_cast<int>(size.y));
         cells.push_back(&cell.transform());
     }
     tableObject.sendMessage("Reposition");
-    EXPECT_EQ(cells[0]->localPosition(), (Vector3{25, -15, 0}));  // 40 × 20 at the top left, padded
-    EXPECT_EQ(cells[1]->localPosition(), (Vector3{85, -20, 0}));  // after a column 40 + 2 × 5 wide
-    EXPECT_EQ(cells[2]->localPosition(), (Vector3{15, -70, 0}));  // below a row 30 + 2 × 5 high
+    EXPECT_EQ(cells[0]->localPosition(), (Vector3{25, -15, 0}));   // 40 × 20 at the top left, padded
+    EXPECT_EQ(cells[1]->localPosition(), (Vector3{85, -20, 0}));   // after a column 40 + 2 × 5 wide
+    EXPECT_EQ(cells[2]->localPosition(), (Vector3{15, -70, 0}));   // below a row 30 + 2 × 5 high
 
     auto& wrapObject = SceneObject::create("Wrap", s.root.transform());
     auto& wrap = wrapObject.addComponent<UIWrapContent>();
