@@ -15,6 +15,16 @@ std::vector<std::unique_ptr<engine::Object>>& copies() {
     static std::vector<std::unique_ptr<engine::Object>> c;
     return c;
 }
+/// The loaded catalogue each run-time copy was made from, by catalogue name.
+std::unordered_map<std::string, engine::Ref<engine::Object>>& shopSources() {
+    static std::unordered_map<std::string, engine::Ref<engine::Object>> s;
+    return s;
+}
+/// A copy whose catalogue was unloaded names items that are gone with it.
+bool freshCopy(const std::string& name) {
+    auto it = shopSources().find(name);
+    return it != shopSources().end() && it->second;
+}
 }  // namespace
 
 std::unordered_map<std::string, engine::Ref<engine::Object>>& LoadAssets::cacheAssets() {
@@ -42,21 +52,13 @@ engine::Object* LoadAssets::keep(std::unique_ptr<engine::Object> copy) {
 Space::ShopDatabase* LoadAssets::LoadShop(const std::string& target) {
     registerContentTypes();
     auto& cache = cacheAssets();
-    // A copy outlives the catalogue it was made from; once that is unloaded its entries point at definitions
-    // that are gone, so the copy is made again from the reloaded catalogue.
-    static std::unordered_map<std::string, engine::Ref<engine::Object>> sources;
-    if (auto it = cache.find(target); it != cache.end()) {
-        if (auto s = sources.find(target); s == sources.end() || s->second)
-            return dynamic_cast<Space::ShopDatabase*>(it->second.object());
-        cache.erase(it);
-    }
+    if (auto it = cache.find(target); it != cache.end() && freshCopy(target))
+        return dynamic_cast<Space::ShopDatabase*>(it->second.object());
     for (Space::ShopDatabase* shop : loadAssets<Space::ShopDatabase>("Variants/Database/Shop")) {
-        if (auto s = sources.find(shop->nameShop); s != sources.end() && !s->second)
-            cache.erase(shop->nameShop);
-        if (cache.count(shop->nameShop)) continue;
+        if (cache.count(shop->nameShop) && freshCopy(shop->nameShop)) continue;
         auto* copy = static_cast<Space::ShopDatabase*>(keep(std::make_unique<Space::ShopDatabase>(*shop)));
         store(copy->nameShop, copy);
-        sources[copy->nameShop] = engine::Ref<engine::Object>(shop);
+        shopSources()[copy->nameShop] = engine::Ref<engine::Object>(shop);
         if (copy->nameShop == target) return copy;
     }
     return nullptr;

@@ -53,7 +53,8 @@ public:
     static std::shared_ptr<engine::ResourceRequest> loadAssetAsync(const class AssetSelectorRef& pObjectRef);
     template <class T>
     static std::shared_ptr<engine::ResourceRequest> loadAssetAsync(const std::string& pName, const std::string& path);
-    /// The run-time copy of the shop catalogue named `target`, or null.
+    /// The run-time copy of the shop catalogue named `target`, or null; made again once the loaded catalogue
+    /// it came from was unloaded.
     static Space::ShopDatabase* LoadShop(const std::string& target);
     /// `pKey` := the `uniqueID` of the object's `AdressableObject`, or ""; true when not empty.
     static bool tryGetRuntimeKey(engine::SceneObject* pAssetObject, std::string& pKey);

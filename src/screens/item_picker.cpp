@@ -13,12 +13,6 @@
 
 namespace VexaEngine::Space {
 
-void BoxShopDialog::showBoxWithItem(BaseItemGame* pItem) {
-    lastItem = pItem;
-    if (MidLayer* mid = MidLayer::Instance())
-        if (mid->boxShop) mid->boxShop->show();
-}
-
 std::shared_ptr<engine::Sprite> spriteOrNone(const std::string& reference) {
     try {
         return engine::loadUiSprite(reference);

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/sprite_2d.h"
 #include "presentation/ui/list_box.h"
+#include "screens/shop.h"
 
 namespace VexaEngine::Space {
 
@@ -22,14 +23,6 @@ std::shared_ptr<engine::Sprite> spriteOrNone(const std::string& reference);
 struct ItemOutGameInfo {
     std::shared_ptr<BaseItemGameInstanced> item;
     bool isChoosed = false;
-};
-
-/// The quick-buy dialog as far as the picker uses it; the shop brings the dialog itself.
-class BoxShopDialog {
-public:
-    /// The item the last quick buy was opened for.
-    static inline engine::Ref<BaseItemGame> lastItem;
-    static void showBoxWithItem(BaseItemGame* pItem);
 };
 
 class ItemButtonOutGame : public BaseItem<std::shared_ptr<ItemOutGameInfo>>,

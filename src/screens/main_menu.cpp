@@ -44,13 +44,6 @@ void hold(std::vector<std::function<void()>>& undo, engine::Signal<Args...>& sig
 }
 }  // namespace
 
-bool ItemStorageRequire::isEnough() const {
-    GameManager* game = GameManager::InstanceRaw();
-    if (!game || !require.craftItem) return false;
-    GameManager::Record* record = game->Database();
-    return record && record->getComonItem(require.craftItem.get())->Quantity() >= require.quantityRequire;
-}
-
 // ---- state stack ------------------------------------------------------------------------------------
 
 void MainScene::push(const std::string& state) {
@@ -475,7 +468,12 @@ void registerMainMenuTypes() {
         registerItemPickerTypes();
         registerPlaneCarouselTypes();
         registerBoxSettingTypes();
-        define<ItemStorageRequire>(S + "ItemStorageRequire");
+        define<ItemStorageRequire>(S + "ItemStorageRequire")
+            .field("icon", &ItemStorageRequire::icon)
+            .field("quantity", &ItemStorageRequire::quantity)
+            .field("btnAddMore", &ItemStorageRequire::btnAddMore)
+            .field("onAddMore", &ItemStorageRequire::onAddMore)
+            .method("clickMore", &ItemStorageRequire::clickMore);
         registerInfoPlaneTypes();
         registerUpgradeTypes();
         define<MainScene>(S + "MainScene")

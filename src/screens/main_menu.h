@@ -15,22 +15,13 @@
 #include "engine/ui/label.h"
 #include "screens/back_behavior.h"
 #include "screens/box_info_plane.h"
+#include "screens/item_storage_require.h"
 #include "screens/ui_mess_event.h"
 
 namespace VexaEngine::Space {
 
 class LayerPrepare;
 class BoxBasePlane;
-
-/// Tells whether the player holds a requirement in full; the upgrade screen's slot takes its place.
-class ItemStorageRequire : public engine::Component {
-public:
-    RequireCondition require;
-
-    void Data(const RequireCondition& pRequire) { require = pRequire; }
-    /// The inventory holds at least `quantityRequire` of the unlock item.
-    bool isEnough() const;
-};
 
 class MainScene : public Tools::Singleton<MainScene>,
                   public IBackBehavior,

@@ -10,7 +10,6 @@
 #include "engine/runtime/routine.h"
 #include "engine/serial/codec.h"
 #include "engine/services/store_review.h"
-#include "level/level_manger.h"
 #include "presentation/ui/ui_kit_types.h"
 #include "screens/box_rank.h"
 #include "screens/guide_layer.h"
@@ -20,13 +19,6 @@
 namespace VexaEngine::Space {
 
 namespace {
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string formatFirst(std::string pattern, const std::string& value) {
     if (auto at = pattern.find("{0}"); at != std::string::npos) return pattern.replace(at, 3, value);
     return pattern;
@@ -179,32 +171,6 @@ engine::Routine MidLayer::delayAction(float pSec, std::function<void()> action) 
     if (action) action();
 }
 
-// ---- shop --------------------------------------------------------------------------------------------
-
-void ShopManager::showBoxShop(const std::string& pCateGory) {
-    if (UIElement* box = element())
-        box->show();
-    else
-        sceneObject().setActive(true);
-    int tab = 3;
-    for (std::size_t i = 0; i < tabCategories.size(); ++i)
-        if (sameIgnoringCase(tabCategories[i], pCateGory)) tab = static_cast<int>(i);
-    currentTab = tab;
-}
-
-UIElement* ShopManager::element() const {
-    return sceneObject().getComponent<UIElement>();
-}
-
-void ShopManager::hide() {
-    UIElement* box = element();
-    if (LevelManger::InstanceRaw() || !box)
-        sceneObject().setActive(false);
-    else
-        box->close();
-    currentTab = -1;
-}
-
 void registerScreenLayerTypes() {
     static bool done = [] {
         using engine::serial::define;
@@ -250,9 +216,7 @@ void registerScreenLayerTypes() {
             .method("showBoxMission", &MidLayer::showBoxMission)
             .method("showBoxLucky", &MidLayer::showBoxLucky)
             .method("checkOpenBoxEliteFirst", &MidLayer::checkOpenBoxEliteFirst);
-        define<ShopManager>(S + "ShopManager")
-            .field("tabCategories", &ShopManager::tabCategories)
-            .method("hide", &ShopManager::hide);
+        registerShopTypes();
         registerGuideTypes();
         registerHudBarTypes();
         registerWheelTypes();

@@ -16,6 +16,7 @@
 #include "screens/box_dialog.h"
 #include "screens/reward_event.h"
 #include "screens/schedule_ui_main.h"
+#include "screens/shop.h"
 #include "screens/ui_mess_event.h"
 
 enum class ResultStatusAds : std::int32_t;
@@ -137,22 +138,6 @@ public:
 protected:
     /// The shop that sits on the (hidden) shop box answers for the shop from the start.
     void awake() override;
-};
-
-/// The shop screen, on the middle layer's shop box.
-class ShopManager : public Tools::Singleton<ShopManager> {
-public:
-    /// The category names of the shop's tabs, in tab order.
-    std::vector<std::string> tabCategories{"PLANE", "SP_PLANE", "SP_ITEM", "COIN", "CRYSTAL", "ENERGY"};
-    /// The tab shown; -1 while the shop is closed.
-    int currentTab = -1;
-
-    /// Shows the shop at the last tab whose category equals `pCateGory`, ignoring case; tab 3 when none does.
-    void showBoxShop(const std::string& pCateGory);
-    /// Inside a level the shop goes at once; elsewhere it closes with its transition.
-    void hide();
-    /// The shop box's element (on the same object), or null.
-    UIElement* element() const;
 };
 
 /// Registers the layers, the dialog, the back box and the guide with the content reader.

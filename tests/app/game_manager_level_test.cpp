@@ -187,7 +187,8 @@ TEST(GameManagerLevel, WithoutEnergyOnlyTheDialogShowsAndItsButtonOpensTheEnergy
     dialog.btn1->click();
     ShopManager* shop = ShopManager::InstanceRaw();
     ASSERT_TRUE(shop);
-    EXPECT_EQ(shop->tabCategories.at(static_cast<std::size_t>(shop->currentTab)), "ENERGY");
+    ASSERT_TRUE(shop->currentShop());
+    EXPECT_EQ(shop->currentShop()->cateGoryItemLoad, "Energy");
     EXPECT_TRUE(shop->sceneObject().activeSelf());
     EXPECT_FALSE(dialog.sceneObject().activeSelf());
 }

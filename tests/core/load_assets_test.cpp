@@ -126,6 +126,14 @@ TEST(LoadAssets, LoadShopCopiesEveryCatalogueOnAMiss) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, engine::Resources::load<ShopDatabase>("Variants/Database/Shop/B")) << "a run-time copy";
     EXPECT_EQ(LoadAssets::LoadShop("Second"), second);
+
+    // Once the content is unloaded, the copy's entries would name items that are gone: a fresh copy.
+    f.root.write("Variants/Database/Shop/B.json", R"({"$type": "VexaEngine::Space::ShopDatabase", "nameShop": "Second",
+        "items": [{"idCategoryInShop": "New"}]})");
+    engine::Resources::unloadAll();
+    ShopDatabase* again = LoadAssets::LoadShop("Second");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getAllItemCateGoryID("New").size(), 1u);
 }
 
 TEST(LoadAssets, DataAssetSingletonLoadsOnceAndRetriesAMiss) {

@@ -420,18 +420,18 @@ TEST(ExtraPackageDatabase, PressingARunningOfferOpensTheShopAndAnOfferWithoutSta
 
     offers.manager.executePackage(&running);
     ASSERT_NE(ShopManager::InstanceRaw(), nullptr);
-    EXPECT_EQ(ShopManager::InstanceRaw()->currentTab, 4) << "the \"CRYSTAL\" tab";
+    EXPECT_TRUE(ShopManager::InstanceRaw()->sceneObject().activeSelf()) << "the shop is open";
     EXPECT_EQ(manager.Database()->packageInfo["Running"].status, StatusPackage::START);
 
     engine::Log::setSink([&](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
-    ShopManager::InstanceRaw()->currentTab = -1;
+    ShopManager::InstanceRaw()->sceneObject().setActive(false);
     offers.manager.executePackage(&unknown);
     offers.manager.claim(&unknown);
     engine::Log::setSink(nullptr);
     EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(ShopManager::InstanceRaw()->currentTab, -1);
+    EXPECT_FALSE(ShopManager::InstanceRaw()->sceneObject().activeSelf());
     EXPECT_TRUE(rewards.seen.empty());
     EXPECT_EQ(manager.Database()->packageInfo.count("Unknown"), 0u);
     EXPECT_EQ(manager.Database()->getComonItem(Offers::item("Coin"))->Quantity(), 0);

@@ -199,6 +199,43 @@ TEST(UiScrollView, DragsWithinItsLimitsAndCentresAChild) {
     EXPECT_NEAR(panel.clipOffset.x, 0, 0.01f);
 }
 
+TEST(UiScrollView, ResetPositionPutsTheContentsStartOnTheClipsStart) {
+    struct Case {
+        const char* name;
+        UIScrollView::Movement movement;
+        Vector3 moved;
+        Vector3 expected;  // the panel's local position after the reset
+    } cases[] = {
+        // Three 100-high rows from y = 0 down in a 100 x 150 clip: the top row's top edge meets the clip's.
+        {"vertical", UIScrollView::Movement::Vertical, {0, 130, 0}, {0, 25, 0}},
+        // Three 100-wide pages from x = 0 right in a 150 x 100 clip: the first page's left edge meets it.
+        {"horizontal", UIScrollView::Movement::Horizontal, {-180, 0, 0}, {-25, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiScreen s;
+        auto& panel = SceneObject::create("View", s.root.transform()).addComponent<UIPanel>();
+        panel.clipping = UIPanel::Clipping::SoftClip;
+        const bool vertical = c.movement == UIScrollView::Movement::Vertical;
+        panel.baseClipRegion = vertical ? Vector4{0, 0, 100, 150} : Vector4{0, 0, 150, 100};
+        auto& view = panel.sceneObject().addComponent<UIScrollView>();
+        view.movement = c.movement;
+        auto& content = SceneObject::create("Content", panel.transform());
+        for (int i = 0; i < 3; ++i)
+            s.sprite("Row" + std::to_string(i), content.transform(), Color::white(),
+                     vertical ? Vector2{0, -100.0f * i} : Vector2{100.0f * i, 0}, 100, 100);
+        s.world.step(Frame);
+        view.moveRelative(c.moved);
+        SpringPanel::begin(panel.sceneObject(), c.moved * 2, 8);
+        view.resetPosition();
+        s.world.step(Frame);
+        EXPECT_NEAR(panel.transform().localPosition().x, c.expected.x, 0.01f);
+        EXPECT_NEAR(panel.transform().localPosition().y, c.expected.y, 0.01f);
+        EXPECT_NEAR(panel.clipOffset.x, -c.expected.x, 0.01f) << "the clip stays where it is on screen";
+        EXPECT_NEAR(panel.clipOffset.y, -c.expected.y, 0.01f);
+    }
+}
+
 TEST(UiLayouts, GridsSkipInactiveChildrenAndWrapListsSortByName) {
     UiScreen s;
     auto& gridObject = SceneObject::create("Grid", s.root.transform());

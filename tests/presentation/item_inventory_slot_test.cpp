@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/clean_run.h"
 #include "app/game_manager.h"
+#include "data/game_database.h"
 #include "data/serialize_game_data_base.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
@@ -249,4 +252,57 @@ TEST(ItemInventorySlotRequire, HeldAgainstNeededAndTheRefillLabel) {
     o.setActive(false);  // no longer listening
     VexaEngine::Tools::VxEventManager::TriggerEvent(EventTimer{TimerState::Start, "MainInventory/Energy"});
     EXPECT_FALSE(slot.labelTimer->sceneObject().activeSelf());
+}
+
+TEST(ItemInventorySlotRequire, ItsLabelJoinsACountdownOnStartAndLeavesItOnRebindingAndDestruction) {
+    CleanRun run;
+    engine::testing::World world;
+    engine::registerUiTypes();
+    auto& game = world.add<GameManager>("GameManager");
+    world.step(Frame);
+    auto* record = game.Database();
+    BaseItemGame* energy = GameDatabase::Instance()->getItem("Energy");
+    ASSERT_TRUE(energy && energy->limitModule && energy->limitModule->isRestoreAble);
+    auto held = record->getComonItem(energy);
+    held->Quantity(energy->limitModule->limitInInventory);
+
+    auto& o = SceneObject::create("Require");
+    auto& slot = o.addComponent<ItemInventorySlotRequire>();
+    slot.autoSelfLoad = false;
+    slot.itemToLoad = energy;
+    slot.quantity = &SceneObject::create("Quantity", o.transform()).addComponent<engine::UILabel>();
+    // The label sits apart, so that it outlives the slot.
+    auto& label = SceneObject::create("Timer").addComponent<engine::UILabel>();
+    slot.labelTimer = &label;
+    world.step(Frame);
+    slot.Data(ItemRequireInfo::convertFromBaseItemGameInstanced(held));
+    auto listed = [&](const std::shared_ptr<TimeCountDown>& c) {
+        return std::count(c->LabelTimer().begin(), c->LabelTimer().end(),
+                          engine::Ref<engine::UILabel>(&label));
+    };
+
+    held->Quantity(held->Quantity() - 1);  // spending starts the refill countdown
+    auto countdown = record->getTimerCountdownRestoreModule(energy);
+    ASSERT_TRUE(countdown);
+    EXPECT_EQ(listed(countdown), 1) << "a countdown that starts while shown writes into the label";
+    EXPECT_TRUE(label.sceneObject().activeSelf());
+    world.step(Frame);
+    EXPECT_EQ(label.text().substr(0, 5), "00:19");
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(listed(countdown), 1) << "once, however often it is enabled";
+
+    BaseItemGame piece;
+    piece.itemID = "Piece";
+    slot.Data(std::make_shared<ItemRequireInfo>(&piece, 1));
+    EXPECT_EQ(listed(countdown), 0) << "bound to another item, the label leaves the refill countdown";
+    slot.Data(ItemRequireInfo::convertFromBaseItemGameInstanced(held));
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(listed(countdown), 1);
+    engine::Object::destroyImmediate(&o);
+    EXPECT_EQ(listed(countdown), 0) << "a destroyed slot leaves it";
+    label.setText("kept");
+    world.step(Frame);
+    EXPECT_EQ(label.text(), "kept") << "nothing writes into it any more";
 }

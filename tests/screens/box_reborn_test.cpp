@@ -117,7 +117,8 @@ TEST(BoxReborn, ShortOfCrystalsOpensTheShopWhoseCloseOffersAgainOnce) {
     EXPECT_FALSE(o.offered());
     ShopManager* shop = ShopManager::InstanceRaw();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->currentTab, 4) << "the crystal tab";
+    ASSERT_TRUE(shop->currentShop());
+    EXPECT_EQ(shop->currentShop()->cateGoryItemLoad, "Crystal") << "the crystal tab";
     shop->hide();
     EXPECT_TRUE(o.offered()) << "the shop's close brings the offer back";
     o.overlay.hud->skipReborn();

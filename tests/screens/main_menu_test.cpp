@@ -324,7 +324,9 @@ TEST(ItemPicker, TheFirstTwoHeldItemsAreChosenAndAnUnheldOneOpensTheQuickBuyAndI
     ASSERT_TRUE(unheld);
     EXPECT_EQ(unheld->quantity->text(), "+");
     unheld->executeWrap();
-    EXPECT_EQ(BoxShopDialog::lastItem.get(), GameDatabase::Instance()->getItem(ids[1]));
+    ASSERT_TRUE(BoxShopDialog::find());
+    EXPECT_EQ(BoxShopDialog::find()->cacheItem.get(), GameDatabase::Instance()->getItem(ids[1]));
+    EXPECT_TRUE(BoxShopDialog::find()->sceneObject().activeSelf()) << "the quick buy opens";
     m.record().getComonItem(ids[1])->Quantity(1);  // bought
     EXPECT_TRUE(unheld->Data()->isChoosed);
     EXPECT_EQ(used(), (std::vector<std::string>{ids[0], ids[1]}));

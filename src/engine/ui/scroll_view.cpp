@@ -60,13 +60,6 @@ void UIScrollView::moveRelative(Vector3 by) {
     if (UIPanel* p = panel()) p->clipOffset = p->clipOffset - Vector2{by.x, by.y};
 }
 
-void UIScrollView::resetPosition() {
-    if (auto* spring = getComponent<SpringPanel>()) spring->setEnabled(false);
-    UIPanel* p = panel();
-    if (!p) return;
-    moveRelative({p->clipOffset.x, p->clipOffset.y, 0});
-}
-
 Vector3 UIScrollView::constrainOffset() const {
     UIPanel* p = panel();
     if (!p || !p->hasClipping()) return {};
@@ -104,6 +97,18 @@ bool UIScrollView::restrictWithinBounds(bool instant) {
     else
         SpringPanel::begin(sceneObject(), transform().localPosition() + off, 13);
     return true;
+}
+
+void UIScrollView::resetPosition() {
+    UIPanel* p = panel();
+    if (!p || !p->hasClipping() || transform().childCount() == 0) return;
+    if (auto* sp = getComponent<SpringPanel>()) sp->setEnabled(false);
+    const Vector4 clip = p->finalClipRegion();
+    const Bounds b = bounds();
+    Vector3 off;
+    if (movement != Movement::Vertical) off.x = (clip.x - clip.z / 2) - b.min().x;
+    if (movement != Movement::Horizontal) off.y = (clip.y + clip.w / 2) - b.max().y;
+    moveRelative(off);
 }
 
 void UIScrollView::press(bool pressed) {

@@ -47,7 +47,8 @@ public:
     Vector3 constrainOffset() const;
     /// Brings the content within the clip, at once or by a spring; false when it already was.
     bool restrictWithinBounds(bool instant);
-    /// Puts the content back where it started (no clip offset), stopping any spring.
+    /// Puts the content back at its start at once: its left edge (horizontal) and top edge (vertical) on
+    /// the clip's, any spring stopped. Nothing without a clip or content.
     void resetPosition();
     bool isDragging() const { return pressed_; }
 

@@ -252,7 +252,8 @@ void registerUiTypes() {
         .method("SortAlphabetically", &UIWrapContent::SortAlphabetically);
 
     auto scroll = define<UIScrollView>("engine::UIScrollView")
-                      .field("restrictWithinPanel", &UIScrollView::restrictWithinPanel);
+                      .field("restrictWithinPanel", &UIScrollView::restrictWithinPanel)
+                      .method("resetPosition", &UIScrollView::resetPosition);
     enumProperty(scroll, "movement", &UIScrollView::movement, {"Horizontal", "Vertical", "Unrestricted"});
     define<UIDragScrollView>("engine::UIDragScrollView")
         .field("scrollView", &UIDragScrollView::scrollView)

@@ -270,6 +270,8 @@ std::shared_ptr<ItemRequireInfo> ItemRequireInfo::convertFromBaseItemGameInstanc
 }
 
 void ItemInventorySlotRequire::Data(std::shared_ptr<ItemRequireInfo> value) {
+    const BaseItemGame* before = _data ? _data->item.get() : nullptr;
+    if (!value || value->item.get() != before) leaveCountdown();
     ItemInventorySlotGeneric<std::shared_ptr<ItemRequireInfo>>::Data(value);
     if (!value) return;
     onFillData.invoke(value);
@@ -294,10 +296,22 @@ void ItemInventorySlotRequire::attachCountdown() {
     auto* record = gm ? gm->Database() : nullptr;
     if (!record) return;
     auto countdown = record->getTimerCountdownRestoreModule(_data->item.get());
+    if (countdown != countdown_.lock()) leaveCountdown();
     if (!countdown) return;
     auto& labels = countdown->LabelTimer();
     if (std::find(labels.begin(), labels.end(), labelTimer) == labels.end()) labels.push_back(labelTimer);
+    countdown_ = countdown;
     labelTimer->sceneObject().setActive(true);
+}
+
+void ItemInventorySlotRequire::leaveCountdown() {
+    auto countdown = countdown_.lock();
+    countdown_.reset();
+    if (countdown && labelTimer) std::erase(countdown->LabelTimer(), labelTimer);
+}
+
+void ItemInventorySlotRequire::onDestroy() {
+    leaveCountdown();
 }
 
 void ItemInventorySlotRequire::start() {
@@ -330,7 +344,11 @@ void ItemInventorySlotRequire::onDisable() {
 
 void ItemInventorySlotRequire::OnVxEvent(EventTimer e) {
     if (!itemToLoad || !labelTimer || e.key != "MainInventory/" + itemToLoad->itemID) return;
-    if (e.state == TimerState::Start) labelTimer->sceneObject().setActive(true);
+    // A countdown that starts while the slot is shown writes into its label from its first frame.
+    if (e.state == TimerState::Start) {
+        attachCountdown();
+        labelTimer->sceneObject().setActive(true);
+    }
     if (e.state == TimerState::Complete) labelTimer->sceneObject().setActive(false);
 }
 

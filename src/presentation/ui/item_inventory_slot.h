@@ -131,10 +131,15 @@ protected:
     void start() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 private:
     void attachCountdown();
+    /// Takes `labelTimer` out of the countdown it was added to, so no countdown writes into a label that
+    /// shows another item or is gone.
+    void leaveCountdown();
     bool listeningTimer_ = false;
+    std::weak_ptr<TimeCountDown> countdown_;
 };
 
 }  // namespace VexaEngine::Space

@@ -28,7 +28,9 @@ void registerUiKitTypes() {
             .field("autoSelfLoad", &ItemInventorySlot::autoSelfLoad)
             .field("isHome", &ItemInventorySlot::isHome)
             .field("itemToLoad", &ItemInventorySlot::itemToLoad)
-            .field("particleWhenClaim", &ItemInventorySlot::particleWhenClaim);
+            .field("particleWhenClaim", &ItemInventorySlot::particleWhenClaim)
+            .field("btnAddMore", &ItemInventorySlot::btnAddMore)
+            .method("clickMore", &ItemInventorySlot::clickMore);
         define<ScaleResolution>(S + "ScaleResolution")
             .field("defaultResolution", &ScaleResolution::defaultResolution)
             .field("panel", &ScaleResolution::panel);
