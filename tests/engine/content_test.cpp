@@ -339,6 +339,30 @@ TEST(Content, ScenesLoadByNameThroughTheProvider) {
     EXPECT_NE(SceneObject::find("Boss"), nullptr) << "the scene already loaded is left alone";
 }
 
+TEST(Content, ARootKeptAcrossSceneLoadsAtItsWakeTakesOnlyItselfAlong) {
+    struct Keeper : Component {
+        void awake() override { Object::dontDestroyOnLoad(&sceneObject()); }
+    };
+    static bool defined = [] {
+        reflect::define<Keeper>("Test::Keeper");
+        return true;
+    }();
+    (void)defined;
+    defineTypes();
+    engine::testing::World world;
+    engine::testing::ContentRoot root;
+    serial::addSceneProvider(world.runtime().scenes());
+    root.write("Levels/Kept.json", R"({"$scene": [
+        {"name": "Clock", "components": [{"$type": "Test::Keeper"}]},
+        {"name": "Boss", "components": [{"$type": "Test::Mover", "speed": 3}]}
+    ]})");
+    Scene* s = world.runtime().scenes().load("Levels/Kept");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(SceneObject::find("Clock")->scene(), &world.runtime().scenes().persistent());
+    EXPECT_EQ(SceneObject::find("Boss")->scene(), s);
+    EXPECT_EQ(SceneObject::find("Boss")->getComponent<Mover>()->awakened, 1);
+}
+
 TEST(Content, ATemplateWrittenIntoASceneIsReadInPlaceUnderTheEntrysOwnKeys) {
     defineTypes();
     engine::testing::World world;

@@ -202,6 +202,7 @@ TEST(MenuFlow, ANewPlayerWinsLevelOneFromTheFirstMenuAndComesHomeWithItsStars) {
     ASSERT_TRUE(m.waitMenu());
     EXPECT_NE(m.scenes().currentScene.find("Main"), std::string::npos);
     EXPECT_FALSE(GuideLayer::InstanceRaw()->isDark()) << "no first-game spotlight the second time";
+    EXPECT_FALSE(GUIManager::InstanceRaw()) << "the level, its HUD and win panel went with its scene";
     m.shot("home_after_level_one");
 
     auto saved = GameManager::LoadFile<GameManager::Record>("GameInfo.dat", false);
