@@ -1,6 +1,7 @@
 #include "combat/player_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/character.h"
 #include "core/input_manager.h"
@@ -8,6 +9,8 @@
 #include "engine/physics/bounds.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/widget.h"
 #include "level/level_manger.h"
 #include "level/orvelline_ulities.h"
 
@@ -93,6 +96,26 @@ void DragObjectAOT::update() {
     dragStep(true);
 }
 
+bool ControlPad::under() const {
+    // A pad among the HUD's widgets is hit where the widget shows on the screen.
+    if (auto* widget = getComponent<engine::UIWidget>())
+        if (engine::UIRoot* root = engine::UIRoot::find(transform())) {
+            const engine::Vector2 screen = engine::Input::touchCount() > 0
+                                               ? engine::Input::getTouch(0).position
+                                               : engine::Input::mousePosition();
+            const engine::Vector2 centre = root->worldToScreen(transform().position());
+            const engine::Vector2 half{static_cast<float>(widget->width()) * 0.5f * root->pixelScale(),
+                                       static_cast<float>(widget->height()) * 0.5f * root->pixelScale()};
+            return std::abs(screen.x - centre.x) <= half.x && std::abs(screen.y - centre.y) <= half.y;
+        }
+    InputManager* input = InputManager::InstanceRaw();
+    auto* r = getComponent<engine::RectTransform>();
+    if (!input || !r) return false;
+    const engine::Vector3 t3 = input->TouchPos();
+    const engine::Vector3 at = transform().position();
+    return r->rect().contains(engine::Vector2{t3.x, t3.y} - engine::Vector2{at.x, at.y});
+}
+
 void ControlPad::update() {
     InputManager* input = InputManager::InstanceRaw();
     LevelManger* level = LevelManger::InstanceRaw();
@@ -104,9 +127,7 @@ void ControlPad::update() {
     const engine::Vector3 t3 = input->TouchPos();
     const engine::Vector2 t{t3.x, t3.y};
     if (!held_) {
-        auto* r = getComponent<engine::RectTransform>();
-        const engine::Vector3 at = transform().position();
-        if (!r || !r->rect().contains(t - engine::Vector2{at.x, at.y})) return;
+        if (!under()) return;
         held_ = true;
         last_ = t;
         return;
@@ -163,6 +184,7 @@ const bool registered = [] {
     define<DragObjectAOT>("VexaEngine::Space::DragObjectAOT")
         .base<DragObject>()
         .field("mainTarget", &DragObjectAOT::mainTarget);
+    define<ControlPad>("VexaEngine::Space::ControlPad");
     define<FollowerMainPlayer>("VexaEngine::Space::FollowerMainPlayer")
         .field("SpeedFollow", &FollowerMainPlayer::SpeedFollow)
         .field("MaxDuration", &FollowerMainPlayer::MaxDuration)

@@ -50,6 +50,8 @@ protected:
     void update() override;
 
 private:
+    /// The touch is on the pad: on its widget's screen rectangle, else on its world rectangle.
+    bool under() const;
     bool held_ = false;
     engine::Vector2 last_;
 };

@@ -29,6 +29,12 @@ bool freshCopy(const std::string& name) {
 
 std::unordered_map<std::string, engine::Ref<engine::Object>>& LoadAssets::cacheAssets() {
     static std::unordered_map<std::string, engine::Ref<engine::Object>> cache;
+    // What the game's cache and its copies hold stays when unused assets are unloaded.
+    static const int holder = engine::Resources::addHolder([](const auto& keep) {
+        for (auto& [name, ref] : cache) keep(ref.object());
+        for (auto& copy : copies()) keep(copy.get());
+    });
+    (void)holder;
     return cache;
 }
 

@@ -8,6 +8,7 @@
 #include "core/asset_loader_manager.h"
 #include "data/game_database.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/serial/codec.h"
 #include "engine/services/game_services.h"
@@ -294,6 +295,18 @@ void MainScene::downFps() {
     engine::Application::setTargetFrameRate(60);
 }
 
+void MainScene::deactiveAll() {
+    for (engine::SceneObject* root : sceneObject().scene()->rootObjects())
+        if (root->activeSelf()) root->setActive(false);
+    engine::Resources::unloadUnusedAssets();
+}
+
+void MainScene::clean() {
+    for (engine::SceneObject* root : sceneObject().scene()->rootObjects())
+        if (root->activeSelf() && !root->destroyPending()) engine::Object::destroy(root);
+    engine::Resources::unloadUnusedAssets();
+}
+
 // ---- start-up ---------------------------------------------------------------------------------------
 
 void MainScene::awake() {
@@ -507,6 +520,8 @@ void registerMainMenuTypes() {
             .method("showBoxShop", &MainScene::showBoxShop)
             .method("loginGameService", &MainScene::loginGameService)
             .method("downFps", &MainScene::downFps)
+            .method("deactiveAll", &MainScene::deactiveAll)
+            .method("clean", &MainScene::clean)
             .method("nextPage", &MainScene::nextPage)
             .method("previousPage", &MainScene::previousPage)
             .method("nextPageSp", &MainScene::nextPageSp)

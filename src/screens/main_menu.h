@@ -83,6 +83,10 @@ public:
     void showBoxShop();
     void loginGameService();
     void downFps();
+    /// Hides every active root object of the menu's scene, then unloads the assets nothing uses any more.
+    void deactiveAll();
+    /// Destroys every active root object of the menu's scene, then unloads the assets nothing uses any more.
+    void clean();
 
     /// "GUEST"/"UNKNOWN" without a local user; names past 9 letters keep 7 and "...".
     void fillUserLabels();

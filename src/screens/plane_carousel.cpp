@@ -7,7 +7,12 @@
 #include "core/asset_loader_manager.h"
 #include "core/load_assets.h"
 #include "data/game_database.h"
+#include "engine/anim/skeleton.h"
+#include "engine/graph/owner.h"
 #include "engine/serial/codec.h"
+#include "level/orvelline_ulities.h"
+#include "presentation/render/render_order.h"
+#include "presentation/ui/widget_components.h"
 #include "screens/item_picker.h"
 #include "screens/main_menu.h"
 
@@ -45,13 +50,43 @@ void ItemPlaneMain::Data(PlaneRecord value) {
     if (lockIcon) lockIcon->setActive(_data->CurrentLevel() < 1);
     if (nameLabel && info) nameLabel->setText(info->displayNameItem.Value());
     if (model) {
+        if (auto* custom = model->getComponentInChildren<engine::SkeletonRendererCustomMaterials>(true);
+            custom && !custom->customMaterialOverrides.empty()) {
+            custom->customMaterialOverrides[0].overrideDisabled = false;
+            custom->setCustomMaterialOverrides();
+        }
+        if (auto* order = model->getComponentInChildren<RenderQueueModifier>(true); order && compareRender) {
+            order->setTarget(compareRender.get());
+            if (auto* r = order->getComponent<engine::Renderer>()) r->sortingOrder = 0;
+        }
+        if (picture) picture->sprite2D = nullptr;
         model->setActive(true);
         startRoutine(delayTrigger());
         return;
     }
-    // Planes without a menu model show their picture.
+    // Planes without a menu model show their picture, also while their model loads.
     if (picture && info) picture->sprite2D = spriteOrNone("Atlases/Planes#" + info->itemID);
+    if (info && !info->modelRef.runtimeKey.empty()) {
+        loadModel(_data);
+        return;
+    }
     onLoadModelDone.invoke();
+}
+
+void ItemPlaneMain::loadModel(PlaneRecord record) {
+    auto request = Tools::LoadAssets::loadAssetAsync<engine::SceneObject>(record->info->modelRef);
+    // A load ends whether or not the page is on at that moment (the menu switches its layers on in stages).
+    engine::Ref<ItemPlaneMain> self(this);
+    request->completed.push_back([self, record](engine::ResourceRequest& done) {
+        ItemPlaneMain* page = self.get();
+        // The page moved on to another plane meanwhile: this model is not the one it shows.
+        if (!page || record != page->_data) return;
+        if (auto* loaded = done.assetAs<engine::SceneObject>()) {
+            record->info->model = loaded;
+            page->Data(record);
+        }
+        page->onLoadModelDone.invoke();
+    });
 }
 
 engine::Routine ItemPlaneMain::delayTrigger() {
@@ -61,6 +96,14 @@ engine::Routine ItemPlaneMain::delayTrigger() {
 
 void ItemPlaneMain::Trigger() {
     onLoadModelDone.invoke();
+    if (!model || !_data) return;
+    if (engine::Transform* inner = model->transform().find("model"))
+        if (auto* graph = inner->sceneObject().getComponent<engine::graph::GraphOwner>())
+            graph->sendEvent("Enable", _data->CurrentLevel() > 0);
+}
+
+engine::Animator* ItemPlaneMain::AnimatorModel() const {
+    return model ? model->getComponentInChildren<engine::Animator>(true) : nullptr;
 }
 
 // ---- paging -----------------------------------------------------------------------------------------
@@ -125,6 +168,9 @@ void BoxBasePlane::updatePage() {
     if (!item) return;
     if (isSelected) executeItem(*item);
     item->sceneObject().setActive(true);
+    engine::Animator* animator = item->AnimatorModel();
+    Tools::OrvellineUlities::triggerAnimator(animator, "Default");
+    Tools::OrvellineUlities::triggerAnimator(animator, "Preview");
     onChoosePlaneIndex.invoke(currentPage);
 }
 
@@ -274,6 +320,19 @@ void BoxSpPlaneMain::setDataItem(PlaneRecord pData, ItemPlaneMain* pItem) {
     BoxBasePlane::setDataItem(std::move(pData), pItem);
     pItem->transform().setSiblingIndex(pItem->Index());
     if (pItem->attachMentObject) pItem->attachMentObject->transform().setLocalScale({0.6f, 0.6f, 0.6f});
+    auto& hook = clipHooks_[pItem];
+    pItem->onLoadModelDone.removeListener(hook);
+    hook = pItem->onLoadModelDone.addListener([this] { delayClip(); });
+}
+
+void BoxSpPlaneMain::delayClip() {
+    startRoutine(clipLater());
+}
+
+engine::Routine BoxSpPlaneMain::clipLater() {
+    co_await engine::waitSeconds(0.25f);
+    for (auto* edit : getComponentsInChildren<RendererMaterialEdit>(true))
+        edit->setEffectAmount(0, static_cast<float>(refStencil));
 }
 
 void BoxSpPlaneMain::start() {
@@ -294,6 +353,10 @@ void BoxSpPlaneMain::updatePage() {
     if (id.empty()) return;
     if (GameManager::Record* record = playerRecord()) record->SelectedSupportPlane1(id);
     if (GameManager* game = GameManager::InstanceRaw()) game->freeSpPlaneChoose = id;
+    for (auto& item : items)
+        if (item)
+            if (auto* edit = item->getComponentInChildren<RendererMaterialEdit>(true))
+                edit->setEffectAmount(0, static_cast<float>(refStencil));
 }
 
 // ---- unlock watcher ---------------------------------------------------------------------------------

@@ -5,12 +5,14 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/event_hooks.h"
 #include "core/event_manager.h"
 #include "data/planes.h"
 #include "data/shop.h"
+#include "engine/anim/animator.h"
 #include "engine/object/event_hook.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -37,10 +39,15 @@ public:
 
     void Data(PlaneRecord value) override;
     PlaneRecord Data() const override { return _data; }
+    /// Tells the model's own graph (on its child "model") whether the plane is owned.
     void Trigger();
+    /// The animator under the model, or null.
+    engine::Animator* AnimatorModel() const;
 
 private:
     engine::Routine delayTrigger();
+    /// Loads the menu model its reference names, then shows it when the page still shows that plane.
+    void loadModel(PlaneRecord record);
 };
 
 class BoxBasePlane : public BaseBox<ItemPlaneMain, PlaneRecord>,
@@ -110,10 +117,16 @@ public:
     void DataSource(std::shared_ptr<List> value) override;
     void setDataItem(PlaneRecord pData, ItemPlaneMain* pItem) override;
     void updatePage() override;
+    /// 0.25 s after a page's model came, every model under the carousel gets the carousel's stencil.
+    void delayClip();
 
 protected:
     void onEnable() override;
     void start() override;
+
+private:
+    engine::Routine clipLater();
+    std::unordered_map<const ItemPlaneMain*, std::uint64_t> clipHooks_;
 };
 
 /// Fires `onAbleUnlock` while some plane the player lacks could be unlocked with the inventory's items.

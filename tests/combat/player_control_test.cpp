@@ -11,6 +11,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/widget.h"
 #include "screens/hud_manager.h"
 
 using namespace VexaEngine::Space;
@@ -201,6 +203,30 @@ TEST(ControlPad, ADragOnThePadMovesTheMainPlaneByTheSameWorldDistance) {
     engine::Input::touchMove(1, f.screen({1.5f, -7}));
     f.field.world.step(Frame);
     expectNear(f.at(), {1.5f, -4});
+}
+
+// The HUD's pad is a widget: a touch is on it where the widget shows on the screen, wherever the play camera
+// looks, and a touch beside it takes nothing.
+TEST(ControlPad, AWidgetPadIsTouchedWhereItShowsOnTheScreen) {
+    for (const bool onIt : {true, false}) {
+        SCOPED_TRACE(onIt);
+        DragField f(1);
+        auto& root = engine::SceneObject::create("HUD").addComponent<engine::UIRoot>();
+        auto& handle = engine::SceneObject::create("Handle", root.transform());
+        handle.transform().setLocalPosition({0, -300, 0});
+        handle.addComponent<engine::UIWidget>().setDimensions(200, 200);
+        handle.addComponent<ControlPad>();
+        f.field.world.step(Frame);
+        const engine::Vector2 centre = root.worldToScreen(handle.transform().position());
+        const float half = 100 * root.pixelScale();
+        const engine::Vector2 down = centre + engine::Vector2{onIt ? half * 0.9f : half * 1.1f, 0};
+        engine::Input::touchDown(1, down);
+        f.field.world.step(Frame);
+        const engine::Vector2 start = f.at();
+        engine::Input::touchMove(1, down + (f.screen({1.5f, 0}) - f.screen({0, 0})));
+        f.field.world.step(Frame);
+        expectNear(f.at(), onIt ? start + engine::Vector2{1.5f, 0} : start);
+    }
 }
 
 TEST(FollowerMainPlayer, CatchesUpWithinHalfASecondFromFarAndAtItsSpeedFromNear) {

@@ -420,3 +420,24 @@ TEST(Skeleton, BadSkeletonFilesNameTheFileAndTheField) {
         }
     }
 }
+
+TEST(SkeletonMaterials, TheFirstOverrideSwitchedOnDrawsTheSkeletonAndSwitchingOffGivesItsMaterialBack) {
+    engine::testing::World world;
+    auto& o = SceneObject::create("Skeleton");
+    auto& renderer = o.addComponent<MeshRenderer>();
+    auto own = std::make_shared<Material>("Spine/Skeleton");
+    renderer.setSharedMaterial(own);
+    auto& custom = o.addComponent<SkeletonRendererCustomMaterials>();
+    auto gold = std::make_shared<Material>("Spine/Gold"), red = std::make_shared<Material>("Spine/Red");
+    custom.customMaterialOverrides = {{true, gold}, {false, red}};
+    custom.setCustomMaterialOverrides();
+    EXPECT_EQ(renderer.sharedMaterial(), red) << "the first override that is on";
+    custom.customMaterialOverrides[0].overrideDisabled = false;
+    custom.setCustomMaterialOverrides();
+    EXPECT_EQ(renderer.sharedMaterial(), gold);
+    custom.setEnabled(false);
+    EXPECT_EQ(renderer.sharedMaterial(), own);
+    for (auto& c : custom.customMaterialOverrides) c.overrideDisabled = true;
+    custom.setEnabled(true);
+    EXPECT_EQ(renderer.sharedMaterial(), own) << "none on";
+}

@@ -339,6 +339,30 @@ TEST(Content, ScenesLoadByNameThroughTheProvider) {
     EXPECT_NE(SceneObject::find("Boss"), nullptr) << "the scene already loaded is left alone";
 }
 
+TEST(Content, ARootKeptAcrossSceneLoadsAtItsWakeTakesOnlyItselfAlong) {
+    struct Keeper : Component {
+        void awake() override { Object::dontDestroyOnLoad(&sceneObject()); }
+    };
+    static bool defined = [] {
+        reflect::define<Keeper>("Test::Keeper");
+        return true;
+    }();
+    (void)defined;
+    defineTypes();
+    engine::testing::World world;
+    engine::testing::ContentRoot root;
+    serial::addSceneProvider(world.runtime().scenes());
+    root.write("Levels/Kept.json", R"({"$scene": [
+        {"name": "Clock", "components": [{"$type": "Test::Keeper"}]},
+        {"name": "Boss", "components": [{"$type": "Test::Mover", "speed": 3}]}
+    ]})");
+    Scene* s = world.runtime().scenes().load("Levels/Kept");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(SceneObject::find("Clock")->scene(), &world.runtime().scenes().persistent());
+    EXPECT_EQ(SceneObject::find("Boss")->scene(), s);
+    EXPECT_EQ(SceneObject::find("Boss")->getComponent<Mover>()->awakened, 1);
+}
+
 TEST(Content, ATemplateWrittenIntoASceneIsReadInPlaceUnderTheEntrysOwnKeys) {
     defineTypes();
     engine::testing::World world;
@@ -480,4 +504,40 @@ TEST(Content, OtherFileKindsComeThroughRegisteredLoaders) {
     auto all = Resources::loadAll<Sheet>("Atlas/Icons");
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[2]->name(), "frame1");
+}
+
+// A scene's mover carries a crate that points at another; a template's mover carries a third; a holder keeps
+// a fourth; a fifth nobody uses. Only the unused file goes, and with the scene gone the rest follow.
+TEST(Content, UnloadingUnusedAssetsKeepsWhatScenesHoldersAndKeptAssetsReach) {
+    defineTypes();
+    engine::testing::World world;
+    engine::testing::ContentRoot root;
+    root.write("Crates/Carried.json", R"({"$type": "Test::Crate", "next": "Crates/Chained"})");
+    root.write("Crates/Chained.json", R"({"$type": "Test::Crate"})");
+    root.write("Crates/InTemplate.json", R"({"$type": "Test::Crate"})");
+    root.write("Crates/Held.json", R"({"$type": "Test::Crate"})");
+    root.write("Crates/Loose.json", R"({"$type": "Test::Crate"})");
+    root.write("Ships/Ship.json", R"({"$template": {"name": "Ship",
+        "components": [{"$type": "Test::Mover", "cargo": "Crates/InTemplate"}]}})");
+    auto& mover = SceneObject::create("Mover").addComponent<Mover>();
+    mover.cargo = Resources::load<Crate>("Crates/Carried");
+    auto& launcher = SceneObject::create("Launcher").addComponent<Mover>();
+    launcher.target = Resources::load<SceneObject>("Ships/Ship");
+    Ref<Crate> held = Resources::load<Crate>("Crates/Held");
+    const int holder = Resources::addHolder([&](const auto& keep) { keep(held.get()); });
+    Ref<Crate> loose = Resources::load<Crate>("Crates/Loose");
+    ASSERT_EQ(Resources::loadedCount(), 6u);
+
+    EXPECT_EQ(Resources::unloadUnusedAssets(), 1u);
+    EXPECT_FALSE(loose) << "its handles read absent";
+    for (const char* kept :
+         {"Crates/Carried", "Crates/Chained", "Crates/InTemplate", "Crates/Held", "Ships/Ship"})
+        EXPECT_TRUE(Resources::isLoaded(kept)) << kept;
+
+    Resources::removeHolder(holder);
+    Object::destroy(&mover.sceneObject());
+    Object::destroy(&launcher.sceneObject());
+    world.step();
+    EXPECT_EQ(Resources::unloadUnusedAssets(), 5u);
+    EXPECT_EQ(Resources::loadedCount(), 0u);
 }

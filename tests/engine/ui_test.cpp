@@ -539,3 +539,33 @@ TEST(Widgets, ModelsUnderTheRootDrawAmongTheDrawCallsByQueue) {
         EXPECT_EQ(s.at(110, 100), c.right);
     }
 }
+
+// A white model 40 pixels wide under a panel that clips to the middle 20: cut as widgets are without a
+// stencil property, spilling over while its stencil reference is unset, cut again once it is set.
+TEST(Widgets, AModelUnderAClippingPanelIsCutUnlessItsStencilReferenceIsUnset) {
+    const Color32 White{255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        std::optional<float> stencil;
+        bool spills;
+    };
+    for (Case c : {Case{"no stencil", std::nullopt, false}, Case{"reference unset", 0.0f, true},
+                   Case{"reference set", 1.0f, false}}) {
+        SCOPED_TRACE(c.what);
+        Screen200 s;
+        UIPanel& clip = s.panel("Clip", s.root.transform(), 1);
+        clip.clipping = UIPanel::Clipping::SoftClip;
+        clip.baseClipRegion = {0, 0, 20, 20};
+        auto& model = SceneObject::create("Model", clip.transform());
+        model.transform().setLocalScale({1000, 1000, 1});
+        auto& sprite = model.addComponent<SpriteRenderer>();
+        auto picture = std::make_shared<Texture>(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) picture->setPixel(x, y, White);
+        sprite.sprite = Sprite::create(picture);
+        if (c.stencil) sprite.material().setFloat(Material::StencilProperty, *c.stencil);
+        s.world.step();
+        EXPECT_EQ(s.at(100, 100), White);
+        EXPECT_EQ(s.at(115, 100) == White, c.spills);
+    }
+}

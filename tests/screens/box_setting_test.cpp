@@ -3,6 +3,8 @@
 #include "screens/box_setting.h"
 
 #include "engine/l10n/localization.h"
+#include "engine/l10n/localize.h"
+#include "engine/ui/sprite_2d.h"
 #include "screens/main_menu_support.h"
 #include "screens/screen_layers.h"
 
@@ -77,4 +79,36 @@ TEST(SettingsBoxChoices, OutsideALevelPauseDoesNothingAndAFreeLevelsReplayAsksTo
     EXPECT_TRUE(HUDLayer::Instance()->boxDialog->sceneObject().activeSelf());
     EXPECT_EQ(HUDLayer::Instance()->boxDialog->content->text(), "Leave the mission? Its progress is lost.");
     m.game().isFree = false;
+}
+
+TEST(SettingsBoxChoices, EachLanguageRowShowsItsOwnPictureWhicheverLanguageIsCurrent) {
+    MenuRun m([] { engine::Prefs::setInt("firstGame", 9999); });
+    ASSERT_TRUE(m.waitMenu());
+    BoxSetting& box = openSettings(m);
+    auto pictures = [&] {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < box.center->transform().childCount(); ++i)
+            if (auto* row = box.center->transform().child(i)->sceneObject().getComponent<ItemLanguage>())
+                if (auto* flag = row->sprite ? row->sprite->getComponent<engine::UI2DSprite>() : nullptr)
+                    names.push_back(flag->sprite2D ? flag->sprite2D->name() : "");
+        return names;
+    };
+    const std::vector<std::string> own{"FlagEnglish", "FlagDeutsch"};
+    EXPECT_EQ(pictures(), own);
+    m.shot("settings_language_english");
+    // A picture of the current language follows the switch; the rows keep their own.
+    auto& current = engine::SceneObject::create("Current", box.transform());
+    current.addComponent<engine::UI2DSprite>();
+    current.addComponent<engine::LocalizePicture>().term = "language/picture";
+    auto shown = [&] {
+        auto& picture = current.getComponent<engine::UI2DSprite>()->sprite2D;
+        return picture ? picture->name() : std::string();
+    };
+    m.world.step(Frame);
+    EXPECT_EQ(shown(), "FlagEnglish");
+    ASSERT_TRUE(engine::Localization::setCurrentLanguage("Deutsch"));
+    m.world.step(Frame);
+    EXPECT_EQ(shown(), "FlagDeutsch");
+    EXPECT_EQ(pictures(), own);
+    engine::Localization::setCurrentLanguage("English");
 }

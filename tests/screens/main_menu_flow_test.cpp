@@ -2,10 +2,13 @@
 // buttons and screenshots checked by pixels at named widgets.
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "level/level_manger.h"
 #include "presentation/ui/widget_components.h"
 #include "screens/box_mission_level.h"
 #include "screens/box_prepare.h"
+#include "screens/box_result.h"
 #include "screens/guide_layer.h"
+#include "screens/hud_manager.h"
 #include "screens/level_map.h"
 #include "screens/main_menu_support.h"
 #include "screens/screen_layers.h"
@@ -153,4 +156,67 @@ TEST(MenuFlow, AReturningPlayerGoesFromTheMapThroughThePreparationBoxIntoLevelTw
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->lastPlayStage.x, 2);
     EXPECT_EQ(saved->getComonItem("Energy")->Quantity(), before - 1);
+}
+
+// A new player's whole first level: fight from the first menu, any guide of the level clicked through as it
+// comes, the plane firing on its own until the win panel, and home again with level 1's stars on disk.
+TEST(MenuFlow, ANewPlayerWinsLevelOneFromTheFirstMenuAndComesHomeWithItsStars) {
+    MenuRun m;
+    ASSERT_TRUE(m.waitMenu());
+    m.tap(*MenuRun::shown("CoreFight"));
+    ASSERT_TRUE(
+        m.stepUntil([&] { return m.scenes().currentScene == "Zone1" && !m.scenes().isLoading; }, 300));
+
+    auto winPanel = [] {
+        GUIManager* gui = GUIManager::InstanceRaw();
+        BoxResult* box = gui ? gui->boxResult.get() : nullptr;
+        return box && box->sceneObject().activeInHierarchy() && box->win && box->win->activeInHierarchy();
+    };
+    std::vector<std::string> guides;
+    long frame = 0;
+    for (; frame < 12000 && !winPanel(); ++frame) {
+        GuideLayer* guide = GuideLayer::InstanceRaw();
+        if (guide && guide->isDark()) {
+            // The step's target shines through the dark: the player taps it.
+            std::string target;
+            for (const GuideInfo& g : guide->containerGuide)
+                if (g.triggerToExcute == guide->lastState) target = "Core" + g.IDButonFocus;
+            engine::SceneObject* button = MenuRun::shown(target);
+            ASSERT_TRUE(button) << "the spotlit " << target;
+            guides.push_back(guide->lastState);
+            m.world.step(Frame, 30);
+            m.shot("level_one_guide_" + guide->lastState);
+            m.tap(*button);
+            continue;
+        }
+        m.world.step(Frame);
+    }
+    ASSERT_TRUE(winPanel()) << "won within " << frame << " frames";
+    m.world.step(Frame, 240);  // the count-up of score, stars and coins
+    m.shot("level_one_won");
+    for (const std::string& g : guides) EXPECT_EQ(engine::Prefs::getInt(g, 0), 1) << g;
+
+    // Level 1 brings the plane upgrades: their notice over the panel leads home.
+    ASSERT_TRUE(MenuRun::shown("BoxNewFeature"));
+    EXPECT_TRUE(MenuRun::shown("WinHome"));
+    engine::SceneObject* go = MenuRun::shown("Go");
+    ASSERT_TRUE(go);
+    m.tap(*go);
+    ASSERT_TRUE(m.waitMenu());
+    EXPECT_NE(m.scenes().currentScene.find("Main"), std::string::npos);
+    EXPECT_FALSE(GuideLayer::InstanceRaw()->isDark()) << "no first-game spotlight the second time";
+    EXPECT_FALSE(GUIManager::InstanceRaw()) << "the level, its HUD and win panel went with its scene";
+    m.shot("home_after_level_one");
+
+    auto saved = GameManager::LoadFile<GameManager::Record>("GameInfo.dat", false);
+    auto levels = GameManager::LoadFile<LevelContainer>("level_container.dat", false);
+    ASSERT_TRUE(saved && levels);
+    auto one = levels->getLevelInfo(1, 0);
+    EXPECT_TRUE(one->isPassed);
+    int stars = 0;
+    for (auto& mission : one->infos->missions) stars += mission && mission->Process() >= 1 ? 1 : 0;
+    EXPECT_GE(stars, 1) << "level 1's stars";
+    EXPECT_EQ(saved->getComonItem("Star")->Quantity(), stars);
+    EXPECT_FALSE(levels->getLevelInfo(2, 0)->isLocked) << "level 2 opens";
+    EXPECT_EQ(m.record().lastPlayStage.x, 2) << "the map opens on level 2";
 }

@@ -335,3 +335,29 @@ TEST(ItemPicker, TheFirstTwoHeldItemsAreChosenAndAnUnheldOneOpensTheQuickBuyAndI
     auto* box = MidLayer::Instance()->boxPrepare->sceneObject().getComponent<LayerPrepare>();
     EXPECT_FALSE(box->desItemSp->sceneObject().activeSelf()) << "an unchosen item hides the description";
 }
+
+TEST(MenuMaintenance, DeactiveAllHidesTheMenusRootsAndCleanDestroysThemBothUnloadingWhatNothingUses) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "clean" : "deactiveAll");
+        MenuRun m(returning);
+        ASSERT_TRUE(m.waitMenu());
+        engine::Scene* scene = menu().sceneObject().scene();
+        std::vector<engine::Ref<engine::SceneObject>> roots;
+        for (engine::SceneObject* root : scene->rootObjects())
+            if (root->activeSelf()) roots.emplace_back(root);
+        ASSERT_FALSE(roots.empty());
+        engine::Ref<engine::SceneObject> loose =
+            engine::Resources::load<engine::SceneObject>("Variants/prefabs/enemies/Boss");
+        ASSERT_TRUE(loose);
+        const engine::Ref<GameDatabase> database = GameDatabase::Instance();
+        if (destroy)
+            menu().clean();
+        else
+            menu().deactiveAll();
+        m.world.step(Frame);
+        EXPECT_FALSE(loose) << "nothing used the boss template";
+        EXPECT_TRUE(database) << "the game manager, kept across scenes, holds the database";
+        for (auto& root : roots)
+            EXPECT_TRUE(destroy ? !root : !root->activeSelf()) << (root ? root->name() : "");
+    }
+}

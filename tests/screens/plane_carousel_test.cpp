@@ -153,3 +153,75 @@ TEST(PlaneCarousel, TappingTheSelectedSupportCarouselOpensTheUpgradeScreenOnItsS
     menu.addSelectedBoxPlane(&main);
     EXPECT_EQ(menu.stateGames.size(), 2u) << "a tap while Upgrade is on top does nothing";
 }
+
+TEST(PlaneCarousel, TheSupportPlanesMenuModelComesByItsReferenceAndGetsTheCarouselsStencil) {
+    MenuRun m(returning);
+    ASSERT_TRUE(m.waitMenu());
+    auto& sp = *engine::SceneObject::find("SpCarousel")->getComponent<BoxSpPlaneMain>();
+    ASSERT_GT(sp.refStencil, 0);
+    ItemPlaneMain* page = sp.currentItem();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->model) << "loaded through its runtime key";
+    EXPECT_TRUE(page->model->activeInHierarchy());
+    EXPECT_EQ(page->Data()->info->model.get(),
+              engine::Resources::load<engine::SceneObject>("Variants/prefabs/planes/Menu" +
+                                                           page->Data()->info->itemID));
+    auto* renderer = page->model->getComponentInChildren<engine::Renderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_FLOAT_EQ(renderer->drawMaterial().getFloat(engine::Material::StencilProperty),
+                    static_cast<float>(sp.refStencil))
+        << "clipped to the carousel";
+    m.shot("support_carousel_model");
+}
+
+// A page asked for a plane whose model is only a reference, then for another plane before the load ends:
+// the late model is dropped. Asked again, the model shows after its load, and the page reports it after the
+// load and again 0.1 s after the model is shown.
+TEST(PlaneCarousel, AModelLoadThatEndsAfterTheNextChoiceIsDroppedAndAnAnimatedModelIsTriggeredOnItsPage) {
+    MenuRun m(returning);
+    ASSERT_TRUE(m.waitMenu());
+    PlaneInfo referenced, plain;
+    referenced.itemID = "SpPlane3";
+    referenced.modelRef.runtimeKey = "menu/SpPlane3";
+    plain.itemID = "SpPlane2";
+    auto a = std::make_shared<PlaneInfoConfig>(), b = std::make_shared<PlaneInfoConfig>();
+    a->info = &referenced;
+    b->info = &plain;
+    auto& page = engine::SceneObject::create("Page", MenuRun::shown("SpCarousel")->transform())
+                     .addComponent<ItemPlaneMain>();
+    int done = 0;
+    page.onLoadModelDone.addListener([&] { ++done; });
+    page.Data(a);
+    page.Data(b);
+    EXPECT_EQ(done, 1) << "the plain plane has nothing to load";
+    m.world.step(Frame, 10);
+    EXPECT_FALSE(page.model) << "the late model is not the shown plane's";
+    EXPECT_FALSE(referenced.model);
+    EXPECT_EQ(done, 1);
+
+    page.Data(a);
+    ASSERT_TRUE(m.stepUntil([&] { return page.model; }, 10));
+    EXPECT_EQ(done, 2) << "after the load";
+    m.world.step(Frame, 8);
+    EXPECT_EQ(done, 3) << "and 0.1 s after the model is shown";
+
+    // A centred page whose model has an animator gets "Preview" (and no "Default" it lacks).
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters = {{"Preview"}};
+    engine::AnimatorState idle, preview;
+    idle.name = "Idle";
+    idle.loop = true;
+    preview.name = "Preview";
+    controller->states = {idle, preview};
+    controller->anyStateTransitions = {{"Preview", {{"Preview"}}}};
+    auto& sp = *engine::SceneObject::find("SpCarousel")->getComponent<BoxSpPlaneMain>();
+    ItemPlaneMain* shown = sp.currentItem();
+    ASSERT_TRUE(shown && shown->model);
+    auto& animator = shown->model->addComponent<engine::Animator>();
+    animator.setController(controller);
+    m.world.step(Frame);
+    EXPECT_EQ(animator.currentStateInfo().name, "Idle");
+    sp.updatePage();
+    m.world.step(Frame);
+    EXPECT_EQ(animator.currentStateInfo().name, "Preview");
+}

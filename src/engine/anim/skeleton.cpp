@@ -329,4 +329,31 @@ void SkeletonPose::buildMesh(const SkeletonData& data, const SkeletonSkin* skin,
     }
 }
 
+// ----------------------------------------------------------------------------------- material overrides
+
+void SkeletonRendererCustomMaterials::setCustomMaterialOverrides() {
+    auto* renderer = getComponent<MeshRenderer>();
+    if (!renderer) return;
+    const AtlasMaterialOverride* on = nullptr;
+    for (const AtlasMaterialOverride& o : customMaterialOverrides)
+        if (!o.overrideDisabled && o.replacementMaterial) {
+            on = &o;
+            break;
+        }
+    if (!on) {
+        removeCustomMaterialOverrides();
+        return;
+    }
+    if (!applied_) original_ = renderer->sharedMaterial();
+    applied_ = true;
+    renderer->setSharedMaterial(on->replacementMaterial);
+}
+
+void SkeletonRendererCustomMaterials::removeCustomMaterialOverrides() {
+    if (!applied_) return;
+    applied_ = false;
+    if (auto* renderer = getComponent<MeshRenderer>()) renderer->setSharedMaterial(original_);
+    original_.reset();
+}
+
 }  // namespace engine

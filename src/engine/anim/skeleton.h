@@ -16,6 +16,7 @@
 
 #include "engine/object/event_hook.h"
 #include "engine/object/scene_object.h"
+#include "engine/render/material.h"
 #include "engine/util/color.h"
 
 namespace engine {
@@ -266,6 +267,32 @@ private:
 class SkeletonMecanim : public SkeletonRenderer {
 protected:
     void lateUpdate() override;
+};
+
+/// One atlas page drawn with another material while the override is on.
+struct AtlasMaterialOverride {
+    bool overrideDisabled = false;
+    std::shared_ptr<Material> replacementMaterial;
+};
+
+/// Material overrides of a skeleton's mesh renderer: the first override that is on gives the renderer its
+/// material; with none on, the renderer gets back the material it had.
+class SkeletonRendererCustomMaterials : public Component {
+public:
+    std::vector<AtlasMaterialOverride> customMaterialOverrides;
+
+    /// Applies the overrides as they stand now (after one was switched on or off).
+    void setCustomMaterialOverrides();
+    /// Gives the renderer back the material it had before the overrides.
+    void removeCustomMaterialOverrides();
+
+protected:
+    void onEnable() override { setCustomMaterialOverrides(); }
+    void onDisable() override { removeCustomMaterialOverrides(); }
+
+private:
+    bool applied_ = false;
+    std::shared_ptr<Material> original_;
 };
 
 }  // namespace engine

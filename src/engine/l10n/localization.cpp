@@ -34,12 +34,18 @@ State& state() {
     return s;
 }
 
+std::uint64_t& changes() {
+    static std::uint64_t n = 1;
+    return n;
+}
+
 /// Drops what was read for another content root.
 State& fresh() {
     State& s = state();
     if (s.root != Resources::root()) {
         s = State{};
         s.root = Resources::root();
+        ++changes();
     }
     return s;
 }
@@ -94,13 +100,23 @@ const std::string& Localization::currentLanguage() {
 bool Localization::setCurrentLanguage(std::string_view language) {
     State& s = fresh();
     if (!table(s, language)) return false;
+    if (s.current != language) ++changes();
     s.current = std::string(language);
     return true;
 }
 
+std::uint64_t Localization::serial() {
+    fresh();
+    return changes();
+}
+
 std::string Localization::translate(std::string_view term) {
+    return translate(term, {});
+}
+
+std::string Localization::translate(std::string_view term, std::string_view chosen) {
     State& s = fresh();
-    const std::string& language = currentLanguage();
+    const std::string language = chosen.empty() ? currentLanguage() : std::string(chosen);
     if (const Table* t = table(s, language)) {
         if (auto it = t->terms.find(std::string(term)); it != t->terms.end()) return it->second;
     }
@@ -122,6 +138,7 @@ void Localization::reload() {
     std::string current = s.current;
     s = State{};
     s.root = Resources::root();
+    ++changes();
     // The chosen language stays chosen while the new content still has its table.
     std::error_code ec;
     if (std::filesystem::exists(Resources::root() / Folder / (current + ".json"), ec)) s.current = current;

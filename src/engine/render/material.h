@@ -19,6 +19,10 @@ class Material : public Object {
 public:
     /// Queue of see-through things: sprites and widgets.
     static constexpr int TransparentQueue = 3000;
+    /// The reference of the stencil mask a renderer under a UI panel is tested against: with the property
+    /// present, the renderer is cut to its clipping panel only while it is above 0 (a model not yet given
+    /// its panel's reference spills over it); without it, the renderer is cut as widgets are.
+    static constexpr std::string_view StencilProperty = "_Stencil";
 
     explicit Material(std::string shader = "Sprites/Default");
     /// A new material with the same shader, queue and properties.

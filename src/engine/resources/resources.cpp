@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/reflect/reflect.h"
 #include "engine/runtime/runtime.h"
 #include "engine/serial/json_reader.h"
 #include "engine/util/errors.h"
@@ -53,6 +54,8 @@ struct Store {
     std::vector<std::unique_ptr<AssetBundle>> ownedBundles;
     /// Assets of bundles unloaded without their objects: they stay for the run.
     std::vector<std::unique_ptr<Object>> keptObjects;
+    std::vector<std::pair<int, Resources::Holder>> holders;
+    int nextHolder = 1;
 };
 
 Store& store() {
@@ -223,6 +226,104 @@ void Resources::forEachLoaded(const std::function<bool(Object&)>& fn) {
 }
 
 void Resources::unloadAll() { store().cache.clear(); }
+
+int Resources::addHolder(Holder holder) {
+    Store& s = store();
+    s.holders.emplace_back(s.nextHolder, std::move(holder));
+    return s.nextHolder++;
+}
+
+void Resources::removeHolder(int id) {
+    auto& h = store().holders;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& e) { return e.first == id; }), h.end());
+}
+
+namespace {
+/// Calls `fn` with every object a component's (or asset's) handle fields point at.
+void forEachHeld(Object& o, const std::function<void(const Object*)>& fn) {
+    const reflect::Type* type = reflect::Registry::typeOf(o);
+    if (!type) return;
+    void* self = type->fromObject(&o);
+    if (!self) return;
+    for (const reflect::Field* f : type->allFields()) {
+        if (!f->refAccess && !f->forEachRef) continue;
+        void* owner = type->castTo(self, *f->declaringType);
+        if (!owner) continue;
+        if (f->refAccess) fn(f->refAccess(f->address(owner))->object());
+        if (f->forEachRef) f->forEachRef(f->address(owner), [&](RefBase& r) { fn(r.object()); });
+    }
+}
+
+void forEachInTree(SceneObject& root, const std::function<void(Object&)>& fn) {
+    std::vector<SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        SceneObject* o = todo.back();
+        todo.pop_back();
+        if (isAbsent(o)) continue;
+        for (auto& c : o->components())
+            if (c) fn(*c);
+        for (auto& child : o->children()) todo.push_back(child.get());
+    }
+}
+}  // namespace
+
+std::size_t Resources::unloadUnusedAssets() {
+    Store& s = store();
+    // Every object of a cached file, and the template tree its main object roots, lead to the file.
+    std::unordered_map<const Object*, const std::string*> fileOf;
+    for (auto& [path, entry] : s.cache) {
+        if (entry.main) fileOf[entry.main.get()] = &path;
+        for (auto& part : entry.parts) fileOf[part.get()] = &path;
+    }
+    std::unordered_set<const std::string*> used;
+    std::vector<Object*> todo;
+    std::unordered_set<const Object*> seen;
+    auto reach = [&](const Object* o) {
+        if (isAbsent(o) || !seen.insert(o).second) return;
+        const Object* key = o;
+        auto* mutableObject = const_cast<Object*>(o);
+        if (auto* c = dynamic_cast<Component*>(mutableObject)) key = &c->transform().root().sceneObject();
+        if (auto* so = dynamic_cast<SceneObject*>(mutableObject)) key = &so->transform().root().sceneObject();
+        if (auto it = fileOf.find(key); it != fileOf.end() && used.insert(it->second).second)
+            todo.push_back(const_cast<Object*>(key));
+        else if (key != o)
+            seen.insert(key);
+    };
+    auto walk = [&](Object& o) {
+        if (auto* so = dynamic_cast<SceneObject*>(&o))
+            forEachInTree(*so, [&](Object& c) { forEachHeld(c, reach); });
+        else
+            forEachHeld(o, reach);
+    };
+    if (Runtime* rt = Runtime::instance())
+        for (Scene* scene : rt->scenes().loaded())
+            for (SceneObject* root : scene->rootObjects())
+                forEachInTree(*root, [&](Object& c) { forEachHeld(c, reach); });
+    // What a holder keeps is kept, and so is what it points at (a copy of an asset points at its files).
+    for (auto& [id, holder] : s.holders)
+        holder([&](const Object* o) {
+            if (isAbsent(o)) return;
+            reach(o);
+            walk(const_cast<Object&>(*o));
+        });
+    for (auto& r : s.requests)
+        if (r && !r->isDone)
+            if (auto it = s.cache.find(normalize(r->path)); it != s.cache.end()) used.insert(&it->first);
+    while (!todo.empty()) {
+        Object* o = todo.back();
+        todo.pop_back();
+        walk(*o);
+        // The parts of a reached file hold handles too (an atlas's sprites, a template's sub-assets).
+        if (auto it = fileOf.find(o); it != fileOf.end())
+            for (auto& part : s.cache[*it->second].parts) walk(*part);
+    }
+    std::vector<std::string> unused;
+    for (auto& [path, entry] : s.cache)
+        if (!used.count(&path)) unused.push_back(path);
+    for (auto& path : unused) s.cache.erase(path);
+    return unused.size();
+}
+
 
 std::size_t Resources::loadedCount() { return store().cache.size(); }
 

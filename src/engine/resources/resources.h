@@ -185,6 +185,15 @@ public:
     static void forEachLoaded(const std::function<bool(Object&)>& fn);
     /// Drops the whole cache: every loaded asset is destroyed and its handles read absent.
     static void unloadAll();
+    /// Reports objects held from outside the scenes (a cache of the game's); each given object is kept.
+    using Holder = std::function<void(const std::function<void(const Object*)>& keep)>;
+    /// Adds a holder asked by every `unloadUnusedAssets`; returns an id for `removeHolder`.
+    static int addHolder(Holder holder);
+    static void removeHolder(int id);
+    /// Unloads every cached file that nothing uses any more: kept are the files whose objects are reached
+    /// through the handle fields of the components of every scene's objects, of the holders' objects, and
+    /// of the assets so reached, and the files of loads still under way. Returns how many went.
+    static std::size_t unloadUnusedAssets();
     static std::size_t loadedCount();
 
     /// Lets loads started with `loadAsync` advance in the frames of `runtime` (done on first use).

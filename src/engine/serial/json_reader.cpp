@@ -719,6 +719,9 @@ bool readSceneFileAt(const std::filesystem::path& file, Scene& scene) {
     if (!rt) c.fail("scenes need a running runtime");
     Scene* previous = rt->scenes().active();
     rt->scenes().setActive(scene);
+    // The copy stays inactive, so that nothing wakes while the roots still share it: an object kept across
+    // scene loads at its first wake would otherwise take the whole tree, every root of the scene, with it.
+    holder.setActive(false);
     SceneObject& copy = instantiate(holder, nullptr);
     std::vector<SceneObject*> made;
     for (auto& ch : copy.children()) made.push_back(ch.get());

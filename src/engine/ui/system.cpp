@@ -250,8 +250,12 @@ void UISystem::drawRenderers(Graphics& graphics, std::size_t& next, int upToQueu
             if (all.empty()) return;  // a renderer needs a reference camera
             camera = all.front();
         }
-        if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;
-        if (e.clip != clipped) graphics.setClip(clipped = e.clip);
+        const Material& m = r->drawMaterial();
+        const bool unmasked =
+            m.hasProperty(Material::StencilProperty) && m.getFloat(Material::StencilProperty) <= 0;
+        const std::optional<Rect> clip = unmasked ? std::nullopt : e.clip;
+        if (clip && (clip->width <= 0 || clip->height <= 0)) continue;
+        if (clip != clipped) graphics.setClip(clipped = clip);
         // The world rectangle the root shows over the whole screen.
         const float w = static_cast<float>(graphics.width()), h = static_cast<float>(graphics.height());
         const Vector3 a = e.root->screenToWorld({0, 0}), b = e.root->screenToWorld({w, h});

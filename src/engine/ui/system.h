@@ -53,7 +53,8 @@ std::vector<UIPlacedWidget> placeWidgets(float screenWidth, float screenHeight,
 
 /// Renderers under a UI root are drawn by the UI, not by the cameras, among the draw calls by render queue:
 /// a renderer goes after every draw call whose queue is at most its own (a model raised to a call's queue
-/// lies over that call), and before the later ones.
+/// lies over that call), and before the later ones. They are cut to their clipping panels as widgets are,
+/// unless their material's `Material::StencilProperty` is present and not above 0.
 class UISystem : public RuntimeModule {
 public:
     /// Drawing order of the UI among the graphics' overlay passes.

@@ -328,6 +328,11 @@ void registerUiTypes() {
         .property(
             "skin", [](SkeletonMecanim& s) { return s.skin(); },
             [](SkeletonMecanim& s, std::string v) { s.setSkin(v); });
+    define<AtlasMaterialOverride>("engine::AtlasMaterialOverride")
+        .field("overrideDisabled", &AtlasMaterialOverride::overrideDisabled)
+        .field("replacementMaterial", &AtlasMaterialOverride::replacementMaterial);
+    define<SkeletonRendererCustomMaterials>("engine::SkeletonRendererCustomMaterials")
+        .field("customMaterialOverrides", &SkeletonRendererCustomMaterials::customMaterialOverrides);
     define<SkeletonAnimation>("engine::SkeletonAnimation")
         .field("color", &SkeletonAnimation::color)
         .field("skeletonData", &SkeletonAnimation::skeletonData)

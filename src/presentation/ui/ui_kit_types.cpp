@@ -102,7 +102,13 @@ void registerUiKitTypes() {
             .field("_frameCache", &VexaFrameCache::_frameCache)
             .method("setFrameIndex",
                     static_cast<void (VexaFrameCache::*)(int)>(&VexaFrameCache::setFrameIndex));
+        define<PropertyShader>(S + "PropertyShader")
+            .field("_nameProperty", &PropertyShader::_nameProperty)
+            .field("effectAmount", &PropertyShader::effectAmount);
         define<RendererMaterialEdit>(S + "RendererMaterialEdit")
+            .field("properties", &RendererMaterialEdit::properties)
+            .field("includeChild", &RendererMaterialEdit::includeChild)
+            .field("sharedMat", &RendererMaterialEdit::sharedMat)
             .method("updateMaterial", &RendererMaterialEdit::updateMaterial);
         define<VexaTabUi>(S + "VexaTabUi")
             .field("target", &VexaTabUi::target)
