@@ -4,6 +4,7 @@
 #include "app/game_manager.h"
 #include "combat/weapon_types.h"
 #include "core/asset_loader_manager.h"
+#include "core/input_manager.h"
 #include "core/load_asset_bundle.h"
 #include "core/load_assets.h"
 #include "core/object_pooler.h"
@@ -91,6 +92,9 @@ void registerContentTypes() {
         define<AssetLoaderManager>(T + "AssetLoaderManager")
             .field("replaceNew", &AssetLoaderManager::replaceNew)
             .field("subAssets", &AssetLoaderManager::subAssets);
+        // Each level scene carries its own, for the plane's touch control and the slow motion without a
+        // finger.
+        define<InputManager>("InputManager").field("replaceNew", &InputManager::replaceNew);
 
         // Text and level values.
         define<LocalString>(S + "LocalString")

@@ -10,6 +10,7 @@
 #include "app/scene_manager.h"
 #include "combat/character.h"
 #include "combat/health.h"
+#include "core/input_manager.h"
 #include "core/load_assets.h"
 #include "core/string_utils.h"
 #include "core/time_groups.h"
@@ -69,6 +70,9 @@ struct LevelRun {
         game->choosedHard = 0;
         game->LoadLevel(1);
         until([] { return LevelManger::InstanceRaw() && LevelManger::InstanceRaw()->IsMatching(); }, 1500);
+        // These runs never steer. Blocked touch keeps the match at full speed, as a finger held down would;
+        // without it the level slows to its no-finger pace.
+        if (InputManager* input = InputManager::InstanceRaw()) input->BlockTouch(true);
         return LevelManger::InstanceRaw();
     }
     /// A hit from an enemy that leaves the main plane with nothing.

@@ -318,8 +318,8 @@ TEST(LayerUpgrade, PlaneUpgradesPayBothPartsOrNothing) {
     EXPECT_NE(h.dialogText().find("Coin"), std::string::npos) << h.dialogText();
     hud.boxDialog->onButtonFunc1();
     h.m.world.step(Frame, 2);
-    ASSERT_TRUE(ShopManager::Instance());
-    EXPECT_EQ(ShopManager::Instance()->currentTab, 3) << "the coin tab";
+    ASSERT_TRUE(ShopManager::Instance() && ShopManager::Instance()->currentShop());
+    EXPECT_EQ(ShopManager::Instance()->currentShop()->cateGoryItemLoad, "Coin");
     EXPECT_EQ(h.held("Coin"), 10);
     h.held("Coin", coins);
 
