@@ -201,6 +201,7 @@ bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& ind
 }
 
 void DamageOnTouch::onTriggerEnter(engine::Collider& other) {
+    prefetchOwnCollider();
     int index = -1;
     if (getObjectIgnore(&other.sceneObject(), index)) return;
     if (DamageOnTouch* parent = parentDamage.get()) parent->Collider(&sceneObject(), other);
@@ -210,10 +211,17 @@ void DamageOnTouch::onTriggerEnter(engine::Collider& other) {
 }
 
 void DamageOnTouch::onTriggerStay(engine::Collider& other) {
+    prefetchOwnCollider();
     int index = -1;
     if (getObjectIgnore(&other.sceneObject(), index)) return;
     engine::Collider* own = _collider.get();
     if (own && own->isTrigger() && own->enabled()) hit(&sceneObject(), other, index);
+}
+
+void DamageOnTouch::prefetchOwnCollider() const {
+    // The record search below and the own collider's state are misses of their own: overlap them.
+    if (const engine::Object* own = _collider.stored())
+        static_cast<const engine::Collider*>(own)->prefetchState();
 }
 
 bool DamageOnTouch::ignoring(const engine::SceneObject* pObject) const {

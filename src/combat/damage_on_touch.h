@@ -183,6 +183,7 @@ private:
     /// `Collider`, with the record index already looked up (`Unknown`: look it up).
     void hit(engine::SceneObject* pSelf, engine::Collider& collider, int knownIndex);
     bool ignoring(const engine::SceneObject* pObject) const;
+    void prefetchOwnCollider() const;
     /// The list was cleared or grown here: what the tick knows of it starts again.
     void recordsChanged();
     /// Learns the list again: which records cool down, and their objects (after it changed from outside, or

@@ -33,6 +33,12 @@ public:
 
     /// A trigger reports contacts (enter, stay, exit) and pushes nothing.
     bool isTrigger() const { return isTrigger_; }
+    /// Asks ahead for what a contact handler reads of it (liveness, enabled, trigger), so that a handler
+    /// about to wait on another miss waits on both at once.
+    void prefetchState() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&isTrigger_);
+    }
     void setIsTrigger(bool trigger);
     /// Centre of the outline relative to the object, before scale.
     Vector2 offset() const { return offset_; }

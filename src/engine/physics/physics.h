@@ -113,6 +113,7 @@ private:
     static bool handles(const Component& receiver, int kind) {
         return !((receiver.ignoredContacts_ >> kind) & 1u);
     }
+    static void prefetchKinds(const Component& receiver) { __builtin_prefetch(&receiver.ignoredContacts_); }
     static void sendEnter(Component& receiver, Collider& other) { receiver.onTriggerEnter(other); }
     static void sendStay(Component& receiver, Collider& other) { receiver.onTriggerStay(other); }
     static void sendExit(Component& receiver, Collider& other) { receiver.onTriggerExit(other); }

@@ -292,6 +292,8 @@ void Physics::World::addBody(Rigidbody2D& rb) {
     BodyRecord& b = bodies[slot];
     clearRecord(b);
     b.rigidbody = &rb;
+    b.ref.reset(&rb);
+    b.object = &rb.sceneObject();
     b.xform = &rb.transform();
     b.body = world.CreateBody(&def);
     b.last = p;
@@ -1042,13 +1044,13 @@ void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<
         return;
     SceneObject* targets[2] = {&self.sceneObject(), nullptr};
     Ref<Rigidbody2D> rbRef;
-    Rigidbody2D* rb = nullptr;
     if (int slot = Physics::slotOf(self); slot >= 0) {
-        if (colliders[slot].body >= 0) rb = bodies[colliders[slot].body].rigidbody;
-    } else {
-        rb = resolveBody(self);
-    }
-    if (rb && &rb->sceneObject() != targets[0]) {
+        if (colliders[slot].body >= 0)
+            if (const BodyRecord& b = bodies[colliders[slot].body]; b.object != targets[0]) {
+                targets[1] = b.object;
+                rbRef = b.ref;
+            }
+    } else if (Rigidbody2D* rb = resolveBody(self); rb && &rb->sceneObject() != targets[0]) {
         targets[1] = &rb->sceneObject();
         rbRef.reset(rb);
     }
@@ -1062,9 +1064,12 @@ void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<
             skipped = true;
             continue;
         }
+        // Each component's kind bit is a cache line of its own: ask for them all before reading the first.
+        for (const auto& comp : obj->components()) Physics::prefetchKinds(*comp);
         for (std::size_t i = 0; i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
-            if (!comp->alive() || !Physics::handles(*comp, static_cast<int>(kind))) continue;
+            // The kind bit sits in the component itself; liveness costs a look in the handle table.
+            if (!Physics::handles(*comp, static_cast<int>(kind)) || !comp->alive()) continue;
             const std::uint64_t before = leaves;
             switch (kind) {
                 case Kind::Enter:

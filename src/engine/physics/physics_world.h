@@ -139,6 +139,9 @@ struct Physics::World {
 
     struct BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
+        // The same as a handle, and its object: a contact reaches the body's object without reading the body.
+        Ref<Rigidbody2D> ref;
+        SceneObject* object = nullptr;
         b2Body* body = nullptr;
         Transform* xform = nullptr;  // its object's
         // A body Box2D does not solve (no solid outline and not dynamic) is moved here as plain data; its
