@@ -89,11 +89,14 @@ TEST(AttackBrain, TheDefaultReloadTakesTwoToThreeSecondsOfGroupTimeAndStandsStil
     AIElementAttackInfo info;
     info.conditionStart = ConditionMaChineStart::OnStart;
     AIElement& b = brain(e, info);
-    for (int i = 0; i < 30 && shots.seen.empty(); ++i) a.step(Frame);
+    int frames = 0;
+    for (; frames < 30 && shots.seen.empty(); ++frames) a.step(Frame);
     ASSERT_EQ(shots.seen.size(), 1u);
-    // The burst's frame already counted one frame of the reload down.
-    EXPECT_GE(b.currentDelayAttack + Frame, 2 - 1e-4f);
-    EXPECT_LE(b.currentDelayAttack + Frame, 3 + 1e-4f);
+    // The brain thinks from its second frame, where it draws the reload and counts it down on every frame
+    // from then on; the burst's shot comes one step or more after it is scheduled.
+    const float counted = (frames - 1) * Frame;
+    EXPECT_GE(b.currentDelayAttack + counted, 2 - 1e-4f);
+    EXPECT_LE(b.currentDelayAttack + counted, 3 + 1e-4f);
     VexaEngine::Timer::TimeKeeper::Instance()->getTimer("Enemies")->TimScale(0);
     const float left = b.currentDelayAttack;
     a.step(4);
