@@ -133,11 +133,11 @@ def notice_dot(oid, items, timers, pos):
                         "onNoneNotice": [call(oid + "Frames", "setFrameIndex", [0])]}], pos=pos)
 
 def menu_buttons():
-    # A row between the settings box and the missions row, with room for a button in the middle.
-    wheel = button("Wheel", (-355, -684), "WHEEL", [call("midLayer", "showBoxLucky")], look="ButtonGold", w=250,
-                   h=80, textColor="#2A1A05", size=34,
+    # Under the missions and daily-gift buttons, clear of the online countdown and of the hangar's own buttons.
+    wheel = button("Wheel", (-380, -912), "WHEEL", [call("midLayer", "showBoxLucky")], look="ButtonGold", w=250,
+                   h=70, textColor="#2A1A05", size=34,
                    extra=[notice_dot("wheelDot", ["TicketSpin"], ["WheelFree"], (112, 30))])
-    rank = button("Rank", (355, -684), "RANK", [call("rankElement", "show")], w=250, h=80, size=34)
+    rank = button("Rank", (-105, -912), "RANK", [call("rankElement", "show")], w=250, h=70, size=34)
     return obj("MetaButtons", [], [wheel, rank])
 
 def cloud_controls():
