@@ -12,8 +12,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite.h"
-#include "screens/wheel_support.h"
 #include "screens/screen_layers.h"
+#include "screens/wheel_support.h"
 #include "support/http_server.h"
 
 using namespace VexaEngine::Space;
@@ -289,8 +289,10 @@ TEST(WheelManager, AnAdvertSpinCostsNothingAndGivesNoExperience) {
         w.hold("Coin", 0);
         const int exp = w.record->currentExpWheel, level = w.record->currentLevelWheel;
         w.wheel->watch();
-        for (int i = 0; i < 600 && !w.wheel->isRolling; ++i) w.world.step(Frame);
-        ASSERT_TRUE(w.wheel->isRolling) << "the advert was watched to its end";
+        // The connection check is answered by the server in real time, so frames are stepped until it has.
+        ASSERT_TRUE(engine::testing::stepUntil(
+            w.world, [&] { return w.wheel->isRolling; }, std::chrono::milliseconds{10000}))
+            << "the advert was watched to its end";
         w.finishSpin();
         EXPECT_EQ(w.record->currentExpWheel, exp);
         EXPECT_EQ(w.record->currentLevelWheel, level);
