@@ -107,6 +107,44 @@ TEST(Routines, DestroyedOwnerEndsItsRoutines) {
     EXPECT_EQ(world.runtime().routineCount(), 0u);
 }
 
+namespace {
+// Counts the frames of its routines that end, finished or destroyed.
+struct Waiter : Component {
+    static inline int framesGone = 0;
+    struct Mark {
+        ~Mark() { ++framesGone; }
+    };
+    Routine waitLong() {
+        Mark mark;
+        co_await waitSeconds(100);
+    }
+
+protected:
+    void onEnable() override { startRoutine(waitLong()); }
+};
+// Switches another object on as the scene is unloaded, as a level's clean-up may.
+struct Switcher : Component {
+    Ref<SceneObject> other;
+
+protected:
+    void onDisable() override {
+        if (SceneObject* o = other.get()) o->setActive(true);
+    }
+};
+}  // namespace
+
+TEST(Routines, ARoutineStartedWhileTheWorldIsTornDownEndsWithIt) {
+    Waiter::framesGone = 0;
+    {
+        engine::testing::World world;
+        auto& switcher = world.add<Switcher>();  // unloaded first
+        auto& waiting = world.add<Waiter>();
+        waiting.sceneObject().setActive(false);
+        switcher.other.reset(&waiting.sceneObject());
+    }
+    EXPECT_EQ(Waiter::framesGone, 2) << "the routine the unload started is not left behind";
+}
+
 TEST(Runtime, TimeScaleFixedStepAndFrameCount) {
     engine::testing::World world;
     struct Fixed : Component {

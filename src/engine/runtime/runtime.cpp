@@ -20,12 +20,17 @@ Runtime::Runtime() : scenes_(std::make_unique<Scenes>()) {
 }
 
 Runtime::~Runtime() {
-    for (auto& r : routines_) {
-        unlinkRoutine(*r);
-        if (r->root) r->root.destroy();
-    }
-    routines_.clear();
+    auto dropRoutines = [this] {
+        for (auto& r : routines_) {
+            unlinkRoutine(*r);
+            if (r->root) r->root.destroy();
+        }
+        routines_.clear();
+    };
+    dropRoutines();
     scenes_->clear();
+    // Unloading runs disable hooks, and an object they switch on may start a routine of its own.
+    dropRoutines();
     scenes_.reset();
     while (!modules_.empty()) {
         auto last = std::move(modules_.back().second);  // out of the list before it ends
