@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/sprite_2d.h"
+#include "engine/util/random.h"
 #include "screens/main_menu_support.h"
 #include "screens/screen_layers.h"
 #include "screens/wheel_manager.h"
@@ -49,6 +50,8 @@ TEST(WheelFlow, AFreeSpinStopsOnTheDrawnSlotAndGrantsIt) {
 
     engine::SceneObject& free = under("BoxLucky", "Free");
     ASSERT_TRUE(wheel->btnFree->isEnabled());
+    // A fixed draw: the brightness check below needs a prize whose picture is light at its centre.
+    engine::Random::setSeed(5);
     m.tap(free);
     ASSERT_TRUE(wheel->isRolling);
     EXPECT_FALSE(wheel->btnFree->isEnabled());
