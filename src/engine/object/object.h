@@ -82,6 +82,10 @@ public:
     /// The pointer as stored, whether the object lives or not: scans compare it and test liveness only on
     /// a match.
     const Object* stored() const { return obj_; }
+    /// The very same handle: the same object at the same generation, alive or not.
+    bool sameHandle(const RefBase& other) const {
+        return obj_ == other.obj_ && index_ == other.index_ && generation_ == other.generation_;
+    }
     /// Same object, by identity (two absent handles compare equal).
     bool sameAs(const RefBase& other) const { return object() == other.object(); }
 

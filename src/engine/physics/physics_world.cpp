@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/util/log.h"
@@ -160,7 +161,7 @@ Physics::World::~World() {
 // ---- Membership ----------------------------------------------------------------------------------------
 
 void Physics::World::clearRecord(ColliderRecord& r) {
-    std::vector<std::uint32_t> partners = std::move(r.partners);
+    std::vector<Partner> partners = std::move(r.partners);
     std::vector<Piece> pieces = std::move(r.pieces);
     r = ColliderRecord{};
     partners.clear();
@@ -225,7 +226,8 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     ScratchLease<Ref<Collider>> lease(exitLists);
     std::vector<Ref<Collider>>& touching = lease.list;
     {
-        scratch.assign(colliders[slot].partners.begin(), colliders[slot].partners.end());
+        scratch.clear();
+        for (const Partner& p : colliders[slot].partners) scratch.push_back(p.slot);
         for (std::uint32_t p : scratch) {
             std::uint32_t* it = pairIndex.find(pairKey(slot, p));
             if (!it) continue;
@@ -568,7 +570,8 @@ void Physics::World::syncIn() {
     for (auto& b : bodies) {
         if (!b.rigidbody) continue;
         const Transform& t = *b.xform;
-        if (t.changeCount() == b.seenChange) continue;
+        b.touched = t.changeCount() != b.seenChange;
+        if (!b.touched) continue;
         b.seenChange = t.changeCount();
         // The angle (an arc tangent) only for a rotation other than the last one seen.
         Pose2 p;
@@ -602,6 +605,10 @@ void Physics::World::syncIn() {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
         if (relayer) r.layer = r.object->layer();
+        // On its body's own object, the body's look just above stands for its own: the transform is not
+        // read a second time. The body's own moves, written out by the last step, do not count: they move
+        // and turn the outline in the plane without changing it.
+        if (r.body >= 0 && !bodies[r.body].touched && bodies[r.body].xform == r.xform) continue;
         if (r.xform->changeCount() == r.seenChange) continue;
         Collider& c = *r.collider;
         r.seenChange = c.transform().changeCount();
@@ -652,7 +659,6 @@ void Physics::World::syncOut(float dt) {
         }
         if (samePlace(b.last, {p.x, p.y}, angle)) continue;
         Transform& t = *b.xform;
-        const std::uint32_t before = t.changeCount();
         float turn = wrapAngle(angle - b.last.angle);
         // A root's world position is its own: written without working out the pose first.
         if (!t.parent())
@@ -661,10 +667,6 @@ void Physics::World::syncOut(float dt) {
             t.setPosition({p.x, p.y, t.position().z});
         if (std::fabs(turn) > AngleTolerance)
             t.setRotation(Quaternion::angleAxis(turn * mathf::Rad2Deg, Vector3::forward()) * t.rotation());
-        // Its own colliders' outlines do not change with a move or a turn in the plane.
-        for (std::uint32_t c : b.colliders)
-            if (colliders[c].seenChange == before && colliders[c].xform == &t)
-                colliders[c].seenChange = t.changeCount();
         b.last.position = {p.x, p.y};
         b.last.angle = angle;
         b.seenChange = t.changeCount();
@@ -767,29 +769,45 @@ bool Physics::World::overlapsCircle(const ColliderRecord& a, b2Vec2 centre, floa
 }
 
 void Physics::World::pairFound(std::uint32_t a, std::uint32_t b) {
-    auto [it, added] = pairIndex.tryEmplace(pairKey(a, b), static_cast<std::uint32_t>(pairs.size()));
-    if (added) {
-        pairs.push_back(Pair{std::min(a, b), std::max(a, b)});
-        colliders[a].partners.push_back(b);
-        colliders[b].partners.push_back(a);
-    }
-    pairs[*it].seen = stepCount;
+    // `a` is the side that asked, the same for a run of calls: its short partner list is at hand, and most
+    // pairs found were found the step before.
+    ColliderRecord& ra = colliders[a];
+    for (const Partner& p : ra.partners)
+        if (p.slot == b) {
+            pairs[p.pair].seen = stepCount;
+            return;
+        }
+    const auto index = static_cast<std::uint32_t>(pairs.size());
+    pairIndex.tryEmplace(pairKey(a, b), index);
+    Pair& pair = pairs.emplace_back(Pair{std::min(a, b), std::max(a, b)});
+    pair.seen = stepCount;
+    ra.partners.push_back({b, index});
+    colliders[b].partners.push_back({a, index});
 }
 
 void Physics::World::removePair(std::size_t index) {
     const Pair p = pairs[index];
     pairIndex.erase(pairKey(p.a, p.b));
-    auto drop = [](std::vector<std::uint32_t>& list, std::uint32_t v) {
-        auto it = std::find(list.begin(), list.end(), v);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
+    auto find = [this](std::uint32_t owner, std::uint32_t other) -> Partner* {
+        for (Partner& q : colliders[owner].partners)
+            if (q.slot == other) return &q;
+        return nullptr;
     };
-    drop(colliders[p.a].partners, p.b);
-    drop(colliders[p.b].partners, p.a);
+    auto drop = [this, &find](std::uint32_t owner, std::uint32_t other) {
+        std::vector<Partner>& list = colliders[owner].partners;
+        if (Partner* q = find(owner, other)) {
+            *q = list.back();
+            list.pop_back();
+        }
+    };
+    drop(p.a, p.b);
+    drop(p.b, p.a);
     if (index + 1 != pairs.size()) {
-        pairs[index] = pairs.back();
-        *pairIndex.find(pairKey(pairs[index].a, pairs[index].b)) = static_cast<std::uint32_t>(index);
+        const Pair& moved = pairs[index] = pairs.back();
+        const auto at = static_cast<std::uint32_t>(index);
+        *pairIndex.find(pairKey(moved.a, moved.b)) = at;
+        if (Partner* q = find(moved.a, moved.b)) q->pair = at;
+        if (Partner* q = find(moved.b, moved.a)) q->pair = at;
     }
     pairs.pop_back();
 }
@@ -819,18 +837,15 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
     grid.builtStep = stepCount;
     // Cells about twice the members' mean size (`extent` sums their sizes); each member goes in the cell of
     // its lower corner, and a query reaches back by the widest member. Far wider ones are met by every
-    // query instead. The cells hold members' places in `members`, which the queries read.
+    // query instead.
     grid.cell = std::max(2 * extent / static_cast<float>(n), 1e-3f);
     const float wideAbove = 2 * grid.cell;
-    std::uint32_t buckets = 64;
-    while (buckets < n) buckets *= 2;
-    grid.mask = buckets - 1;
     grid.marks.resize(n);
     grid.wide.clear();
     grid.reach = 0;
-    grid.start.assign(buckets + 1, 0);
     const float inv = 1 / grid.cell;
-    std::uint32_t* count = grid.start.data() + 1;
+    int lowX = std::numeric_limits<int>::max(), lowY = lowX, highX = std::numeric_limits<int>::min(),
+        highY = highX;
     for (std::size_t i = 0; i < n; ++i) {
         const b2AABB& b = members[i].box;
         const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
@@ -844,7 +859,36 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
         grid.reach = std::max(grid.reach, size);
         mark.x = floorInt(fx);
         mark.y = floorInt(fy);
-        mark.bucket = bucketOf(mark.x, mark.y, grid.mask);
+        mark.bucket = 0;
+        lowX = std::min(lowX, mark.x);
+        highX = std::max(highX, mark.x);
+        lowY = std::min(lowY, mark.y);
+        highY = std::max(highY, mark.y);
+    }
+    const std::size_t filed = n - grid.wide.size();
+    const double cells =
+        filed ? (static_cast<double>(highX) - lowX + 1) * (static_cast<double>(highY) - lowY + 1) : 0;
+    grid.dense = filed > 0 && cells <= 2.0 * static_cast<double>(filed) + 64;
+    std::uint32_t buckets;
+    if (grid.dense) {
+        grid.x0 = lowX;
+        grid.y0 = lowY;
+        grid.width = highX - lowX + 1;
+        grid.height = highY - lowY + 1;
+        buckets = static_cast<std::uint32_t>(cells);
+    } else {
+        buckets = 64;
+        while (buckets < n) buckets *= 2;
+        grid.mask = buckets - 1;
+    }
+    grid.start.assign(buckets + 1, 0);
+    std::uint32_t* count = grid.start.data() + 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        Mark& mark = grid.marks[i];
+        if (mark.bucket == ~0u) continue;
+        mark.bucket = grid.dense
+                          ? static_cast<std::uint32_t>((mark.y - grid.y0) * grid.width + (mark.x - grid.x0))
+                          : bucketOf(mark.x, mark.y, grid.mask);
         ++count[mark.bucket];
     }
     // Counting sort by bucket: `start` ends up holding each bucket's first place.
@@ -854,19 +898,18 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
         count[i] = sum;
         sum += c;
     }
-    grid.items.resize(n - grid.wide.size());
+    grid.items.resize(filed);
     Cell* items = grid.items.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Mark& mark = grid.marks[i];
-        if (mark.bucket != ~0u)
-            items[count[mark.bucket]++] = Cell{static_cast<std::uint32_t>(i), mark.x, mark.y};
+        if (mark.bucket != ~0u) items[count[mark.bucket]++] = Cell{members[i], mark.x, mark.y};
     }
     // Each bucket's count has moved on to its end, which is the next one's start.
     grid.start[0] = 0;
 }
 
 void Physics::World::queryGrid(const Grid& grid, const Member* members, const Member& a, bool after) {
-    auto test = [&](const Member& b) {
+    auto test = [&](const Member& b) __attribute__((always_inline)) {
         if (after && b.slot <= a.slot) return;
         if (!boxesOverlap(a.box, b.box)) return;
         // The layer pair has passed the matrix already.
@@ -892,21 +935,36 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
     const float fy0 = (box.lowerBound.y - grid.reach) * inv, fy1 = box.upperBound.y * inv;
     const bool inRange = std::fabs(fx0) < CellLimit && std::fabs(fx1) < CellLimit &&
                          std::fabs(fy0) < CellLimit && std::fabs(fy1) < CellLimit;
-    const int x0 = inRange ? floorInt(fx0) : 0, x1 = inRange ? floorInt(fx1) : 0;
-    const int y0 = inRange ? floorInt(fy0) : 0, y1 = inRange ? floorInt(fy1) : 0;
-    if (!inRange ||
-        !(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
-        for (const Cell& c : grid.items)
-            test(members[c.member]);  // wider than the whole table: every member once
+    int x0 = inRange ? floorInt(fx0) : 0, x1 = inRange ? floorInt(fx1) : 0;
+    int y0 = inRange ? floorInt(fy0) : 0, y1 = inRange ? floorInt(fy1) : 0;
+    const std::uint32_t* start = grid.start.data();
+    const Cell* items = grid.items.data();
+    if (grid.dense) {
+        // The table's cells under the query, clamped to the table; each row's run is read straight through.
+        if (!inRange) {
+            x0 = y0 = std::numeric_limits<int>::min();
+            x1 = y1 = std::numeric_limits<int>::max();
+        }
+        x0 = std::max(x0, grid.x0) - grid.x0;
+        x1 = std::min(x1, grid.x0 + grid.width - 1) - grid.x0;
+        y0 = std::max(y0, grid.y0) - grid.y0;
+        y1 = std::min(y1, grid.y0 + grid.height - 1) - grid.y0;
+        if (x0 <= x1)
+            for (int y = y0; y <= y1; ++y) {
+                const std::uint32_t row = static_cast<std::uint32_t>(y * grid.width);
+                for (std::uint32_t i = start[row + x0], end = start[row + x1 + 1]; i < end; ++i)
+                    test(items[i].member);
+            }
+    } else if (!inRange ||
+               !(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
+        for (const Cell& c : grid.items) test(c.member);  // wider than the whole table: every member once
     } else {
-        const std::uint32_t* start = grid.start.data();
-        const Cell* items = grid.items.data();
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const std::uint32_t bucket = bucketOf(x, y, grid.mask);
                 // A bucket also holds other cells that hash alike: each member is met in its own cell only.
                 for (std::uint32_t i = start[bucket], end = start[bucket + 1]; i < end; ++i)
-                    if (const Cell& c = items[i]; c.x == x && c.y == y) test(members[c.member]);
+                    if (const Cell& c = items[i]; c.x == x && c.y == y) test(c.member);
             }
     }
     for (std::uint32_t m : grid.wide) test(members[m]);
@@ -1035,16 +1093,18 @@ bool Physics::World::deaf(const ColliderRecord& r, int kind) const {
 }
 
 void Physics::World::deliver(Kind kind, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
-                             bool checked) {
-    Collider& self = *selfRef.get();
-    Collider& other = *otherRef.get();
+                             int hereSlot) {
+    Collider* selfAlive = selfRef.get();
+    Collider* otherAlive = otherRef.get();
+    if (!selfAlive || !otherAlive) return;
+    Collider& self = *selfAlive;
+    Collider& other = *otherAlive;
+    const int slot = hereSlot >= 0 ? hereSlot : Physics::slotOf(self);
     // Most colliders in a crowd have nothing on them that handles contacts.
-    if (int slot = Physics::slotOf(self);
-        !checked && slot >= 0 && deaf(colliders[slot], static_cast<int>(kind)))
-        return;
-    SceneObject* targets[2] = {&self.sceneObject(), nullptr};
+    if (hereSlot < 0 && slot >= 0 && deaf(colliders[slot], static_cast<int>(kind))) return;
+    SceneObject* targets[2] = {slot >= 0 ? colliders[slot].object : &self.sceneObject(), nullptr};
     Ref<Rigidbody2D> rbRef;
-    if (int slot = Physics::slotOf(self); slot >= 0) {
+    if (slot >= 0) {
         if (colliders[slot].body >= 0)
             if (const BodyRecord& b = bodies[colliders[slot].body]; b.object != targets[0]) {
                 targets[1] = b.object;
@@ -1103,23 +1163,36 @@ void Physics::World::dispatch() {
     std::vector<Event> list;
     list.swap(events);
     dispatching = true;
+    // Still in the world at the slot it had when the event was made: told by the record alone, without a
+    // look at the collider or the handle table.
+    auto here = [this](const Ref<Collider>& c, std::uint32_t slot) {
+        return colliders[slot].collider && colliders[slot].ref.sameHandle(c);
+    };
     for (auto& e : list) {
-        if (e.kind == Kind::Enter && e.a && e.b && inWorldAt(e.a, e.slotA) && inWorldAt(e.b, e.slotB)) {
-            auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
-                               static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
-            if (std::uint32_t* it = pairIndex.find(key)) pairs[*it].entered = true;
+        if (e.kind == Kind::Enter) {
+            if (here(e.a, e.slotA) && here(e.b, e.slotB)) {
+                if (std::uint32_t* it = pairIndex.find(pairKey(e.slotA, e.slotB))) pairs[*it].entered = true;
+            } else if (e.a && e.b && inWorldAt(e.a, e.slotA) && inWorldAt(e.b, e.slotB)) {
+                auto key = pairKey(static_cast<std::uint32_t>(Physics::slotOf(*e.a.get())),
+                                   static_cast<std::uint32_t>(Physics::slotOf(*e.b.get())));
+                if (std::uint32_t* it = pairIndex.find(key)) pairs[*it].entered = true;
+            }
         }
         for (int side = 0; side < 2; ++side) {
             const Ref<Collider>& self = side == 0 ? e.a : e.b;
             const Ref<Collider>& other = side == 0 ? e.b : e.a;
             const std::uint32_t selfSlot = side == 0 ? e.slotA : e.slotB;
             const std::uint32_t otherSlot = side == 0 ? e.slotB : e.slotA;
-            if (!self || !other) break;
-            if (e.kind != Kind::Exit && (!inWorldAt(self, selfSlot) || !inWorldAt(other, otherSlot))) break;
+            // Each side is looked at anew: the first side's callbacks may have taken either out.
+            const bool selfHere = here(self, selfSlot);
+            if (!selfHere || !here(other, otherSlot)) {
+                if (!self || !other) break;
+                if (e.kind != Kind::Exit && (!inWorldAt(self, selfSlot) || !inWorldAt(other, otherSlot)))
+                    break;
+            }
             // Most colliders in a crowd have nothing on them that handles contacts.
-            const bool here = colliders[selfSlot].collider == self.get();
-            if (here && deaf(colliders[selfSlot], static_cast<int>(e.kind))) continue;
-            deliver(e.kind, self, other, here);
+            if (selfHere && deaf(colliders[selfSlot], static_cast<int>(e.kind))) continue;
+            deliver(e.kind, self, other, selfHere ? static_cast<int>(selfSlot) : -1);
         }
     }
     dispatching = false;

@@ -105,21 +105,37 @@ struct Physics::World {
         }
     };
 
-    struct ColliderRecord {
+    /// Another collider in a pair with this one, and the pair's place in `pairs`.
+    struct Partner {
+        std::uint32_t slot, pair;
+    };
+
+    // Records are walked whole every step: the fields each step reads come first, in two cache lines.
+    struct alignas(64) ColliderRecord {
         Collider* collider = nullptr;
-        Ref<Collider> ref;             // the same, made once
-        int body = -1;                 // the rigid body record it moves with; -1: static
-        b2Body* staticBody = nullptr;  // a solid static collider's own Box2D body
-        b2Transform hostXf;            // where its host (body or own object) is now
-        b2Transform proxyXf;           // where the proxies were last put
-        Pose2 relative;                // its own placement in the host's frame, with its scale
-        std::vector<Piece> pieces;
-        // Its outline when that is one circle (radius above 0), in its host's frame: read without the pieces.
-        b2Vec2 loneCentre{0, 0};
+        Transform* xform = nullptr;      // the collider's own transform
+        int body = -1;                   // the rigid body record it moves with; -1: static
+        std::uint32_t seenChange = ~0u;  // its transform's change count when last looked at
+        int layer = 0;
         float loneRadius = 0;
-        std::vector<std::uint32_t> partners;  // colliders it has a pair with
-        b2AABB box;                           // around all its pieces at `proxyXf`, this step
-        std::uint8_t hears = 0;               // contact kinds some component on its objects handles (bits)
+        bool trigger = false;
+        bool moving = false;      // on a dynamic or kinematic body
+        bool treeBehind = false;  // its query-tree entries are not where `proxyXf` is yet
+        b2Transform hostXf;       // where its host (body or own object) is now
+        b2Transform proxyXf;      // where the proxies were last put
+        b2AABB box;               // around all its pieces at `proxyXf`, this step
+        // Its outline when that is one circle (`loneRadius` above 0), in its host's frame: read without the
+        // pieces.
+        b2Vec2 loneCentre{0, 0};
+        std::uint64_t movedStep = 0;
+        std::vector<Piece> pieces;
+        // Read when it is in a pair, moves or changes.
+        Ref<Collider> ref;              // the same as `collider`, made once
+        SceneObject* object = nullptr;  // the collider's own object
+        std::vector<Partner> partners;  // colliders it has a pair with, and where that pair is
+        b2Body* staticBody = nullptr;   // a solid static collider's own Box2D body
+        Pose2 relative;                 // its own placement in the host's frame, with its scale
+        std::uint8_t hears = 0;         // contact kinds some component on its objects handles (bits)
         // The component joins of its object and its body's object when `hears` was last worked out: a
         // component only ever stops hearing, so the bits hold until a component joins.
         std::uint32_t heardOwn = ~0u, heardHost = ~0u;
@@ -127,38 +143,31 @@ struct Physics::World {
         int heardBody = -2;
         std::uint64_t heardStep = 0;
         const SceneObject* heardHostObject = nullptr;  // its body's object when that is another one
-        SceneObject* object = nullptr;                 // the collider's own object and transform
-        Transform* xform = nullptr;
-        int layer = 0;
-        bool trigger = false;
-        bool moving = false;             // on a dynamic or kinematic body
-        bool treeBehind = false;         // its query-tree entries are not where `proxyXf` is yet
-        std::uint32_t seenChange = ~0u;  // its transform's change count when last looked at
-        std::uint64_t movedStep = 0;
     };
 
-    struct BodyRecord {
+    struct alignas(64) BodyRecord {
         Rigidbody2D* rigidbody = nullptr;
-        // The same as a handle, and its object: a contact reaches the body's object without reading the body.
-        Ref<Rigidbody2D> ref;
-        SceneObject* object = nullptr;
-        b2Body* body = nullptr;
         Transform* xform = nullptr;  // its object's
+        b2Body* body = nullptr;
         // A body Box2D does not solve (no solid outline and not dynamic) is moved here as plain data; its
         // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
         bool plain = false;
         bool kinematic = false;
-        bool dynamic = false;  // counted in `dynamicBodies`
+        bool dynamic = false;            // counted in `dynamicBodies`
+        bool touched = false;            // its transform was set from outside since the last step
+        std::uint32_t seenChange = ~0u;  // the transform's change count when last looked at
         b2Transform xf;
         float angle = 0;
-        b2Vec2 velocity{0, 0};
         float spin = 0;  // radians per second
-        Pose2 last;      // the pose transform and body last agreed on
+        b2Vec2 velocity{0, 0};
+        Pose2 last;  // the pose transform and body last agreed on
         // The transform's rotation when its angle was last worked out: a moved bullet seldom turns.
         Quaternion seenRotation{0, 0, 0, 0};
         float seenAngle = 0;
-        std::uint32_t seenChange = ~0u;  // the transform's change count then
         std::vector<std::uint32_t> colliders;
+        // The same as a handle, and its object: a contact reaches the body's object without reading the body.
+        Ref<Rigidbody2D> ref;
+        SceneObject* object = nullptr;
     };
 
     struct Pair {
@@ -229,27 +238,30 @@ struct Physics::World {
         b2Vec2 centre;  // of its outline when that is one circle (radius above 0), in the world
         float radius;
     };
-    /// A member filed in a grid cell, by its place in its layer's members, with the cell (buckets hold every
-    /// cell that hashes alike).
+    /// A member filed in a grid cell, copied there so that a query reads a cell's members in a row, with the
+    /// cell (a hashed grid's buckets hold every cell that hashes alike).
     struct Cell {
-        std::uint32_t member;
+        Member member;
         int x, y;
     };
     struct Mark {
         int x, y;
         std::uint32_t bucket;  // ~0: a wide member
     };
-    /// Colliders of one layer hashed into square cells by their boxes' lower corners; rebuilt when a step
-    /// first needs it.
+    /// Colliders of one layer filed in square cells by their boxes' lower corners; rebuilt when a step first
+    /// needs it. Where the members lie close together the cells are a dense table, row by row, so that a
+    /// query's cells in a row are one run of `items`; members spread far apart are hashed into buckets.
     struct Grid {
         std::uint64_t builtStep = 0;
         float cell = 1;
         float reach = 0;  // the widest member's size: a query looks that much further down and left
-        std::uint32_t mask = 0;
-        std::vector<std::uint32_t> start;  // per bucket, into `items`
-        std::vector<Cell> items;           // by bucket
-        std::vector<Mark> marks;           // in members' order, while building
-        std::vector<std::uint32_t> wide;   // too big for cells: met by every query
+        bool dense = false;
+        int x0 = 0, y0 = 0, width = 0, height = 0;  // a dense table's first cell and size
+        std::uint32_t mask = 0;                     // a hashed table's bucket mask
+        std::vector<std::uint32_t> start;           // per cell (dense) or bucket, into `items`
+        std::vector<Cell> items;                    // by cell or bucket
+        std::vector<Mark> marks;                    // in members' order, while building
+        std::vector<std::uint32_t> wide;            // too big for cells: met by every query
     };
     void buildGrid(Grid& grid, const Member* members, std::size_t count, float extent);
     /// Tests `a` against the grid's colliders (`members`, those it was built from); with `after`, only those
@@ -270,8 +282,9 @@ struct Physics::World {
     void refreshHearing(ColliderRecord& r);
     /// True when `hears` is known to be clear of `kind` (0 enter, 1 stay, 2 exit).
     bool deaf(const ColliderRecord& r, int kind) const;
-    /// Calls every component of `self`'s object (and of its rigid body's object) about `other`.
-    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other, bool checked = false);
+    /// Calls every component of `self`'s object (and of its rigid body's object) about `other`. `hereSlot`,
+    /// when given, is where `self` is in the world, already found to hear the kind.
+    void deliver(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other, int hereSlot = -1);
     /// Whether the collider is in the world, read from `slot` where it was when that holds.
     bool inWorldAt(const Ref<Collider>& c, std::uint32_t slot) const {
         return colliders[slot].collider == c.get() || c->inWorld();
