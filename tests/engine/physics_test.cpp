@@ -694,6 +694,52 @@ TEST(PhysicsBroadPhase, TheLayerMatrixDecidesBeforeAnyPairAcrossACrowd) {
     EXPECT_EQ(physics.touchingCount(), 19u);
 }
 
+TEST(PhysicsBroadPhase, CrowdsCloseTogetherFarApartOrWithAWideMemberMeetAlike) {
+    // The cells are a dense table for a close crowd and hashed for one spread far apart; a member far wider
+    // than the rest is met by every query. Each layout: a static crowd, a mover resting on every fifth box
+    // and one left of the crowd that only the wide box reaches.
+    struct Layout {
+        const char* name;
+        float gap;
+        bool wide;
+    };
+    for (const Layout& layout : {Layout{"close", 0.5f, false}, Layout{"far apart", 5000, false},
+                                 Layout{"with a wide member", 0.5f, true}}) {
+        SCOPED_TRACE(layout.name);
+        engine::testing::World world;
+        std::vector<SceneObject*> movers;
+        for (int i = 0; i < 40; ++i) {
+            SceneObject& o = makeBox("c" + std::to_string(i), {layout.gap * static_cast<float>(i), 0}, true,
+                                     std::nullopt, {0.2f, 0.2f});
+            o.setLayer(8);
+            if (i % 5 == 0) {
+                SceneObject& m = makeBox("m" + std::to_string(i), {layout.gap * static_cast<float>(i), 0.05f},
+                                         true, RigidbodyType2D::Kinematic, {0.1f, 0.1f});
+                m.setLayer(9);
+                movers.push_back(&m);
+            }
+        }
+        if (layout.wide) makeBox("wide", {-20, 0}, true, std::nullopt, {30, 0.2f}).setLayer(8);
+        SceneObject& lone = makeBox("lone", {-30, 0}, true, RigidbodyType2D::Kinematic, {0.1f, 0.1f});
+        lone.setLayer(9);
+        world.step(Step, 2);
+        EXPECT_EQ(Physics::get().touchingCount(), 8u + (layout.wide ? 1u : 0u));
+        for (std::size_t k = 0; k < movers.size(); ++k) {
+            EXPECT_EQ(contactsOf(*movers[k]).log,
+                      (std::vector<std::string>{"enter c" + std::to_string(5 * k) + "@1"}));
+        }
+        EXPECT_EQ(contactsOf(lone).enters, layout.wide ? 1 : 0);
+        // Each mover steps onto the next box: one exit and one enter each, nothing else.
+        for (SceneObject* m : movers) m->transform().translate({layout.gap, 0});
+        world.step(Step);
+        for (std::size_t k = 0; k < movers.size(); ++k)
+            EXPECT_EQ(contactsOf(*movers[k]).log,
+                      (std::vector<std::string>{"enter c" + std::to_string(5 * k) + "@1",
+                                                "enter c" + std::to_string(5 * k + 1) + "@3",
+                                                "exit c" + std::to_string(5 * k) + "@3"}));
+    }
+}
+
 // Kinematic bodies with trigger outlines only are moved outside Box2D; queries, contacts and the transform
 // must all see where that motion has put them, and a change of type hands the body back to Box2D in place.
 TEST(PhysicsPlainBodies, AKinematicTriggerMovedAsDataIsSeenByRaysAndContactsAtTheEndOfTheStep) {

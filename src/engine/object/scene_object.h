@@ -90,6 +90,11 @@ public:
 
     /// Counts the moves of this transform and its parents: unchanged means not moved since last read.
     std::uint32_t changeCount() const { return changeCount_; }
+    /// Asks for the memory of `changeCount` and the local pose ahead of a walk over many transforms.
+    void prefetchChange() const {
+        __builtin_prefetch(&changeCount_);
+        __builtin_prefetch(&localPosition_);
+    }
     /// Set whenever this transform or a parent moves; cleared by whoever reads it.
     bool hasChanged() const { return hasChanged_; }
     void setHasChanged(bool v) { hasChanged_ = v; }

@@ -361,6 +361,7 @@ void Physics::World::readmitColliders(SceneObject& root) {
                 applyMass(bodies[r.body]);
             }
             r.body = wantSlot;
+            ++hostChanges;
             if (wantSlot >= 0) bodies[wantSlot].colliders.push_back(static_cast<std::uint32_t>(slot));
             buildPieces(static_cast<std::uint32_t>(slot));
             if (wantSlot >= 0) applyMass(bodies[wantSlot]);
@@ -565,9 +566,18 @@ void Physics::World::destroyPieces(ColliderRecord& r) {
 
 // ---- Steps ---------------------------------------------------------------------------------------------
 
+namespace {
+/// How many records ahead a walk asks for the memory it will read.
+constexpr std::size_t Ahead = 8;
+}  // namespace
+
 void Physics::World::syncIn() {
     // A transform that has not moved since it was last looked at is passed by.
-    for (auto& b : bodies) {
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The transforms lie all over the heap: each is asked for a few bodies ahead of its turn.
+        if (i + Ahead < count && bodies[i + Ahead].rigidbody) bodies[i + Ahead].xform->prefetchChange();
+        BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
         const Transform& t = *b.xform;
         b.touched = t.changeCount() != b.seenChange;
@@ -638,7 +648,10 @@ void Physics::World::syncIn() {
 }
 
 void Physics::World::syncOut(float dt) {
-    for (auto& b : bodies) {
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count && bodies[i + Ahead].rigidbody) bodies[i + Ahead].xform->prefetchChange();
+        BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
         b2Vec2 p;
         float angle;
@@ -1042,6 +1055,8 @@ void Physics::World::updatePairs() {
         }
         return r.hears;
     };
+    // Both only grow, and so does their sum: a pair's stay hearing is asked again whenever either moved on.
+    const std::uint64_t joins = SceneObject::allComponentJoins() + hostChanges;
     for (std::size_t i = pairs.size(); i-- > 0;) {
         Pair& p = pairs[i];
         if (p.seen != stepCount) {
@@ -1051,8 +1066,11 @@ void Physics::World::updatePairs() {
         }
         if (!p.touching) events.push_back({Kind::Enter, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
         // A stay no component of either side handles is not sent at all.
-        if ((hearing(p.a) | hearing(p.b)) & 2u)
-            events.push_back({Kind::Stay, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
+        if (p.heardAt != joins) {
+            p.stayHeard = (hearing(p.a) | hearing(p.b)) & 2u;
+            p.heardAt = joins;
+        }
+        if (p.stayHeard) events.push_back({Kind::Stay, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
         p.fresh = false;
         p.touching = true;
     }

@@ -172,10 +172,14 @@ struct Physics::World {
 
     struct Pair {
         std::uint32_t a, b;
+        std::uint64_t seen = 0;  // the step that last found it overlapping
+        // Whether a component of either side handles stays, as of `heardAt` (the component joins anywhere
+        // and the host changes then): hearing only grows with one of those, so the answer holds until then.
+        std::uint64_t heardAt = ~0ull;
+        bool stayHeard = false;
         bool touching = false;
         bool fresh = true;
-        std::uint64_t seen = 0;  // the step that last found it overlapping
-        bool entered = false;    // its enter went out, so it is owed an exit
+        bool entered = false;  // its enter went out, so it is owed an exit
     };
 
     enum class Kind { Enter, Stay, Exit };
@@ -348,7 +352,8 @@ struct Physics::World {
     std::vector<RayCandidate> rayCandidates;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
-    std::uint64_t leaves = 0;  // colliders taken out of the world so far
+    std::uint64_t leaves = 0;       // colliders taken out of the world so far
+    std::uint64_t hostChanges = 0;  // colliders moved to another body so far (their hearing may change)
     std::size_t colliderCount = 0, bodyCount = 0;
     bool dispatching = false;
 };
