@@ -6,6 +6,7 @@
 #include "core/asset_loader_manager.h"
 #include "core/load_assets.h"
 #include "data/shop.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/label.h"
 #include "presentation/render/render_order.h"
 #include "screens/guide_layer.h"
@@ -492,11 +493,13 @@ TEST(BoxChoosePlane, AReferencedModelLoadsIntoItsOwnHolderOnceAndReportsItsJob) 
     h.m.world.step(Frame);
     EXPECT_EQ(second->transform().childCount(), 1u);
     EXPECT_EQ(third->transform().childCount(), 1u) << "each load lands in the holder it was started for";
-    auto* order = second->getComponentInChildren<RenderQueueModifier>(true);
-    ASSERT_TRUE(order) << "the main plane's menu model";
-    EXPECT_FALSE(third->getComponentInChildren<RenderQueueModifier>(true))
-        << "the support plane's, without one";
-    EXPECT_EQ(order->m_target.get(), chooser.compareRender.get());
+    EXPECT_FALSE(second->getComponentInChildren<engine::SpriteRenderer>(true)) << "the main plane's model";
+    EXPECT_TRUE(third->getComponentInChildren<engine::SpriteRenderer>(true)) << "the support plane's model";
+    for (engine::SceneObject* holder : {second, third}) {
+        auto* order = holder->getComponentInChildren<RenderQueueModifier>(true);
+        ASSERT_TRUE(order);
+        EXPECT_EQ(order->m_target.get(), chooser.compareRender.get());
+    }
     for (auto* t : second->getComponentsInChildren<engine::Transform>(true))
         EXPECT_EQ(t->sceneObject().layer(), 7) << t->sceneObject().name();
     EXPECT_TRUE(log.heardDone("Main/Upgrade/MainPlane/Model"));
