@@ -177,7 +177,9 @@ void BoxChoosePlane::buildModels() {
             engine::SceneObject& made = engine::SceneObject::create("Model" + definition.itemID, *parent);
             made.transform().setLocalPosition({0, 0, 0});
             made.transform().setLocalScale({1, 1, 1});
-            if (definition.model) {
+            if (!definition.modelRef.runtimeKey.empty()) {
+                loadModel(definition, made);
+            } else if (definition.model) {
                 engine::instantiate(*definition.model, &made.transform());
             } else {
                 // A plane without a menu model shows its picture in the model's place.
@@ -213,6 +215,31 @@ void BoxChoosePlane::buildModels() {
     }
     updatePage();
     if (currentIndexTab == 0 && !mainLoaded()) report("Main/Upgrade/Init", 1);
+}
+
+void BoxChoosePlane::loadModel(const PlaneInfo& definition, engine::SceneObject& holder) {
+    loadingModel = Tools::LoadAssets::loadAssetAsync<engine::SceneObject>(definition.modelRef);
+    // Several planes load at once: each model goes to the holder it was started for, unless that holder
+    // went with its scene meanwhile.
+    engine::Ref<engine::SceneObject> into(&holder);
+    engine::Ref<BoxChoosePlane> self(this);
+    loadingModel->completed.push_back([into, self](engine::ResourceRequest& done) {
+        engine::SceneObject* target = into.get();
+        auto* model = done.assetAs<engine::SceneObject>();
+        if (!target || !model) return;  // nothing loaded: the holder stays empty
+        engine::instantiate(*model, &target->transform());
+        BoxChoosePlane* box = self.get();
+        if (box && box->attachMentModel)
+            Tools::SceneObjectExtensions::SetLayerRecursively(*target, box->attachMentModel->layer());
+        if (auto* order = target->getComponentInChildren<RenderQueueModifier>(true))
+            order->setTarget(box ? box->compareRender.get() : nullptr);
+    });
+}
+
+void BoxChoosePlane::update() {
+    if (!loadingModel) return;
+    report(currentIndexTab == 1 ? "Main/Upgrade/SpPlane/Model" : "Main/Upgrade/MainPlane/Model",
+           loadingModel->progress);
 }
 
 void BoxChoosePlane::clampButtons() {

@@ -13,6 +13,7 @@
 #include "core/singleton.h"
 #include "data/planes.h"
 #include "data/shop.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/sprite_2d.h"
 #include "presentation/ui/list_box.h"
@@ -42,6 +43,8 @@ public:
     engine::Ref<engine::UIButton> btnNext, btnPrevious;
     int currentPage = 0;
     std::map<std::string, engine::Ref<engine::SceneObject>> cacheModel;
+    /// The model load started last; its progress is the tab's "Model" loading job.
+    std::shared_ptr<engine::ResourceRequest> loadingModel;
     int currentIndexTab = 0;
     /// Model holders made since the scene came up (the cache's misses).
     int modelsBuilt = 0;
@@ -62,8 +65,13 @@ public:
         return -1;
     }
 
+protected:
+    void update() override;
+
 private:
     void buildModels();
+    /// Starts loading the plane's referenced model into `holder`.
+    void loadModel(const PlaneInfo& definition, engine::SceneObject& holder);
     void clampButtons();
     std::uint64_t completeListener_ = 0, progressListener_ = 0;
 };

@@ -75,7 +75,8 @@ TEST(UpgradeFlow, ThePlayerRaisesThePlaneAndItsLaserAndTheRecordKeepsBoth) {
     EXPECT_EQ(screen->choosedSkill->info->skillId(), "BigLaser");
     m.tap(*skillButton);
     m.world.step(Frame, 10);
-    EXPECT_EQ(screen->selectedPlane->upgradeSkill["BigLaser"], 2);  // a new record starts the laser at level 1
+    EXPECT_EQ(screen->selectedPlane->upgradeSkill["BigLaser"],
+              2);  // a new record starts the laser at level 1
     bool playing = false;
     for (auto& row : info.boxSkill->items)
         if (row && row->Using() && row->Data()->info->skillId() == "BigLaser") playing = row->effectPlaying();
@@ -113,6 +114,9 @@ TEST(UpgradeFlow, ThePlayerRaisesThePlaneAndItsLaserAndTheRecordKeepsBoth) {
     EXPECT_TRUE(info.chart3->sceneObject().activeSelf());
     EXPECT_FALSE(info.chart5->sceneObject().activeSelf());
     m.shot("upgrade_support");
+    // The support plane's menu model, loaded by its key, draws on the stage in front of its panel.
+    engine::SceneObject& stage = screen->boxplanes->compareRender->sceneObject();
+    EXPECT_GT(brightness(m.pixelAt(stage)), brightness(m.pixelAt(stage, {0, 80})) + 150);
 
     // Back to the menu; the record on disk holds the plane's level, the laser and the payment.
     m.tap(*MenuRun::shown("Back"));

@@ -6,7 +6,9 @@
 #include "core/asset_loader_manager.h"
 #include "core/load_assets.h"
 #include "data/shop.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/label.h"
+#include "presentation/render/render_order.h"
 #include "screens/guide_layer.h"
 #include "screens/layer_upgrade.h"
 #include "screens/main_menu_support.h"
@@ -435,6 +437,107 @@ TEST(BoxChoosePlane, SwitchingTabsReusesTheModelsBuilt) {
     h.m.world.step(Frame, 3);
     EXPECT_EQ(chooser.modelsBuilt, built);
     EXPECT_EQ(chooser.attachMentModel->transform().childCount(), static_cast<std::size_t>(built));
+}
+
+namespace {
+/// The loading-job progress heard while it lives.
+struct JobLog : VexaEngine::Tools::VxEventListener<TriggerLoadAsset> {
+    std::vector<TriggerLoadAsset> heard;
+    JobLog() { VexaEngine::Tools::VxEventManager::AddListener<TriggerLoadAsset>(this); }
+    ~JobLog() override { VexaEngine::Tools::VxEventManager::RemoveListener<TriggerLoadAsset>(this); }
+    void OnVxEvent(TriggerLoadAsset e) override { heard.push_back(std::move(e)); }
+    bool heardDone(const std::string& id) const {
+        return std::any_of(heard.begin(), heard.end(),
+                           [&](auto& e) { return e.name == id && e.percent >= 1; });
+    }
+};
+
+/// A runtime key for a resource path, as the addressable groups list them.
+void addressable(const std::string& key, const std::string& path) {
+    VexaEngine::Tools::AddressableDatabase::Instance()->groups.push_back(
+        {{{key, "Assets/Kestrova/Resources/" + path + ".prefab"}}});
+}
+
+/// Gives a plane's definition a model reference and drops the holder built while the menu loaded, so the
+/// chooser's next build makes the holder again and loads the model into it.
+void refer(Hangar& h, const std::string& plane, const std::string& key) {
+    h.plane(plane)->info->modelRef.runtimeKey = key;
+    auto& cache = h.screen->boxplanes->cacheModel;
+    if (auto it = cache.find(plane); it != cache.end()) {
+        if (it->second) engine::Object::destroyImmediate(it->second.get());
+        cache.erase(it);
+    }
+}
+}  // namespace
+
+TEST(BoxChoosePlane, AReferencedModelLoadsIntoItsOwnHolderOnceAndReportsItsJob) {
+    Hangar h;
+    BoxChoosePlane& chooser = *h.screen->boxplanes;
+    addressable("menu/MainPlane1", "Variants/prefabs/planes/MenuMainPlane1");
+    refer(h, "MainPlane2", "menu/MainPlane1");
+    refer(h, "MainPlane3", "menu/SpPlane3");
+    chooser.attachMentModel->setLayer(7);
+    // The hangar's own build may have completed the job already; a fresh load reports it again.
+    VexaEngine::Tools::AssetLoaderManager::InstanceRaw()
+        ->getJob("Main/Upgrade/MainPlane/Model")
+        ->clearProgress();
+    JobLog log;
+    const int built = chooser.modelsBuilt;
+    chooser.reloadIndex(0);
+    EXPECT_EQ(chooser.modelsBuilt, built + 2);
+    engine::SceneObject* second = chooser.cacheModel["MainPlane2"].get();
+    engine::SceneObject* third = chooser.cacheModel["MainPlane3"].get();
+    ASSERT_TRUE(second && third && chooser.loadingModel);
+    EXPECT_EQ(second->transform().childCount(), 0u) << "empty until its load ends";
+    ASSERT_TRUE(h.m.stepUntil([&] { return second->transform().childCount() > 0; }, 10));
+    h.m.world.step(Frame);
+    EXPECT_EQ(second->transform().childCount(), 1u);
+    EXPECT_EQ(third->transform().childCount(), 1u) << "each load lands in the holder it was started for";
+    EXPECT_FALSE(second->getComponentInChildren<engine::SpriteRenderer>(true)) << "the main plane's model";
+    EXPECT_TRUE(third->getComponentInChildren<engine::SpriteRenderer>(true)) << "the support plane's model";
+    for (engine::SceneObject* holder : {second, third}) {
+        auto* order = holder->getComponentInChildren<RenderQueueModifier>(true);
+        ASSERT_TRUE(order);
+        EXPECT_EQ(order->m_target.get(), chooser.compareRender.get());
+    }
+    for (auto* t : second->getComponentsInChildren<engine::Transform>(true))
+        EXPECT_EQ(t->sceneObject().layer(), 7) << t->sceneObject().name();
+    EXPECT_TRUE(log.heardDone("Main/Upgrade/MainPlane/Model"));
+
+    auto request = chooser.loadingModel;
+    auto* tabs = h.screen->getComponent<VexaGroupTabUi>();
+    tabs->changeTab(1);
+    h.m.world.step(Frame, 3);
+    for (auto& sp : h.record().spPlanes)
+        EXPECT_EQ(chooser.cacheModel[sp->info->itemID]->transform().childCount(), 1u)
+            << sp->info->itemID << ": support planes load theirs by key while the menu loads";
+    tabs->changeTab(0);
+    h.m.world.step(Frame, 3);
+    EXPECT_EQ(chooser.loadingModel, request) << "no model is loaded again";
+    EXPECT_EQ(chooser.modelsBuilt, built + 2);
+    EXPECT_EQ(second->transform().childCount(), 1u);
+}
+
+TEST(BoxChoosePlane, AModelLoadThatBringsNothingLeavesItsHolderEmpty) {
+    Hangar h;
+    BoxChoosePlane& chooser = *h.screen->boxplanes;
+    addressable("menu/Missing", "Variants/prefabs/planes/NoSuchPlane");
+    refer(h, "MainPlane2", "menu/Nowhere");  // no group has the key
+    refer(h, "MainPlane3", "menu/Missing");  // the key's file is not there
+    refer(h, "MainPlane5", "menu/SpPlane3");
+    chooser.reloadIndex(0);
+    engine::SceneObject* nowhere = chooser.cacheModel["MainPlane2"].get();
+    engine::SceneObject* missing = chooser.cacheModel["MainPlane3"].get();
+    ASSERT_TRUE(nowhere && missing && chooser.cacheModel["MainPlane5"]);
+    // A holder that goes before its load ends is skipped by it.
+    engine::Object::destroyImmediate(chooser.cacheModel["MainPlane5"].get());
+    h.m.world.step(Frame, 10);
+    ASSERT_TRUE(chooser.loadingModel && chooser.loadingModel->isDone);
+    EXPECT_EQ(nowhere->transform().childCount(), 0u);
+    EXPECT_EQ(missing->transform().childCount(), 0u);
+    chooser.nextPage();
+    chooser.nextPage();
+    h.m.world.step(Frame, 3);
 }
 
 // ---- guides and language -------------------------------------------------------------------------------
