@@ -490,9 +490,23 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
             piece.polygonShape.Set(points, kept);
             // Exact outlines for our own contact tests; Box2D's skin is added to solid fixtures only.
             piece.polygonShape.m_radius = 0;
+            const b2PolygonShape& poly = piece.polygonShape;
+            piece.axisBox = poly.m_count == 4;
+            for (int i = 0; i < poly.m_count && piece.axisBox; ++i)
+                piece.axisBox = poly.m_normals[i].x == 0 || poly.m_normals[i].y == 0;
+            if (piece.axisBox) {
+                b2Vec2 low = poly.m_vertices[0], high = low;
+                for (int i = 1; i < 4; ++i) {
+                    low = b2Min(low, poly.m_vertices[i]);
+                    high = b2Max(high, poly.m_vertices[i]);
+                }
+                piece.boxCentre = 0.5f * (low + high);
+                piece.boxHalf = 0.5f * (high - low);
+            }
         }
         r.pieces.push_back(piece);
     }
+    r.hasPieces = !r.pieces.empty();
 
     r.loneRadius = 0;
     if (r.pieces.size() == 1 && r.pieces[0].circle) {
@@ -560,6 +574,7 @@ void Physics::World::destroyPieces(ColliderRecord& r) {
         if (p.fixture) p.fixture->GetBody()->DestroyFixture(p.fixture);
     }
     r.pieces.clear();
+    r.hasPieces = false;
     if (r.staticBody) world.DestroyBody(r.staticBody);
     r.staticBody = nullptr;
 }
@@ -770,10 +785,17 @@ bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) c
 }
 
 bool Physics::World::overlapsCircle(const ColliderRecord& a, b2Vec2 centre, float radius) const {
+    // An upright rectangle on an unturned host, the commonest outline of all, is met by its nearest point.
+    const bool upright = a.proxyXf.q.s == 0 && a.proxyXf.q.c == 1;
     for (auto& p : a.pieces) {
         if (p.circle) {
             const float r = p.circleShape.m_radius + radius;
             if (b2DistanceSquared(b2Mul(a.proxyXf, p.circleShape.m_p), centre) <= r * r) return true;
+        } else if (p.axisBox && upright) {
+            const b2Vec2 d = centre - a.proxyXf.p - p.boxCentre;
+            const float dx = std::max(std::fabs(d.x) - p.boxHalf.x, 0.0f);
+            const float dy = std::max(std::fabs(d.y) - p.boxHalf.y, 0.0f);
+            if (dx * dx + dy * dy <= radius * radius) return true;
         } else if (circleOverlapsPolygon(centre, radius, p.polygonShape, a.proxyXf)) {
             return true;
         }
@@ -787,13 +809,13 @@ void Physics::World::pairFound(std::uint32_t a, std::uint32_t b) {
     ColliderRecord& ra = colliders[a];
     for (const Partner& p : ra.partners)
         if (p.slot == b) {
-            pairs[p.pair].seen = stepCount;
+            pairSeen[p.pair] = stepCount;
             return;
         }
     const auto index = static_cast<std::uint32_t>(pairs.size());
     pairIndex.tryEmplace(pairKey(a, b), index);
-    Pair& pair = pairs.emplace_back(Pair{std::min(a, b), std::max(a, b)});
-    pair.seen = stepCount;
+    pairs.push_back(Pair{std::min(a, b), std::max(a, b)});
+    pairSeen.push_back(stepCount);
     ra.partners.push_back({b, index});
     colliders[b].partners.push_back({a, index});
 }
@@ -817,12 +839,14 @@ void Physics::World::removePair(std::size_t index) {
     drop(p.b, p.a);
     if (index + 1 != pairs.size()) {
         const Pair& moved = pairs[index] = pairs.back();
+        pairSeen[index] = pairSeen.back();
         const auto at = static_cast<std::uint32_t>(index);
         *pairIndex.find(pairKey(moved.a, moved.b)) = at;
         if (Partner* q = find(moved.a, moved.b)) q->pair = at;
         if (Partner* q = find(moved.b, moved.a)) q->pair = at;
     }
     pairs.pop_back();
+    pairSeen.pop_back();
 }
 
 namespace {
@@ -846,19 +870,47 @@ bool boxesOverlap(const b2AABB& a, const b2AABB& b) {
 constexpr float CellLimit = 1e6f;
 }  // namespace
 
-void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n, float extent) {
+namespace {
+std::uint64_t cellKey(int x, int y) {
+    return std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(y);
+}
+}  // namespace
+
+void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n, float extent, b2Vec2 low,
+                               b2Vec2 high) {
     grid.builtStep = stepCount;
     // Cells about twice the members' mean size (`extent` sums their sizes); each member goes in the cell of
     // its lower corner, and a query reaches back by the widest member. Far wider ones are met by every
     // query instead.
     grid.cell = std::max(2 * extent / static_cast<float>(n), 1e-3f);
     const float wideAbove = 2 * grid.cell;
+    const float inv = 1 / grid.cell;
+    // A dense table where the members lie close together (its cells no more than about twice the members);
+    // the corners' bounds can only overstate the spread, which at worst chooses the hashed table.
+    const float lowX = low.x * inv, lowY = low.y * inv, highX = high.x * inv, highY = high.y * inv;
+    const bool bounded = std::fabs(lowX) < CellLimit && std::fabs(lowY) < CellLimit &&
+                         std::fabs(highX) < CellLimit && std::fabs(highY) < CellLimit;
+    const double cells = bounded ? (static_cast<double>(floorInt(highX)) - floorInt(lowX) + 1) *
+                                       (static_cast<double>(floorInt(highY)) - floorInt(lowY) + 1)
+                                 : 0;
+    grid.dense = bounded && cells <= 2.0 * static_cast<double>(n) + 64;
+    std::uint32_t buckets;
+    if (grid.dense) {
+        grid.x0 = floorInt(lowX);
+        grid.y0 = floorInt(lowY);
+        grid.width = floorInt(highX) - grid.x0 + 1;
+        grid.height = floorInt(highY) - grid.y0 + 1;
+        buckets = static_cast<std::uint32_t>(cells);
+    } else {
+        buckets = 64;
+        while (buckets < n) buckets *= 2;
+        grid.mask = buckets - 1;
+    }
     grid.marks.resize(n);
     grid.wide.clear();
     grid.reach = 0;
-    const float inv = 1 / grid.cell;
-    int lowX = std::numeric_limits<int>::max(), lowY = lowX, highX = std::numeric_limits<int>::min(),
-        highY = highX;
+    grid.start.assign(buckets + 1, 0);
+    std::uint32_t* count = grid.start.data() + 1;
     for (std::size_t i = 0; i < n; ++i) {
         const b2AABB& b = members[i].box;
         const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
@@ -872,33 +924,6 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
         grid.reach = std::max(grid.reach, size);
         mark.x = floorInt(fx);
         mark.y = floorInt(fy);
-        mark.bucket = 0;
-        lowX = std::min(lowX, mark.x);
-        highX = std::max(highX, mark.x);
-        lowY = std::min(lowY, mark.y);
-        highY = std::max(highY, mark.y);
-    }
-    const std::size_t filed = n - grid.wide.size();
-    const double cells =
-        filed ? (static_cast<double>(highX) - lowX + 1) * (static_cast<double>(highY) - lowY + 1) : 0;
-    grid.dense = filed > 0 && cells <= 2.0 * static_cast<double>(filed) + 64;
-    std::uint32_t buckets;
-    if (grid.dense) {
-        grid.x0 = lowX;
-        grid.y0 = lowY;
-        grid.width = highX - lowX + 1;
-        grid.height = highY - lowY + 1;
-        buckets = static_cast<std::uint32_t>(cells);
-    } else {
-        buckets = 64;
-        while (buckets < n) buckets *= 2;
-        grid.mask = buckets - 1;
-    }
-    grid.start.assign(buckets + 1, 0);
-    std::uint32_t* count = grid.start.data() + 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        Mark& mark = grid.marks[i];
-        if (mark.bucket == ~0u) continue;
         mark.bucket = grid.dense
                           ? static_cast<std::uint32_t>((mark.y - grid.y0) * grid.width + (mark.x - grid.x0))
                           : bucketOf(mark.x, mark.y, grid.mask);
@@ -911,11 +936,16 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
         count[i] = sum;
         sum += c;
     }
+    const std::size_t filed = n - grid.wide.size();
     grid.items.resize(filed);
-    Cell* items = grid.items.data();
+    grid.cells.resize(grid.dense ? 0 : filed);
+    Member* items = grid.items.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Mark& mark = grid.marks[i];
-        if (mark.bucket != ~0u) items[count[mark.bucket]++] = Cell{members[i], mark.x, mark.y};
+        if (mark.bucket == ~0u) continue;
+        const std::uint32_t at = count[mark.bucket]++;
+        items[at] = members[i];
+        if (!grid.dense) grid.cells[at] = cellKey(mark.x, mark.y);
     }
     // Each bucket's count has moved on to its end, which is the next one's start.
     grid.start[0] = 0;
@@ -931,8 +961,8 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
         // A pair neither of whose colliders moved keeps what it knew.
         if (!a.moved && !b.moved) {
             std::uint32_t* it = pairIndex.find(pairKey(a.slot, b.slot));
-            if (it && pairs[*it].seen + 1 == stepCount) {
-                pairs[*it].seen = stepCount;
+            if (it && pairSeen[*it] + 1 == stepCount) {
+                pairSeen[*it] = stepCount;
                 return;
             }
         }
@@ -951,7 +981,7 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
     int x0 = inRange ? floorInt(fx0) : 0, x1 = inRange ? floorInt(fx1) : 0;
     int y0 = inRange ? floorInt(fy0) : 0, y1 = inRange ? floorInt(fy1) : 0;
     const std::uint32_t* start = grid.start.data();
-    const Cell* items = grid.items.data();
+    const Member* items = grid.items.data();
     if (grid.dense) {
         // The table's cells under the query, clamped to the table; each row's run is read straight through.
         if (!inRange) {
@@ -966,18 +996,19 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
             for (int y = y0; y <= y1; ++y) {
                 const std::uint32_t row = static_cast<std::uint32_t>(y * grid.width);
                 for (std::uint32_t i = start[row + x0], end = start[row + x1 + 1]; i < end; ++i)
-                    test(items[i].member);
+                    test(items[i]);
             }
     } else if (!inRange ||
                !(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
-        for (const Cell& c : grid.items) test(c.member);  // wider than the whole table: every member once
+        for (const Member& m : grid.items) test(m);  // wider than the whole table: every member once
     } else {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const std::uint32_t bucket = bucketOf(x, y, grid.mask);
                 // A bucket also holds other cells that hash alike: each member is met in its own cell only.
+                const std::uint64_t key = cellKey(x, y);
                 for (std::uint32_t i = start[bucket], end = start[bucket + 1]; i < end; ++i)
-                    if (const Cell& c = items[i]; c.x == x && c.y == y) test(c.member);
+                    if (grid.cells[i] == key) test(items[i]);
             }
     }
     for (std::uint32_t m : grid.wide) test(members[m]);
@@ -989,12 +1020,14 @@ void Physics::World::updatePairs() {
     for (int l = 0; l < 32; ++l) {
         layerCount[l] = layerTriggers[l] = layerMovers[l] = 0;
         layerExtent[l] = 0;
+        layerLow[l].Set(b2_maxFloat, b2_maxFloat);
+        layerHigh[l].Set(-b2_maxFloat, -b2_maxFloat);
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
         moveProxy(r);
-        if (r.pieces.empty()) continue;
+        if (!r.hasPieces) continue;
         const bool moved = r.movedStep == stepCount;  // moved, rebuilt or its body changed type
         b2Vec2 centre{0, 0};
         if (r.loneRadius > 0) {
@@ -1024,6 +1057,8 @@ void Physics::World::updatePairs() {
         m.moved = moved;
         m.centre = centre;
         m.radius = r.loneRadius;
+        layerLow[l] = b2Min(layerLow[l], r.box.lowerBound);
+        layerHigh[l] = b2Max(layerHigh[l], r.box.lowerBound);
         layerExtent[l] +=
             std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
         layerTriggers[l] += r.trigger;
@@ -1039,7 +1074,8 @@ void Physics::World::updatePairs() {
             const int many = layerCount[la] >= layerCount[lb] ? la : lb, few = many == la ? lb : la;
             Grid& grid = grids[many];
             if (grid.builtStep != stepCount)
-                buildGrid(grid, byLayer[many].data(), layerCount[many], layerExtent[many]);
+                buildGrid(grid, byLayer[many].data(), layerCount[many], layerExtent[many], layerLow[many],
+                          layerHigh[many]);
             const Member* query = byLayer[few].data();
             for (std::uint32_t i = 0; i < layerCount[few]; ++i)
                 queryGrid(grid, byLayer[many].data(), query[i], la == lb);
@@ -1058,8 +1094,13 @@ void Physics::World::updatePairs() {
     // Both only grow, and so does their sum: a pair's stay hearing is asked again whenever either moved on.
     const std::uint64_t joins = SceneObject::allComponentJoins() + hostChanges;
     for (std::size_t i = pairs.size(); i-- > 0;) {
+        // An event reads both records' handles: asked for a few pairs ahead, for the pairs that have one.
+        if (i >= Ahead && (pairSeen[i - Ahead] != stepCount || !pairs[i - Ahead].touching)) {
+            __builtin_prefetch(&colliders[pairs[i - Ahead].a].ref);
+            __builtin_prefetch(&colliders[pairs[i - Ahead].b].ref);
+        }
         Pair& p = pairs[i];
-        if (p.seen != stepCount) {
+        if (pairSeen[i] != stepCount) {
             if (p.entered) events.push_back({Kind::Exit, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
             removePair(i);
             continue;
@@ -1186,7 +1227,14 @@ void Physics::World::dispatch() {
     auto here = [this](const Ref<Collider>& c, std::uint32_t slot) {
         return colliders[slot].collider && colliders[slot].ref.sameHandle(c);
     };
-    for (auto& e : list) {
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        if (n + Ahead < list.size()) {
+            __builtin_prefetch(&colliders[list[n + Ahead].slotA]);
+            __builtin_prefetch(&colliders[list[n + Ahead].slotB]);
+            __builtin_prefetch(&colliders[list[n + Ahead].slotA].ref);
+            __builtin_prefetch(&colliders[list[n + Ahead].slotB].ref);
+        }
+        Event& e = list[n];
         if (e.kind == Kind::Enter) {
             if (here(e.a, e.slotA) && here(e.b, e.slotB)) {
                 if (std::uint32_t* it = pairIndex.find(pairKey(e.slotA, e.slotB))) pairs[*it].entered = true;

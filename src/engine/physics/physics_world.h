@@ -97,6 +97,9 @@ struct Physics::World {
         bool circle = false;
         b2CircleShape circleShape;
         b2PolygonShape polygonShape;
+        // A polygon that is an upright rectangle in its host's frame, by its centre and half size there.
+        bool axisBox = false;
+        b2Vec2 boxCentre{0, 0}, boxHalf{0, 0};
         int proxy = b2_nullNode;  // in the query tree
         b2Fixture* fixture = nullptr;
         const b2Shape& shape() const {
@@ -121,6 +124,7 @@ struct Physics::World {
         bool trigger = false;
         bool moving = false;      // on a dynamic or kinematic body
         bool treeBehind = false;  // its query-tree entries are not where `proxyXf` is yet
+        bool hasPieces = false;   // `pieces` is not empty
         b2Transform hostXf;       // where its host (body or own object) is now
         b2Transform proxyXf;      // where the proxies were last put
         b2AABB box;               // around all its pieces at `proxyXf`, this step
@@ -128,9 +132,9 @@ struct Physics::World {
         // pieces.
         b2Vec2 loneCentre{0, 0};
         std::uint64_t movedStep = 0;
-        std::vector<Piece> pieces;
+        Ref<Collider> ref;  // the same as `collider`, made once: every contact event carries it
         // Read when it is in a pair, moves or changes.
-        Ref<Collider> ref;              // the same as `collider`, made once
+        std::vector<Piece> pieces;
         SceneObject* object = nullptr;  // the collider's own object
         std::vector<Partner> partners;  // colliders it has a pair with, and where that pair is
         b2Body* staticBody = nullptr;   // a solid static collider's own Box2D body
@@ -172,7 +176,6 @@ struct Physics::World {
 
     struct Pair {
         std::uint32_t a, b;
-        std::uint64_t seen = 0;  // the step that last found it overlapping
         // Whether a component of either side handles stays, as of `heardAt` (the component joins anywhere
         // and the host changes then): hearing only grows with one of those, so the answer holds until then.
         std::uint64_t heardAt = ~0ull;
@@ -242,15 +245,10 @@ struct Physics::World {
         b2Vec2 centre;  // of its outline when that is one circle (radius above 0), in the world
         float radius;
     };
-    /// A member filed in a grid cell, copied there so that a query reads a cell's members in a row, with the
-    /// cell (a hashed grid's buckets hold every cell that hashes alike).
-    struct Cell {
-        Member member;
-        int x, y;
-    };
+    /// Where a member is filed: its cell, and the cell's place in the table (~0: a wide member).
     struct Mark {
         int x, y;
-        std::uint32_t bucket;  // ~0: a wide member
+        std::uint32_t bucket;
     };
     /// Colliders of one layer filed in square cells by their boxes' lower corners; rebuilt when a step first
     /// needs it. Where the members lie close together the cells are a dense table, row by row, so that a
@@ -263,11 +261,16 @@ struct Physics::World {
         int x0 = 0, y0 = 0, width = 0, height = 0;  // a dense table's first cell and size
         std::uint32_t mask = 0;                     // a hashed table's bucket mask
         std::vector<std::uint32_t> start;           // per cell (dense) or bucket, into `items`
-        std::vector<Cell> items;                    // by cell or bucket
-        std::vector<Mark> marks;                    // in members' order, while building
-        std::vector<std::uint32_t> wide;            // too big for cells: met by every query
+        // The members copied in cell or bucket order, so that a query reads a cell's members in a row; a
+        // hashed table's buckets hold every cell that hashes alike, and `cells` says which each one is in.
+        std::vector<Member> items;
+        std::vector<std::uint64_t> cells;
+        std::vector<Mark> marks;          // in members' order, while building
+        std::vector<std::uint32_t> wide;  // too big for cells: met by every query
     };
-    void buildGrid(Grid& grid, const Member* members, std::size_t count, float extent);
+    /// `low` and `high` bound the members' lower corners.
+    void buildGrid(Grid& grid, const Member* members, std::size_t count, float extent, b2Vec2 low,
+                   b2Vec2 high);
     /// Tests `a` against the grid's colliders (`members`, those it was built from); with `after`, only those
     /// of a higher slot.
     void queryGrid(const Grid& grid, const Member* members, const Member& a, bool after);
@@ -331,12 +334,16 @@ struct Physics::World {
     std::uint32_t layerCount[32] = {};
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
     float layerExtent[32] = {};
+    b2Vec2 layerLow[32], layerHigh[32];  // around the lower corners of the layer's members
     Grid grids[32];
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::vector<Pair> pairs;
+    // The step that last found each pair overlapping, beside the pairs: the search marks them in any order,
+    // and a small list of their own stays in the cache.
+    std::vector<std::uint64_t> pairSeen;
     PairTable pairIndex;
     std::vector<Event> events;
     std::vector<std::uint32_t> scratch;     // a removed collider's partners, while its pairs go
