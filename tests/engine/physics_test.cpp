@@ -740,6 +740,36 @@ TEST(PhysicsBroadPhase, CrowdsCloseTogetherFarApartOrWithAWideMemberMeetAlike) {
     }
 }
 
+TEST(PhysicsBroadPhase, ACircleMeetsABoxByTheNearestPointOfItsOutlineUprightOrTurned) {
+    // A unit box at the origin and a circle of radius 0.5 placed about it: beside an edge, off a corner
+    // just out of reach and just within it; the box upright, then turned a quarter turn (the same outline)
+    // and an eighth of a turn (its corner now on the x axis, 0.707 out).
+    struct Case {
+        Vector2 at;
+        float boxTurn;
+        bool meets;
+    };
+    const float corner = 0.5f + 0.5f / std::sqrt(2.0f);  // the circle's edge just touches the corner
+    for (const Case& c : {Case{{0.99f, 0}, 0, true}, Case{{1.01f, 0}, 0, false},
+                          Case{{corner + 0.01f, corner + 0.01f}, 0, false},
+                          Case{{corner - 0.01f, corner - 0.01f}, 0, true},
+                          Case{{corner - 0.01f, corner - 0.01f}, 90, true}, Case{{1.19f, 0}, 45, true},
+                          Case{{1.23f, 0}, 45, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y << " turned " << c.boxTurn);
+        engine::testing::World world;
+        SceneObject& box = makeBox("box", {0, 0}, true, std::nullopt);
+        box.transform().setRotation(Quaternion::euler(0, 0, c.boxTurn));
+        SceneObject& ball = SceneObject::create("ball");
+        ball.transform().setPosition(c.at);
+        ball.addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+        auto& circle = ball.addComponent<CircleCollider2D>();
+        circle.setRadius(0.5f);
+        circle.setIsTrigger(true);
+        world.step(Step, 2);
+        EXPECT_EQ(contactsOf(box).enters, c.meets ? 1 : 0);
+    }
+}
+
 // Kinematic bodies with trigger outlines only are moved outside Box2D; queries, contacts and the transform
 // must all see where that motion has put them, and a change of type hands the body back to Box2D in place.
 TEST(PhysicsPlainBodies, AKinematicTriggerMovedAsDataIsSeenByRaysAndContactsAtTheEndOfTheStep) {
