@@ -214,6 +214,7 @@ void Physics::World::addCollider(Collider& c) {
     if (body >= 0) bodies[body].colliders.push_back(slot);
     Physics::slotOf(c) = static_cast<int>(slot);
     ++colliderCount;
+    ++memberships;
     buildPieces(slot);
     if (body >= 0) applyMass(bodies[body]);
 }
@@ -246,6 +247,7 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     freeColliders.push_back(slot);
     Physics::slotOf(c) = -1;
     --colliderCount;
+    ++memberships;
     ++leaves;
     if (!deliverExits) return;
     // Leaving the world ends its contacts now, while both colliders still exist.
@@ -362,6 +364,7 @@ void Physics::World::readmitColliders(SceneObject& root) {
             }
             r.body = wantSlot;
             ++hostChanges;
+            ++memberships;
             if (wantSlot >= 0) bodies[wantSlot].colliders.push_back(static_cast<std::uint32_t>(slot));
             buildPieces(static_cast<std::uint32_t>(slot));
             if (wantSlot >= 0) applyMass(bodies[wantSlot]);
@@ -586,6 +589,35 @@ namespace {
 constexpr std::size_t Ahead = 8;
 }  // namespace
 
+void Physics::World::checkCollider(std::uint32_t slot) {
+    ColliderRecord& r = colliders[slot];
+    if (r.xform->changeCount() == r.seenChange) return;
+    Collider& c = *r.collider;
+    r.seenChange = c.transform().changeCount();
+    bool rebuild;
+    if (r.body < 0) {
+        Pose2 own = pose2(c.transform());
+        rebuild = !sameScale(own.scale, r.relative.scale);
+        if (!rebuild &&
+            !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()}, own.position, own.angle)) {
+            r.hostXf.Set(toB2(own.position), own.angle);
+            if (r.staticBody && dynamicBodies > 0) {
+                r.staticBody->SetTransform(r.hostXf.p, own.angle);
+                boxMoves = true;
+            }
+        }
+    } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
+        rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
+    } else {
+        Pose2 own = pose2(c.transform());
+        const b2Transform xf = hostXf(b);
+        b2Vec2 local = b2MulT(xf, toB2(own.position));
+        rebuild = !sameScale(own.scale, r.relative.scale) ||
+                  !samePlace(r.relative, {local.x, local.y}, own.angle - hostAngle(b));
+    }
+    if (rebuild) rebuildCollider(c);
+}
+
 void Physics::World::syncIn() {
     // A transform that has not moved since it was last looked at is passed by.
     const std::size_t count = bodies.size();
@@ -622,43 +654,30 @@ void Physics::World::syncIn() {
             }
             b.last = p;
         }
+        // The colliders on the body's own object are looked at here, while its transform is at hand.
+        for (std::size_t k = 0; k < bodies[i].colliders.size(); ++k)
+            if (const std::uint32_t c = bodies[i].colliders[k]; colliders[c].xform == bodies[i].xform)
+                checkCollider(c);
     }
-    // Layers are read again only after some object's layer was set.
+    // The rest: colliders without a body or on another object than their body's. On a body's own object a
+    // collider's outline does not change with the moves the body writes out, only when something else sets
+    // its transform, and those were looked at above. All are walked after some object's layer was set, or
+    // after colliders came, went or changed host; the others are listed then.
     const bool relayer = SceneObject::layerChanges() != seenLayerChanges;
     seenLayerChanges = SceneObject::layerChanges();
-    for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
-        ColliderRecord& r = colliders[slot];
-        if (!r.collider) continue;
-        if (relayer) r.layer = r.object->layer();
-        // On its body's own object, the body's look just above stands for its own: the transform is not
-        // read a second time. The body's own moves, written out by the last step, do not count: they move
-        // and turn the outline in the plane without changing it.
-        if (r.body >= 0 && !bodies[r.body].touched && bodies[r.body].xform == r.xform) continue;
-        if (r.xform->changeCount() == r.seenChange) continue;
-        Collider& c = *r.collider;
-        r.seenChange = c.transform().changeCount();
-        bool rebuild;
-        if (r.body < 0) {
-            Pose2 own = pose2(c.transform());
-            rebuild = !sameScale(own.scale, r.relative.scale);
-            if (!rebuild && !samePlace(Pose2{{r.hostXf.p.x, r.hostXf.p.y}, r.hostXf.q.GetAngle()},
-                                       own.position, own.angle)) {
-                r.hostXf.Set(toB2(own.position), own.angle);
-                if (r.staticBody && dynamicBodies > 0) {
-                    r.staticBody->SetTransform(r.hostXf.p, own.angle);
-                    boxMoves = true;
-                }
-            }
-        } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
-            rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
-        } else {
-            Pose2 own = pose2(c.transform());
-            const b2Transform xf = hostXf(b);
-            b2Vec2 local = b2MulT(xf, toB2(own.position));
-            rebuild = !sameScale(own.scale, r.relative.scale) ||
-                      !samePlace(r.relative, {local.x, local.y}, own.angle - hostAngle(b));
+    if (relayer || looseAt != memberships) {
+        looseColliders.clear();
+        for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
+            ColliderRecord& r = colliders[slot];
+            if (!r.collider) continue;
+            if (relayer) r.layer = r.object->layer();
+            if (r.body >= 0 && bodies[r.body].xform == r.xform) continue;
+            looseColliders.push_back(slot);
+            checkCollider(slot);
         }
-        if (rebuild) rebuildCollider(c);
+        looseAt = memberships;
+    } else {
+        for (std::uint32_t slot : looseColliders) checkCollider(slot);
     }
 }
 

@@ -229,6 +229,9 @@ struct Physics::World {
 
     // Steps.
     void syncIn();
+    /// Looks at a collider whose transform may have changed since the last step: a new scale rebuilds it,
+    /// a static one moves with its object.
+    void checkCollider(std::uint32_t slot);
     /// Moves the bodies Box2D does not solve by `dt`, then writes every moving body to its transform.
     void syncOut(float dt);
     void moveProxies();
@@ -359,7 +362,11 @@ struct Physics::World {
     std::vector<RayCandidate> rayCandidates;
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
-    std::uint64_t leaves = 0;       // colliders taken out of the world so far
+    std::uint64_t leaves = 0;  // colliders taken out of the world so far
+    // Colliders that are not on their body's own object (or have none), as of `looseAt` (`memberships`
+    // then: colliders added, removed or moved to another body so far).
+    std::vector<std::uint32_t> looseColliders;
+    std::uint64_t looseAt = ~0ull, memberships = 0;
     std::uint64_t hostChanges = 0;  // colliders moved to another body so far (their hearing may change)
     std::size_t colliderCount = 0, bodyCount = 0;
     bool dispatching = false;
