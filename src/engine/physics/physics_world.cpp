@@ -630,18 +630,22 @@ void Physics::World::syncIn() {
         b.touched = t.changeCount() != b.seenChange;
         if (!b.touched) continue;
         b.seenChange = t.changeCount();
-        // The angle (an arc tangent) only for a rotation other than the last one seen.
+        // The angle (an arc tangent) only for a rotation other than the last one seen; with the same
+        // rotation the outline is mirrored as it was.
         Pose2 p;
         const Quaternion q = t.rotation();
         if (q.x == b.seenRotation.x && q.y == b.seenRotation.y && q.z == b.seenRotation.z &&
             q.w == b.seenRotation.w) {
             const Vector3 at = t.position();
+            const Vector3 scale = t.lossyScale();
             p.position = {at.x, at.y};
             p.angle = b.seenAngle;
+            p.scale = {scale.x, b.seenMirrored ? -scale.y : scale.y};
         } else {
             p = pose2(t);
             b.seenRotation = q;
             b.seenAngle = p.angle;
+            b.seenMirrored = p.scale.y != t.lossyScale().y;
         }
         if (!samePlace(b.last, p.position, p.angle)) {
             if (b.plain) {
@@ -654,10 +658,15 @@ void Physics::World::syncIn() {
             }
             b.last = p;
         }
-        // The colliders on the body's own object are looked at here, while its transform is at hand.
-        for (std::size_t k = 0; k < bodies[i].colliders.size(); ++k)
-            if (const std::uint32_t c = bodies[i].colliders[k]; colliders[c].xform == bodies[i].xform)
-                checkCollider(c);
+        // The colliders on the body's own object are looked at here, while its transform is at hand: a
+        // new scale rebuilds them.
+        for (std::size_t k = 0; k < bodies[i].colliders.size(); ++k) {
+            const std::uint32_t c = bodies[i].colliders[k];
+            ColliderRecord& r = colliders[c];
+            if (r.xform != bodies[i].xform || r.seenChange == bodies[i].seenChange) continue;
+            r.seenChange = bodies[i].seenChange;
+            if (!sameScale(p.scale, r.relative.scale)) rebuildCollider(*r.collider);
+        }
     }
     // The rest: colliders without a body or on another object than their body's. On a body's own object a
     // collider's outline does not change with the moves the body writes out, only when something else sets

@@ -168,6 +168,7 @@ struct Physics::World {
         // The transform's rotation when its angle was last worked out: a moved bullet seldom turns.
         Quaternion seenRotation{0, 0, 0, 0};
         float seenAngle = 0;
+        bool seenMirrored = false;  // and whether it showed the outline mirrored
         std::vector<std::uint32_t> colliders;
         // The same as a handle, and its object: a contact reaches the body's object without reading the body.
         Ref<Rigidbody2D> ref;
