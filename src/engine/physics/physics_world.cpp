@@ -813,14 +813,13 @@ bool Physics::World::overlap(const ColliderRecord& a, const ColliderRecord& b) c
 }
 
 bool Physics::World::overlapsCircle(const ColliderRecord& a, b2Vec2 centre, float radius) const {
-    // An upright rectangle on an unturned host, the commonest outline of all, is met by its nearest point.
-    const bool upright = a.proxyXf.q.s == 0 && a.proxyXf.q.c == 1;
     for (auto& p : a.pieces) {
         if (p.circle) {
             const float r = p.circleShape.m_radius + radius;
             if (b2DistanceSquared(b2Mul(a.proxyXf, p.circleShape.m_p), centre) <= r * r) return true;
-        } else if (p.axisBox && upright) {
-            const b2Vec2 d = centre - a.proxyXf.p - p.boxCentre;
+        } else if (p.axisBox) {
+            // A rectangle, the commonest outline of all, is met by its nearest point, in its host's frame.
+            const b2Vec2 d = b2MulT(a.proxyXf, centre) - p.boxCentre;
             const float dx = std::max(std::fabs(d.x) - p.boxHalf.x, 0.0f);
             const float dy = std::max(std::fabs(d.y) - p.boxHalf.y, 0.0f);
             if (dx * dx + dy * dy <= radius * radius) return true;
