@@ -68,10 +68,13 @@ void IgnoreTimeList::set(std::size_t i, const SceneObjectIgnoreTime& record) {
 }
 
 void IgnoreTimeList::push_back(const SceneObjectIgnoreTime& record) {
-    if (size_ >= Inline)
+    if (size_ >= Inline) {
+        // One heap block for a part's whole life in the common crowd, instead of one for each doubling.
+        if (more_.capacity() == 0) more_.reserve(Inline * 2);
         more_.push_back(record);
-    else
+    } else {
         set(size_, record);
+    }
     ++size_;
 }
 
