@@ -44,56 +44,96 @@ DamageOnTouch::DamageOnTouch(const DamageOnTouch& other)
       damageChilds(other.damageChilds),
       tableExtraDamage(other.tableExtraDamage) {}
 
+IgnoreTimeList& IgnoreTimeList::operator=(const IgnoreTimeList& other) {
+    if (this == &other) return *this;
+    clear();
+    for (std::size_t i = 0; i < other.size(); ++i) push_back(other[i]);
+    return *this;
+}
+
+SceneObjectIgnoreTime IgnoreTimeList::operator[](std::size_t i) const {
+    if (i >= Inline) return more_[i - Inline];
+    const Held& h = held_[i];
+    return {h.object, durations_[i], h.indexDamaged, h.health};
+}
+
+void IgnoreTimeList::set(std::size_t i, const SceneObjectIgnoreTime& record) {
+    if (i >= Inline) {
+        more_[i - Inline] = record;
+        return;
+    }
+    keys_[i] = record.pObject.stored();
+    durations_[i] = record.duration;
+    held_[i] = {record.pObject, record.health, record.indexDamaged};
+}
+
+void IgnoreTimeList::push_back(const SceneObjectIgnoreTime& record) {
+    if (size_ >= Inline) {
+        // One heap block for a part's whole life in the common crowd, instead of one for each doubling.
+        if (more_.capacity() == 0) more_.reserve(Inline * 2);
+        more_.push_back(record);
+    } else {
+        set(size_, record);
+    }
+    ++size_;
+}
+
+void IgnoreTimeList::clear() {
+    size_ = 0;
+    more_.clear();  // keeps its room
+}
+
+int IgnoreTimeList::find(const engine::Object* object, bool pointerIsObject) const {
+    const std::size_t packed = size_ < Inline ? size_ : Inline;
+    for (std::size_t i = 0; i < packed; ++i)
+        if (keys_[i] == object && (pointerIsObject || held_[i].object)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < more_.size(); ++i)
+        if (more_[i].pObject.stored() == object && (pointerIsObject || more_[i].pObject))
+            return static_cast<int>(Inline + i);
+    return -1;
+}
+
+int IgnoreTimeList::findGone() const {
+    for (std::size_t i = 0; i < size_; ++i)
+        if (!(i < Inline ? held_[i].object : more_[i - Inline].pObject)) return static_cast<int>(i);
+    return -1;
+}
+
+Health* IgnoreTimeList::health(std::size_t i) const {
+    return i < Inline ? held_[i].health.get() : more_[i - Inline].health.get();
+}
+
+int IgnoreTimeList::rehit(std::size_t i, float duration, Health* health) {
+    if (i >= Inline) {
+        SceneObjectIgnoreTime& r = more_[i - Inline];
+        const int k = r.indexDamaged;
+        r.duration = duration;
+        r.indexDamaged = k + 1;
+        r.health = health;
+        return k;
+    }
+    Held& h = held_[i];
+    const int k = h.indexDamaged;
+    durations_[i] = duration;
+    h.indexDamaged = k + 1;
+    h.health = health;
+    return k;
+}
+
 void DamageOnTouch::awake() {
     _health = getComponent<Health>();
     _collider = getComponent<engine::Collider>();
     for (auto& child : damageChilds)
         if (DamageOnTouch* c = child.get()) c->parentDamage = this;
-    // A bullet touches a few ships in its life; room for them up front keeps hits off the heap.
-    nextDamageSameObject.reserve(8);
-    keys_.reserve(8);
     pExtras.reserve(extraDamageSelf.size() + extraDamge.size() + 2);
 }
 
 void DamageOnTouch::onEnable() {
     nextDamageSameObject.clear();
-    recordsChanged();
-}
-
-void DamageOnTouch::recordsChanged() {
-    recordsKnown_ = nextDamageSameObject.size();
-    if (recordsKnown_ == 0) {
-        cooling_.clear();
-        keys_.clear();
-    }
-}
-
-void DamageOnTouch::CoolingSet::add(std::uint32_t i, const engine::Object* object) {
-    if (all) return;
-    for (std::uint8_t k = 0; k < count; ++k)
-        if (index[k] == i) return;
-    if (count == Room) {
-        all = true;
-        return;
-    }
-    key[count] = object;
-    index[count++] = i;
-}
-
-void DamageOnTouch::relearnCooling() {
-    cooling_.clear();
-    keys_.clear();
-    for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
-        if (nextDamageSameObject[i].duration > 0)
-            cooling_.add(static_cast<std::uint32_t>(i), nextDamageSameObject[i].pObject.stored());
-        keys_.push_back(nextDamageSameObject[i].pObject.stored());
-    }
-    recordsKnown_ = nextDamageSameObject.size();
 }
 
 void DamageOnTouch::onRespawn() {
     nextDamageSameObject.clear();
-    recordsChanged();
     for (auto& child : damageChilds) {
         DamageOnTouch* c = child.get();
         if (!c) continue;
@@ -103,107 +143,47 @@ void DamageOnTouch::onRespawn() {
 }
 
 void DamageOnTouch::update() {
-    // Most parts hold no record: they leave the loop until a hit records one (what the tick knows is learned
-    // again at the next record).
+    // Most parts hold no record: they leave the loop until a hit records one.
     if (nextDamageSameObject.empty()) {
         sleepUpdate();
         return;
     }
-    if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
     // A record of an object that is gone or switched off can never block a hit again: dropping it keeps the
     // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
     if (const std::uint64_t departures = engine::SceneObject::departures(); prunedAt_ != departures) {
         prunedAt_ = departures;
-        const std::size_t before = nextDamageSameObject.size();
-        std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) {
+        nextDamageSameObject.eraseIf([](const SceneObjectIgnoreTime& r) {
             const engine::SceneObject* o = r.pObject.get();
             return !o || !o->activeInHierarchy();
         });
-        if (nextDamageSameObject.size() != before) relearnCooling();
     }
-    if (cooling_.count == 0 && !cooling_.all) return;
-    const float dt = time()->deltaTime();
+    // The frame time is read once, and only when a record still cools down.
+    const bool ended = nextDamageSameObject.tick([this] { return time()->deltaTime(); });
     // Without weakening repeat hits, a record whose cool-down is over tells a later hit nothing: it goes, so
     // that a bullet sweeping a formation keeps records only of the ships it still cools down on.
-    const bool forgetEnded = factorDamageDecreaseSameObjects == 0;
-    auto dropEnded = [this] {
-        std::erase_if(nextDamageSameObject, [](const SceneObjectIgnoreTime& r) { return r.duration <= 0; });
-        relearnCooling();
-    };
-    if (cooling_.all) {
-        for (std::size_t i = nextDamageSameObject.size(); i-- > 0;)
-            if (nextDamageSameObject[i].duration > 0) nextDamageSameObject[i].duration -= dt;
-        if (forgetEnded)
-            dropEnded();
-        else
-            relearnCooling();
-        return;
-    }
-    bool ended = false;
-    for (std::uint8_t k = cooling_.count; k-- > 0;) {
-        SceneObjectIgnoreTime& r = nextDamageSameObject[cooling_.index[k]];
-        if (r.duration > 0) r.duration -= dt;
-        if (r.duration > 0) continue;
-        ended = true;
-        --cooling_.count;
-        cooling_.index[k] = cooling_.index[cooling_.count];
-        cooling_.key[k] = cooling_.key[cooling_.count];
-    }
-    if (ended && forgetEnded) dropEnded();
+    if (ended && factorDamageDecreaseSameObjects == 0)
+        nextDamageSameObject.eraseIf([](const SceneObjectIgnoreTime& r) { return r.duration <= 0; });
+}
+
+bool DamageOnTouch::cooling(const engine::SceneObject* pObject, int& index) const {
+    // A live object has one record at most (one is added only when none is found). Nothing departed since
+    // the records' objects were last known alive: a matching pointer is the object itself.
+    index = nextDamageSameObject.find(pObject, prunedAt_ == engine::SceneObject::departures());
+    return index >= 0 && nextDamageSameObject.duration(static_cast<std::size_t>(index)) > 0;
 }
 
 bool DamageOnTouch::getObjectIgnore(const engine::SceneObject* pObject, int& index) const {
-    index = -1;
-    if (!present(pObject)) {
-        // A destroyed object equals a missing one: the first record of a gone object.
-        for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
-            if (nextDamageSameObject[i].pObject) continue;
-            index = static_cast<int>(i);
-            return nextDamageSameObject[i].duration > 0;
-        }
-        return false;
-    }
-    const engine::Object* target = pObject;
-    // A live object has one record at most (one is added only when none is found), and a touch that lasts
-    // finds its record among the few that cool down.
-    if (!cooling_.all && recordsKnown_ == nextDamageSameObject.size())
-        for (std::uint8_t k = 0; k < cooling_.count; ++k) {
-            if (cooling_.key[k] != target) continue;
-            const std::uint32_t i = cooling_.index[k];
-            // Nothing departed since the last look: the record's object is the live one, and a record in the
-            // set still cools down (the tick takes out those that end).
-            if (prunedAt_ == engine::SceneObject::departures()) {
-                index = static_cast<int>(i);
-                return true;
-            }
-            const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
-            if (!r.pObject) continue;
-            index = static_cast<int>(i);
-            return r.duration > 0;
-        }
-    // A short list is read where the hit reads it anyway; a long one through its packed objects.
-    if (nextDamageSameObject.size() > 4 && recordsKnown_ == nextDamageSameObject.size()) {
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            // Another object in the same place is told apart by the liveness test.
-            if (keys_[i] != target || !nextDamageSameObject[i].pObject) continue;
-            index = static_cast<int>(i);
-            return nextDamageSameObject[i].duration > 0;
-        }
-        return false;
-    }
-    for (std::size_t i = 0; i < nextDamageSameObject.size(); ++i) {
-        const SceneObjectIgnoreTime& r = nextDamageSameObject[i];
-        if (r.pObject.stored() != target || !r.pObject) continue;
-        index = static_cast<int>(i);
-        return r.duration > 0;
-    }
-    return false;
+    if (present(pObject)) return cooling(pObject, index);
+    // A destroyed object equals a missing one: the first record of a gone object.
+    index = nextDamageSameObject.findGone();
+    return index >= 0 && nextDamageSameObject.duration(static_cast<std::size_t>(index)) > 0;
 }
 
 void DamageOnTouch::onTriggerEnter(engine::Collider& other) {
     prefetchOwnCollider();
     int index = -1;
-    if (getObjectIgnore(&other.sceneObject(), index)) return;
+    // The touched collider is in the world, so its object is alive.
+    if (cooling(&other.sceneObject(), index)) return;
     if (DamageOnTouch* parent = parentDamage.get()) parent->Collider(&sceneObject(), other);
     engine::Collider* own = _collider.get();
     // The parent's hit cannot touch this component's records, so the look-up above still holds.
@@ -213,7 +193,7 @@ void DamageOnTouch::onTriggerEnter(engine::Collider& other) {
 void DamageOnTouch::onTriggerStay(engine::Collider& other) {
     prefetchOwnCollider();
     int index = -1;
-    if (getObjectIgnore(&other.sceneObject(), index)) return;
+    if (cooling(&other.sceneObject(), index)) return;
     engine::Collider* own = _collider.get();
     if (own && own->isTrigger() && own->enabled()) hit(&sceneObject(), other, index);
 }
@@ -274,34 +254,24 @@ void DamageOnTouch::hit(engine::SceneObject* pSelf, engine::Collider& collider, 
     // A component is only ever added after the others, so a live health found at the first hit is still the
     // first one.
     Health* target =
-        knownIndex >= 0 ? nextDamageSameObject[static_cast<std::size_t>(knownIndex)].health.get() : nullptr;
+        knownIndex >= 0 ? nextDamageSameObject.health(static_cast<std::size_t>(knownIndex)) : nullptr;
     if (!target) target = collider.getComponent<Health>();
     if (!target) return;
 
     int k = 0, index = knownIndex;
     // Known to be free when handed in by the contact handlers; a relayed or parent route looks it up.
-    const bool cooling = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
-    if (durationForNextDame > 0 && !cooling) {
-        if (recordsKnown_ != nextDamageSameObject.size()) relearnCooling();
-        std::uint32_t cooled = 0;
+    const bool waits = knownIndex == Unknown ? getObjectIgnore(&touched, index) : false;
+    if (durationForNextDame > 0 && !waits) {
         if (index < 0) {
-            cooled = static_cast<std::uint32_t>(nextDamageSameObject.size());
             nextDamageSameObject.push_back({engine::Ref<engine::SceneObject>(&touched), durationForNextDame,
                                             1, engine::Ref<Health>(target)});
             wakeUpdate();
-            keys_.push_back(&touched);
-            recordsKnown_ = nextDamageSameObject.size();
-            // A record of an object already off (a relayed hit) is dropped at the next tick, as any other.
-            if (!touched.activeInHierarchy()) prunedAt_ = ~0ull;
+            // A record of an object already off or gone (a relayed hit) is dropped at the next tick, as any
+            // other; until then it is matched only through its handle.
+            if (!touched.activeInHierarchy() || !touched.alive()) prunedAt_ = ~0ull;
         } else {
-            SceneObjectIgnoreTime& r = nextDamageSameObject[static_cast<std::size_t>(index)];
-            k = r.indexDamaged;
-            r.duration = durationForNextDame;
-            r.indexDamaged = k + 1;
-            r.health = target;
-            cooled = static_cast<std::uint32_t>(index);
+            k = nextDamageSameObject.rehit(static_cast<std::size_t>(index), durationForNextDame, target);
         }
-        cooling_.add(cooled, &touched);
     }
 
     const float base = static_cast<float>(DamageCausedProp());

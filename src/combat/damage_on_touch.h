@@ -3,6 +3,7 @@
 // effect, self-damage and child parts that hand their contacts to a parent. Also the extra-damage records
 // weapons share, and the electric line that hurts what crosses a lightning bolt.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,6 +77,86 @@ struct SceneObjectIgnoreTime {
     engine::Ref<Health> health;
 };
 
+/// The re-hit records of one contact part, in the order they were made. The first few sit in the part
+/// itself, the objects and cool-downs packed apart from the rest: a bullet touches a few ships at a time, and
+/// every contact searches the objects and every frame ticks the cool-downs, so they share a couple of the
+/// part's cache lines instead of a heap line a record. More go to the heap, whose room is kept once grown.
+class IgnoreTimeList {
+public:
+    static constexpr std::size_t Inline = 8;
+
+    IgnoreTimeList() = default;
+    IgnoreTimeList(const IgnoreTimeList& other) { *this = other; }
+    IgnoreTimeList& operator=(const IgnoreTimeList& other);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    /// A copy of the record at `i`.
+    SceneObjectIgnoreTime operator[](std::size_t i) const;
+    void push_back(const SceneObjectIgnoreTime& record);
+    void clear();
+
+    /// Index of the record whose object is `object`, -1 when none. With `pointerIsObject` a matching pointer
+    /// is taken for the object without a look at its handle (every record's object known alive).
+    int find(const engine::Object* object, bool pointerIsObject) const;
+    /// Index of the first record whose object is gone, -1 when none.
+    int findGone() const;
+    float duration(std::size_t i) const { return i < Inline ? durations_[i] : more_[i - Inline].duration; }
+    Health* health(std::size_t i) const;
+    /// Starts record `i`'s cool-down again for one more hit by `health`; the hits it had counted.
+    int rehit(std::size_t i, float duration, Health* health);
+    /// Takes `dt()` off every running cool-down (`dt` read once, and only when one runs); true when one
+    /// ended.
+    template <class Dt>
+    bool tick(Dt dt) {
+        float step = 0;
+        bool timed = false, ended = false;
+        auto one = [&](float& d) {
+            if (d <= 0) return;
+            if (!timed) {
+                step = dt();
+                timed = true;
+            }
+            d -= step;
+            ended = ended || d <= 0;
+        };
+        const std::size_t packed = size_ < Inline ? size_ : Inline;
+        for (std::size_t i = 0; i < packed; ++i) one(durations_[i]);
+        for (SceneObjectIgnoreTime& r : more_) one(r.duration);
+        return ended;
+    }
+    /// Removes the records `drop` holds true of, keeping the others in order; the number removed.
+    template <class Pred>
+    std::size_t eraseIf(Pred drop) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const SceneObjectIgnoreTime r = (*this)[i];
+            if (drop(r)) continue;
+            if (kept != i) set(kept, r);
+            ++kept;
+        }
+        const std::size_t removed = size_ - kept;
+        size_ = static_cast<std::uint32_t>(kept);
+        more_.resize(kept > Inline ? kept - Inline : 0);  // keeps the room
+        return removed;
+    }
+
+private:
+    struct Held {
+        engine::Ref<engine::SceneObject> object;
+        engine::Ref<Health> health;
+        int indexDamaged = 0;
+    };
+    void set(std::size_t i, const SceneObjectIgnoreTime& record);
+
+    std::uint32_t size_ = 0;
+    // What every contact and every frame reads, together.
+    const engine::Object* keys_[Inline] = {};
+    float durations_[Inline] = {};
+    Held held_[Inline];
+    std::vector<SceneObjectIgnoreTime> more_;  // the records past `Inline`
+};
+
 /// Every damage source that can be told to leave objects alone.
 class IgnoreObject {
 public:
@@ -105,8 +186,15 @@ public:
     int DamageTakenWithEveryThing = 0;
     bool ignoreOnDamaged = false;
     bool autoGetOwnerMainPlane = false;
-    std::vector<SceneObjectIgnoreTime> nextDamageSameObject;
+
+private:
+    // Records whose objects were all alive and active at this count of departures: while it holds, a record
+    // whose object pointer matches is that object's, with no look in the handle table.
+    std::uint64_t prunedAt_ = ~0ull;
+
+public:
     engine::Ref<engine::Collider> _collider;
+    IgnoreTimeList nextDamageSameObject;
     engine::Ref<DamageOnTouch> parentDamage;
     std::vector<DamageExtra> extraDamageSelf;
     std::vector<DamageExtra> extraDamge;
@@ -115,30 +203,6 @@ public:
     engine::Ref<Health> _health;
     DamageGivenEventHook onDamageAnother;
 
-private:
-    /// Indices of the records whose cool-down runs, kept in the component; past its room it means "any".
-    struct CoolingSet {
-        static constexpr std::uint8_t Room = 24;
-        std::uint8_t count = 0;
-        bool all = false;
-        std::uint32_t index[Room] = {};
-        /// The records' objects, so that a lasting touch is matched without reading the records.
-        const engine::Object* key[Room] = {};
-        void clear() {
-            count = 0;
-            all = false;
-        }
-        void add(std::uint32_t i, const engine::Object* object);
-    };
-
-    // The tick walks only the records that cool down, and looks for records of departed objects only after
-    // an object departed somewhere: a bullet that swept a formation keeps a record per ship it touched.
-    // Beside the fields every contact reads, as a contact reads these too.
-    std::size_t recordsKnown_ = 0;
-    std::uint64_t prunedAt_ = ~0ull;
-    CoolingSet cooling_;
-
-public:
     std::vector<engine::Ref<DamageOnTouch>> damageChilds;
     std::map<std::string, int> tableExtraDamage;
     std::vector<DamageExtra> pExtras;
@@ -166,7 +230,7 @@ public:
     void DamageCausedProp(int value) { DamageCaused = value; }
     float FactorDamage() const { return factorDamage; }
     void FactorDamage(float value) { factorDamage = value; }
-    std::vector<SceneObjectIgnoreTime>& NextDamageSameObject() { return nextDamageSameObject; }
+    IgnoreTimeList& NextDamageSameObject() { return nextDamageSameObject; }
     void onRespawn() override;
 
     // The physics step's contacts.
@@ -184,14 +248,8 @@ private:
     void hit(engine::SceneObject* pSelf, engine::Collider& collider, int knownIndex);
     bool ignoring(const engine::SceneObject* pObject) const;
     void prefetchOwnCollider() const;
-    /// The list was cleared or grown here: what the tick knows of it starts again.
-    void recordsChanged();
-    /// Learns the list again: which records cool down, and their objects (after it changed from outside, or
-    /// lost records).
-    void relearnCooling();
-
-    /// The records' objects, packed in the records' order: a search reads these instead of the records.
-    std::vector<const engine::Object*> keys_;
+    /// `getObjectIgnore` for an object known to be alive (a contact's).
+    bool cooling(const engine::SceneObject* pObject, int& index) const;
 };
 
 /// Hurts what crosses the lightning bolt on its object, `damamagePerSec` a second on its time group.

@@ -191,6 +191,41 @@ TEST(DamageOnTouch, ChildPartsHitWithTheirParentFirst) {
     EXPECT_EQ(target.currentHealth, 1000 - 100 - 7);
 }
 
+TEST(DamageOnTouch, ReHitRecordsKeepTheirOrderAndCountsPastThePartsOwnRoom) {
+    // More records than the part holds in itself: the rest go to the heap and come back as records go.
+    Field field;
+    std::vector<engine::SceneObject*> objects;
+    IgnoreTimeList list;
+    const int count = static_cast<int>(IgnoreTimeList::Inline) + 4;
+    for (int i = 0; i < count; ++i) {
+        objects.push_back(&engine::SceneObject::create("Touched"));
+        list.push_back({objects.back(), 0.1f * static_cast<float>(i % 3), i, nullptr});
+    }
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(list.find(objects[count - 1], false), count - 1);
+    EXPECT_EQ(list.rehit(static_cast<std::size_t>(count - 1), 0.5f, nullptr), count - 1);
+    EXPECT_FLOAT_EQ(list.duration(static_cast<std::size_t>(count - 1)), 0.5f);
+    // Cool-downs that run lose the frame time; those already over stay as they are.
+    EXPECT_TRUE(list.tick([] { return 0.1f; }));
+    EXPECT_FLOAT_EQ(list.duration(0), 0);
+    EXPECT_NEAR(list.duration(2), 0.1f, 1e-6f);
+    // Every record of an even count goes (the last one's is even since its re-hit): the others keep their
+    // order across the part and the heap.
+    list.eraseIf([](const SceneObjectIgnoreTime& r) { return r.indexDamaged % 2 == 0; });
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(count / 2 - 1));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].indexDamaged, static_cast<int>(2 * i + 1));
+        EXPECT_EQ(list[i].pObject.get(), objects[2 * i + 1]);
+    }
+    // A destroyed object's record is found as the first gone one, and no longer by its pointer.
+    engine::Object::destroyImmediate(objects[3]);
+    EXPECT_EQ(list.findGone(), 1);
+    EXPECT_EQ(list.find(objects[3], false), -1);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.find(objects[1], false), -1);
+}
+
 TEST(DamageElectric, ASecondOfBoltDealsTheSameAtAnyFrameRate) {
     std::vector<int> totals;
     for (int fps : {30, 60, 144}) {
