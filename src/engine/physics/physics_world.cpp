@@ -1260,6 +1260,8 @@ void Physics::World::dispatch() {
             __builtin_prefetch(&colliders[list[n + Ahead].slotB]);
             __builtin_prefetch(&colliders[list[n + Ahead].slotA].ref);
             __builtin_prefetch(&colliders[list[n + Ahead].slotB].ref);
+            __builtin_prefetch(&colliders[list[n + Ahead].slotA].hears);
+            __builtin_prefetch(&colliders[list[n + Ahead].slotB].hears);
         }
         Event& e = list[n];
         if (e.kind == Kind::Enter) {
