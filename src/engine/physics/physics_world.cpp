@@ -130,15 +130,6 @@ Pose2 pose2(const Transform& t) {
     return p;
 }
 
-Vector2 scale2(const Transform& t) {
-    Vector3 s = t.lossyScale();
-    Quaternion q = t.rotation();
-    if (q.x == 0 && q.y == 0) return {s.x, s.y};
-    Vector3 r = q * Vector3::right();
-    Vector3 u = q * Vector3::up();
-    return {s.x, r.x * u.y - r.y * u.x < 0 ? -s.y : s.y};
-}
-
 bool Physics::World::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     auto& ra = world_.colliders[a->GetUserData().pointer - 1];
     auto& rb = world_.colliders[b->GetUserData().pointer - 1];
@@ -606,9 +597,9 @@ void Physics::World::checkCollider(std::uint32_t slot) {
                 boxMoves = true;
             }
         }
-    } else if (BodyRecord& b = bodies[r.body]; &b.rigidbody->sceneObject() == &c.sceneObject()) {
-        rebuild = !sameScale(scale2(c.transform()), r.relative.scale);
     } else {
+        // On another object than its body's (those on the body's own are looked at with the body).
+        const BodyRecord& b = bodies[r.body];
         Pose2 own = pose2(c.transform());
         const b2Transform xf = hostXf(b);
         b2Vec2 local = b2MulT(xf, toB2(own.position));
@@ -660,11 +651,10 @@ void Physics::World::syncIn() {
         }
         // The colliders on the body's own object are looked at here, while its transform is at hand: a
         // new scale rebuilds them.
-        for (std::size_t k = 0; k < bodies[i].colliders.size(); ++k) {
-            const std::uint32_t c = bodies[i].colliders[k];
-            ColliderRecord& r = colliders[c];
-            if (r.xform != bodies[i].xform || r.seenChange == bodies[i].seenChange) continue;
-            r.seenChange = bodies[i].seenChange;
+        for (std::size_t k = 0; k < b.colliders.size(); ++k) {
+            ColliderRecord& r = colliders[b.colliders[k]];
+            if (r.xform != b.xform || r.seenChange == b.seenChange) continue;
+            r.seenChange = b.seenChange;
             if (!sameScale(p.scale, r.relative.scale)) rebuildCollider(*r.collider);
         }
     }
@@ -1139,7 +1129,6 @@ void Physics::World::updatePairs() {
             p.heardAt = joins;
         }
         if (p.stayHeard) events.push_back({Kind::Stay, colliders[p.a].ref, colliders[p.b].ref, p.a, p.b});
-        p.fresh = false;
         p.touching = true;
     }
 }

@@ -182,7 +182,6 @@ struct Physics::World {
         std::uint64_t heardAt = ~0ull;
         bool stayHeard = false;
         bool touching = false;
-        bool fresh = true;
         bool entered = false;  // its enter went out, so it is owed an exit
     };
 
@@ -230,8 +229,8 @@ struct Physics::World {
 
     // Steps.
     void syncIn();
-    /// Looks at a collider whose transform may have changed since the last step: a new scale rebuilds it,
-    /// a static one moves with its object.
+    /// Looks at a collider that is not on its body's own object, whose transform may have changed since the
+    /// last step: a new scale or a new place on its body rebuilds it, a static one moves with its object.
     void checkCollider(std::uint32_t slot);
     /// Moves the bodies Box2D does not solve by `dt`, then writes every moving body to its transform.
     void syncOut(float dt);
