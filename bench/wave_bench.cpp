@@ -1,9 +1,12 @@
 // The heavy-wave frame: 200 enemies in ten formations (two rows each, twenty leaders) walking their paths
 // through the wave runner, and 5,000 moving trigger bodies with contact damage standing in for the bullets in
-// flight (plain pooled objects, recycled to the bottom of the field when they leave its top), hitting the
-// formations. One whole frame through the real runtime: updates, after-updates (the members following their
-// leaders), one physics step and its contacts; no drawing. Goal: at most 1 ms a frame on one core, and no
-// heap allocation a frame once warm ("allocs").
+// flight (plain pooled objects), hitting the formations. As the player's bullets do, each is spent on its
+// hit (a health of 1 that the hit takes); the spent ones and those past the top of the field are fired
+// again from the bottom, as a gun keeps them coming (inside the frame: about 80 a frame). One whole frame
+// through the real runtime: updates, after-updates (the members following their leaders), one physics step
+// and its contacts; no drawing. Goal: at most 1 ms a frame on one core, and no heap allocation a frame once
+// warm ("allocs"). "BM_PiercingHeavyWaveFrame" keeps every bullet flying through the ships instead, about
+// 6,000 pairs touching every frame: a stress figure beside the goal.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -49,7 +52,7 @@ struct HeavyWave {
     std::vector<engine::Transform*> bullets;
     SimpleObjectPooler* gun = nullptr;
 
-    explicit HeavyWave(float bulletBottom = -9.6f, float bulletRows = 0.38f) {
+    explicit HeavyWave(bool spentOnHit = true, float bulletBottom = -9.6f, float bulletRows = 0.38f) {
         runtime.scenes().create("Bench");
         runtime.setFixedDeltaTime(Frame);  // one physics step a frame
         // Shots pass through each other, as the game's bullet layers do.
@@ -105,8 +108,16 @@ struct HeavyWave {
         c.setIsTrigger(true);
         auto& touch = bullet.addComponent<DamageOnTouch>();
         touch.TargetMaskLayer = engine::LayerMask::of(EnemyLayer);
-        touch.TakenDamageMask = engine::LayerMask::nothing();
         touch.DamageCaused = 10;
+        if (spentOnHit) {
+            auto& life = bullet.addComponent<Health>();
+            life.MaxiumHealth = life.InitialHealth = 1;
+            life.InvulnerableIfOutSide = false;
+            touch.TakenDamageMask = engine::LayerMask::of(EnemyLayer);
+            touch.DamageTakenWithEveryThing = 1;
+        } else {
+            touch.TakenDamageMask = engine::LayerMask::nothing();
+        }
         auto& pooler = SceneObject::create("Gun").addComponent<SimpleObjectPooler>();
         pooler.SceneObjectToPool = &bullet;
         pooler.PoolSize = Bullets;
@@ -122,10 +133,20 @@ struct HeavyWave {
         }
     }
 
-    /// Bullets past the top of the field fly in again from the bottom, as a gun keeps them coming.
+    /// Bullets past the top of the field fly in again from the bottom, and spent ones are fired again from
+    /// there, as a gun keeps them coming.
     float top = 9.6f, span = 19.2f;
+    std::size_t refired = 0;
     void recycle() {
         for (engine::Transform* t : bullets) {
+            SceneObject& o = t->sceneObject();
+            if (!o.activeSelf()) {
+                t->setPosition({t->position().x, top - span, 0});
+                o.getComponent<Health>()->Revive(false);
+                o.setActive(true);
+                ++refired;
+                continue;
+            }
             const engine::Vector3 p = t->position();
             if (p.y > top) t->setPosition({p.x, p.y - span, 0});
         }
@@ -136,10 +157,11 @@ struct HeavyWave {
     }
 };
 
-void BM_HeavyWaveFrame(benchmark::State& state) {
-    HeavyWave wave;
+void heavyWaveFrames(benchmark::State& state, bool spentOnHit) {
+    HeavyWave wave(spentOnHit);
     for (int i = 0; i < 120; ++i) wave.frame();  // every row under way, every list grown
     std::size_t allocations = 0, frames = 0;
+    wave.refired = 0;
     for (auto _ : state) {
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
         wave.frame();
@@ -152,8 +174,19 @@ void BM_HeavyWaveFrame(benchmark::State& state) {
     std::size_t leaders = 0;
     for (auto& l : GroupManager::leaders) leaders += l && l->sceneObject().activeSelf();
     state.counters["leaders"] = static_cast<double>(leaders);
+    if (spentOnHit)
+        state.counters["refired"] = static_cast<double>(wave.refired) / static_cast<double>(frames);
+}
+
+void BM_HeavyWaveFrame(benchmark::State& state) {
+    heavyWaveFrames(state, true);
 }
 BENCHMARK(BM_HeavyWaveFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PiercingHeavyWaveFrame(benchmark::State& state) {
+    heavyWaveFrames(state, false);
+}
+BENCHMARK(BM_PiercingHeavyWaveFrame)->Unit(benchmark::kMicrosecond);
 
 /// The formations alone, without bullets: what the waves themselves cost a frame.
 void BM_FormationsOnlyFrame(benchmark::State& state) {
@@ -173,7 +206,7 @@ BENCHMARK(BM_FormationsOnlyFrame)->Unit(benchmark::kMicrosecond);
 
 /// The bullets in flight below the formations, touching none: the frame without contacts.
 void BM_HeavyWaveFrameNoContacts(benchmark::State& state) {
-    HeavyWave wave(-60, 0.4f);
+    HeavyWave wave(true, -60, 0.4f);
     wave.top = -10;
     wave.span = 50;
     for (int i = 0; i < 120; ++i) wave.frame();

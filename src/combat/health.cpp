@@ -306,8 +306,11 @@ void Health::Revive(bool pActiveObject) {
         bar->setFillAmount(static_cast<float>(currentHealth) / static_cast<float>(MaxiumHealth));
         if (engine::SceneObject* c = containerHealthBar.get()) c->setActive(false);
     }
-    for (engine::Component* c : getComponents<engine::Component>())
-        if (auto* r = dynamic_cast<IRespawn*>(c)) r->onRespawn();
+    // The parts there when the revive began, by index over the object's own list: a revive builds no list,
+    // and a part a respawn hook adds is not called.
+    const auto& parts = sceneObject().components();
+    for (std::size_t i = 0, n = parts.size(); i < n && i < parts.size(); ++i)
+        if (auto* r = dynamic_cast<IRespawn*>(parts[i].get()); r && parts[i]->alive()) r->onRespawn();
     revieing = false;
     if (subHealth)
         for (auto& ref : childHealth)
