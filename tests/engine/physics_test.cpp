@@ -376,6 +376,57 @@ TEST(PhysicsBodies, StaticCollidersFollowTheirTransforms) {
     EXPECT_EQ(overlapPoint({4, 3}), wall.getComponent<BoxCollider2D>());
 }
 
+TEST(PhysicsBodies, OutlinesFollowTheirScaleAndLooseOnesTheirPlaceAsCollidersComeAndGo) {
+    engine::testing::World world;
+    // On a body's own object: an outline follows its object's scale there and back, and so does one added
+    // while the object was scaled up, once the scale goes back before the next step.
+    SceneObject& ship = makeBox("ship", {0, 0}, true, RigidbodyType2D::Kinematic);
+    auto* hull = ship.getComponent<BoxCollider2D>();
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({0.9f, 0}), nullptr);
+    ship.transform().setLocalScale({2, 2, 1});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({0.9f, 0}), hull);
+    ship.transform().setLocalScale({1, 1, 1});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({0.9f, 0}), nullptr);
+    ship.transform().setLocalScale({3, 3, 1});
+    auto& ring = ship.addComponent<CircleCollider2D>();  // built for a scale of 3
+    ring.setRadius(0.5f);
+    ship.transform().setLocalScale({1, 1, 1});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({0, 1.2f}), nullptr);
+
+    // On other objects than their body's, or without one: each follows its own object while the others
+    // around it come and go.
+    std::vector<SceneObject*> parts;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& part = SceneObject::create("part", ship.transform());
+        part.transform().setLocalPosition({10.0f + static_cast<float>(i) * 3, 0, 0});
+        part.addComponent<CircleCollider2D>().setRadius(0.4f);
+        parts.push_back(&part);
+    }
+    SceneObject& rock = makeBox("rock", {0, 20}, false, std::nullopt);
+    world.step(Step);
+    parts[0]->setActive(false);
+    parts[2]->getComponent<CircleCollider2D>()->setEnabled(false);
+    for (SceneObject* part : parts)
+        part->transform().setLocalPosition(part->transform().localPosition() + Vector3{0, 5, 0});
+    rock.transform().setPosition({0, 30, 0});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({10, 5}), nullptr);
+    EXPECT_EQ(overlapPoint({13, 5}), parts[1]->getComponent<CircleCollider2D>());
+    EXPECT_EQ(overlapPoint({16, 5}), nullptr);
+    EXPECT_EQ(overlapPoint({19, 5}), parts[3]->getComponent<CircleCollider2D>());
+    EXPECT_EQ(overlapPoint({19, 0}), nullptr);
+    EXPECT_EQ(overlapPoint({0, 30}), rock.getComponent<BoxCollider2D>());
+    parts[0]->setActive(true);
+    parts[3]->transform().setLocalPosition({19, -5, 0});
+    world.step(Step);
+    EXPECT_EQ(overlapPoint({10, 5}), parts[0]->getComponent<CircleCollider2D>());
+    EXPECT_EQ(overlapPoint({19, -5}), parts[3]->getComponent<CircleCollider2D>());
+}
+
 TEST(PhysicsBodies, DynamicBodyRestsOnASolidFloor) {
     engine::testing::World world;
     makeBox("floor", {0, -1}, false, std::nullopt, {10, 1});
@@ -750,11 +801,11 @@ TEST(PhysicsBroadPhase, ACircleMeetsABoxByTheNearestPointOfItsOutlineUprightOrTu
         bool meets;
     };
     const float corner = 0.5f + 0.5f / std::sqrt(2.0f);  // the circle's edge just touches the corner
-    for (const Case& c : {Case{{0.99f, 0}, 0, true}, Case{{1.01f, 0}, 0, false},
-                          Case{{corner + 0.01f, corner + 0.01f}, 0, false},
-                          Case{{corner - 0.01f, corner - 0.01f}, 0, true},
-                          Case{{corner - 0.01f, corner - 0.01f}, 90, true}, Case{{1.19f, 0}, 45, true},
-                          Case{{1.23f, 0}, 45, false}}) {
+    for (const Case& c :
+         {Case{{0.99f, 0}, 0, true}, Case{{1.01f, 0}, 0, false},
+          Case{{corner + 0.01f, corner + 0.01f}, 0, false}, Case{{corner - 0.01f, corner - 0.01f}, 0, true},
+          Case{{corner - 0.01f, corner - 0.01f}, 90, true}, Case{{1.19f, 0}, 45, true},
+          Case{{1.23f, 0}, 45, false}}) {
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y << " turned " << c.boxTurn);
         engine::testing::World world;
         SceneObject& box = makeBox("box", {0, 0}, true, std::nullopt);

@@ -205,7 +205,7 @@ void Physics::World::addCollider(Collider& c) {
     if (body >= 0) bodies[body].colliders.push_back(slot);
     Physics::slotOf(c) = static_cast<int>(slot);
     ++colliderCount;
-    ++memberships;
+    fileLoose(slot);
     buildPieces(slot);
     if (body >= 0) applyMass(bodies[body]);
 }
@@ -234,11 +234,12 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
         applyMass(bodies[r.body]);
     }
+    r.collider = nullptr;
+    fileLoose(slot);
     clearRecord(r);
     freeColliders.push_back(slot);
     Physics::slotOf(c) = -1;
     --colliderCount;
-    ++memberships;
     ++leaves;
     if (!deliverExits) return;
     // Leaving the world ends its contacts now, while both colliders still exist.
@@ -355,7 +356,7 @@ void Physics::World::readmitColliders(SceneObject& root) {
             }
             r.body = wantSlot;
             ++hostChanges;
-            ++memberships;
+            fileLoose(static_cast<std::uint32_t>(slot));
             if (wantSlot >= 0) bodies[wantSlot].colliders.push_back(static_cast<std::uint32_t>(slot));
             buildPieces(static_cast<std::uint32_t>(slot));
             if (wantSlot >= 0) applyMass(bodies[wantSlot]);
@@ -444,6 +445,8 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
     Pose2 own = pose2(c.transform());
     if (r.body >= 0) {
         BodyRecord& b = bodies[r.body];
+        // Built for the scale its object has now, which the body may not have seen yet.
+        b.builtScale.x = std::numeric_limits<float>::quiet_NaN();
         r.hostXf = hostXf(b);
         r.relative = Pose2{};
         r.relative.scale = own.scale;
@@ -580,6 +583,22 @@ namespace {
 constexpr std::size_t Ahead = 8;
 }  // namespace
 
+void Physics::World::fileLoose(std::uint32_t slot) {
+    ColliderRecord& r = colliders[slot];
+    const bool loose = r.collider && !(r.body >= 0 && bodies[r.body].xform == r.xform);
+    if (loose == (r.looseIndex >= 0)) return;
+    if (loose) {
+        r.looseIndex = static_cast<int>(looseColliders.size());
+        looseColliders.push_back(slot);
+        return;
+    }
+    const std::uint32_t last = looseColliders.back();
+    looseColliders[static_cast<std::size_t>(r.looseIndex)] = last;
+    colliders[last].looseIndex = r.looseIndex;
+    looseColliders.pop_back();
+    r.looseIndex = -1;
+}
+
 void Physics::World::checkCollider(std::uint32_t slot) {
     ColliderRecord& r = colliders[slot];
     if (r.xform->changeCount() == r.seenChange) return;
@@ -650,34 +669,26 @@ void Physics::World::syncIn() {
             b.last = p;
         }
         // The colliders on the body's own object are looked at here, while its transform is at hand: a
-        // new scale rebuilds them.
+        // new scale rebuilds them. Most moves keep the scale they were built for, known without them.
+        if (sameScale(p.scale, b.builtScale)) continue;
+        b.builtScale = p.scale;
         for (std::size_t k = 0; k < b.colliders.size(); ++k) {
             ColliderRecord& r = colliders[b.colliders[k]];
-            if (r.xform != b.xform || r.seenChange == b.seenChange) continue;
+            if (r.xform != b.xform) continue;
             r.seenChange = b.seenChange;
             if (!sameScale(p.scale, r.relative.scale)) rebuildCollider(*r.collider);
         }
     }
+    // After some object's layer was set, every collider takes its object's layer again.
+    if (SceneObject::layerChanges() != seenLayerChanges) {
+        seenLayerChanges = SceneObject::layerChanges();
+        for (ColliderRecord& r : colliders)
+            if (r.collider) r.layer = r.object->layer();
+    }
     // The rest: colliders without a body or on another object than their body's. On a body's own object a
     // collider's outline does not change with the moves the body writes out, only when something else sets
-    // its transform, and those were looked at above. All are walked after some object's layer was set, or
-    // after colliders came, went or changed host; the others are listed then.
-    const bool relayer = SceneObject::layerChanges() != seenLayerChanges;
-    seenLayerChanges = SceneObject::layerChanges();
-    if (relayer || looseAt != memberships) {
-        looseColliders.clear();
-        for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
-            ColliderRecord& r = colliders[slot];
-            if (!r.collider) continue;
-            if (relayer) r.layer = r.object->layer();
-            if (r.body >= 0 && bodies[r.body].xform == r.xform) continue;
-            looseColliders.push_back(slot);
-            checkCollider(slot);
-        }
-        looseAt = memberships;
-    } else {
-        for (std::uint32_t slot : looseColliders) checkCollider(slot);
-    }
+    // its transform, and those were looked at above.
+    for (std::size_t i = 0; i < looseColliders.size(); ++i) checkCollider(looseColliders[i]);
 }
 
 void Physics::World::syncOut(float dt) {

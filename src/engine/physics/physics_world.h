@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -147,6 +148,7 @@ struct Physics::World {
         int heardBody = -2;
         std::uint64_t heardStep = 0;
         const SceneObject* heardHostObject = nullptr;  // its body's object when that is another one
+        int looseIndex = -1;  // its place in `looseColliders`, -1 when on its body's own object
     };
 
     struct alignas(64) BodyRecord {
@@ -169,6 +171,8 @@ struct Physics::World {
         Quaternion seenRotation{0, 0, 0, 0};
         float seenAngle = 0;
         bool seenMirrored = false;  // and whether it showed the outline mirrored
+        // The scale its own object's colliders were last found built for (NaN: look at them again).
+        Vector2 builtScale{std::numeric_limits<float>::quiet_NaN(), 0};
         std::vector<std::uint32_t> colliders;
         // The same as a handle, and its object: a contact reaches the body's object without reading the body.
         Ref<Rigidbody2D> ref;
@@ -229,6 +233,8 @@ struct Physics::World {
 
     // Steps.
     void syncIn();
+    /// Lists the collider in `looseColliders` or takes it off, as it now is loose or on its body's object.
+    void fileLoose(std::uint32_t slot);
     /// Looks at a collider that is not on its body's own object, whose transform may have changed since the
     /// last step: a new scale or a new place on its body rebuilds it, a static one moves with its object.
     void checkCollider(std::uint32_t slot);
@@ -363,10 +369,9 @@ struct Physics::World {
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
     std::uint64_t leaves = 0;  // colliders taken out of the world so far
-    // Colliders that are not on their body's own object (or have none), as of `looseAt` (`memberships`
-    // then: colliders added, removed or moved to another body so far).
+    // Colliders that are not on their body's own object (or have none), kept as they come, go or move to
+    // another body: bullets spent and fired again every frame leave the rest of the world unlisted.
     std::vector<std::uint32_t> looseColliders;
-    std::uint64_t looseAt = ~0ull, memberships = 0;
     std::uint64_t hostChanges = 0;  // colliders moved to another body so far (their hearing may change)
     std::size_t colliderCount = 0, bodyCount = 0;
     bool dispatching = false;
