@@ -694,7 +694,13 @@ void Physics::World::syncIn() {
 void Physics::World::syncOut(float dt) {
     const std::size_t count = bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count && bodies[i + Ahead].rigidbody) bodies[i + Ahead].xform->prefetchChange();
+        // The transforms of bodies that will be written are asked for ahead; a plain body at rest (a bullet
+        // its owner moves through its transform) is passed by without one.
+        if (i + Ahead < count)
+            if (const BodyRecord& next = bodies[i + Ahead];
+                next.rigidbody &&
+                (!next.plain || next.velocity.x != 0 || next.velocity.y != 0 || next.spin != 0))
+                next.xform->prefetchChange();
         BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
         b2Vec2 p;
