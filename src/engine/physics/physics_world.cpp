@@ -194,7 +194,7 @@ void Physics::World::addCollider(Collider& c) {
     }
     ColliderRecord& r = colliders[slot];
     clearRecord(r);
-    if (r.partners.capacity() < 8) r.partners.reserve(8);
+    if (r.partners.capacity() < 16) r.partners.reserve(16);
     r.collider = &c;
     r.ref.reset(&c);
     r.object = &c.sceneObject();
