@@ -136,7 +136,7 @@ struct HeavyWave {
     /// Bullets past the top of the field fly in again from the bottom, and spent ones are fired again from
     /// there, as a gun keeps them coming.
     float top = 9.6f, span = 19.2f;
-    std::size_t refired = 0;
+    std::size_t spent = 0;  // bullets spent on a hit, fired again
     void recycle() {
         for (engine::Transform* t : bullets) {
             SceneObject& o = t->sceneObject();
@@ -144,7 +144,7 @@ struct HeavyWave {
                 t->setPosition({t->position().x, top - span, 0});
                 o.getComponent<Health>()->Revive(false);
                 o.setActive(true);
-                ++refired;
+                ++spent;
                 continue;
             }
             const engine::Vector3 p = t->position();
@@ -161,7 +161,7 @@ void heavyWaveFrames(benchmark::State& state, bool spentOnHit) {
     HeavyWave wave(spentOnHit);
     for (int i = 0; i < 120; ++i) wave.frame();  // every row under way, every list grown
     std::size_t allocations = 0, frames = 0;
-    wave.refired = 0;
+    wave.spent = 0;
     for (auto _ : state) {
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
         wave.frame();
@@ -169,13 +169,13 @@ void heavyWaveFrames(benchmark::State& state, bool spentOnHit) {
         ++frames;
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["touching"] = static_cast<double>(engine::Physics::get().touchingCount());
+    // Spent bullets leave their pairs within the step: the piercing ones stay in theirs.
+    if (!spentOnHit) state.counters["touching"] = static_cast<double>(engine::Physics::get().touchingCount());
     state.counters["enemies"] = static_cast<double>(Waves * PerWave);
     std::size_t leaders = 0;
     for (auto& l : GroupManager::leaders) leaders += l && l->sceneObject().activeSelf();
     state.counters["leaders"] = static_cast<double>(leaders);
-    if (spentOnHit)
-        state.counters["refired"] = static_cast<double>(wave.refired) / static_cast<double>(frames);
+    if (spentOnHit) state.counters["hits"] = static_cast<double>(wave.spent) / static_cast<double>(frames);
 }
 
 void BM_HeavyWaveFrame(benchmark::State& state) {
