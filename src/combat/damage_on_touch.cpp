@@ -357,8 +357,8 @@ void DamageOnTouch::addExtraDamge(DamageExtra pDamage, const std::string& pID) {
         extraDamge[static_cast<std::size_t>(it->second)] = pDamage;
 }
 
-void DamageOnTouch::ExtraDamge(std::vector<DamageExtra> value) {
-    extraDamge = std::move(value);
+void DamageOnTouch::ExtraDamge(const std::vector<DamageExtra>& value) {
+    if (&value != &extraDamge) extraDamge.assign(value.begin(), value.end());
     tableExtraDamage.clear();
 }
 

@@ -222,7 +222,9 @@ public:
     void IgnoreObjects(const std::vector<engine::SceneObject*>& value) override;
     void addExtraDamge(DamageExtra pDamage, const std::string& pID);
     const std::vector<DamageExtra>& ExtraDamge() const { return extraDamge; }
-    void ExtraDamge(std::vector<DamageExtra> value);
+    /// Copied into the part's own list, whose room is kept: a pooled bullet armed at each launch allocates
+    /// only the first time.
+    void ExtraDamge(const std::vector<DamageExtra>& value);
     /// The own entries, then those handed over; rebuilt in place on every read.
     const std::vector<DamageExtra>& PExtras();
     void PExtras(std::vector<DamageExtra> value) { pExtras = std::move(value); }

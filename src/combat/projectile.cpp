@@ -108,7 +108,7 @@ void PoolableObject::onDisable() {
 
 void PoolableObject::stripBlock() {
     const std::string& name = sceneObject().name();
-    if (name.starts_with(BlockMark)) sceneObject().setName(name.substr(BlockMark.size()));
+    if (name.starts_with(BlockMark)) sceneObject().dropNamePrefix(BlockMark.size());
 }
 
 void PoolableObject::update() {

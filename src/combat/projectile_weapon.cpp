@@ -52,7 +52,7 @@ void eachIndex(const std::string& text, Fn&& fn) {
 
 void unmark(engine::SceneObject& o) {
     const std::string& name = o.name();
-    if (name.starts_with(BlockMark)) o.setName(name.substr(BlockMark.size()));
+    if (name.starts_with(BlockMark)) o.dropNamePrefix(BlockMark.size());
 }
 
 }  // namespace
@@ -325,7 +325,7 @@ void ProjectileMultipeWeapon::launch(int group, engine::SceneObject* point, int 
             p->setIndex(index);
         }
         if (k > 0) {
-            obj->setName(std::string(BlockMark) + obj->name());
+            obj->prefixName(BlockMark);
             const float spacing = randomDelayEachProjTo != 0
                                       ? engine::Random::range(delayEachProjecttile, randomDelayEachProjTo)
                                       : delayEachProjecttile;

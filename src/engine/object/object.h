@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,10 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    /// Puts `text` before the name, or takes its first `count` characters off, in the name's own room: a
+    /// name marked and unmarked again and again allocates only the first time.
+    void prefixName(std::string_view text) { name_.insert(0, text); }
+    void dropNamePrefix(std::size_t count) { name_.erase(0, count); }
 
     /// Unique while the object lives; never reused by another object.
     std::uint64_t instanceId() const { return (std::uint64_t{generation_} << 32) | index_; }
