@@ -214,3 +214,28 @@ TEST(Runtime, ASleepingComponentIsSteppedAgainOnceWoken) {
     world.step(0.016f);
     EXPECT_EQ(a.n, 4);
 }
+
+TEST(Runtime, UpdateAheadFindsTheNextOfItsOwnTypeInLoopOrder) {
+    engine::testing::World world;
+    struct Runner : Component {
+        void update() override {}
+    };
+    struct Other : Component {
+        void update() override {}
+    };
+    auto& a = world.add<Runner>();
+    world.add<Other>();
+    auto& b = world.add<Runner>();
+    auto& c = world.add<Runner>();
+    world.step();
+    const Runtime& rt = world.runtime();
+    EXPECT_EQ(rt.updateAhead(a, 2), &b);
+    EXPECT_EQ(rt.updateAhead(a, 3), &c);
+    EXPECT_EQ(rt.updateAhead(a, 1), nullptr) << "another type is passed by";
+    EXPECT_EQ(rt.updateAhead(c, 1), nullptr) << "past the end";
+    b.setEnabled(false);
+    EXPECT_EQ(rt.updateAhead(a, 2), nullptr) << "a hole";
+    EXPECT_EQ(rt.updateAhead(b, 1), nullptr) << "out of the loop";
+    world.step();
+    EXPECT_EQ(rt.updateAhead(a, 2), &c) << "the loop closed up";
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/clean_run.h"
 #include "app/game_manager.h"
@@ -25,6 +26,7 @@
 #include "screens/box_reborn.h"
 #include "screens/hud_manager.h"
 #include "screens/screen_layers.h"
+#include "support/held_finger.h"
 #include "support/world.h"
 
 namespace level_run {
@@ -37,6 +39,8 @@ struct LevelRun {
     engine::testing::World world;
     engine::Graphics& graphics = engine::Graphics::offscreen(world.runtime(), 540, 960);
     std::filesystem::path shots = std::filesystem::temp_directory_path() / "kestrova-level-end-shots";
+    /// Down from the first match on, in the empty middle of the screen, clear of the pad and the bars.
+    std::optional<engine::testing::HeldFinger> finger;
 
     LevelRun() {
         engine::Resources::unloadAll();
@@ -51,6 +55,7 @@ struct LevelRun {
         graphics.setDrawEveryFrame(false);
     }
     ~LevelRun() {
+        finger.reset();
         engine::Input::reset();
         engine::Resources::unloadAll();
     }
@@ -70,9 +75,9 @@ struct LevelRun {
         game->choosedHard = 0;
         game->LoadLevel(1);
         until([] { return LevelManger::InstanceRaw() && LevelManger::InstanceRaw()->IsMatching(); }, 1500);
-        // These runs never steer. Blocked touch keeps the match at full speed, as a finger held down would;
-        // without it the level slows to its no-finger pace.
-        if (InputManager* input = InputManager::InstanceRaw()) input->BlockTouch(true);
+        // These runs never steer, but a finger stays down: without one the level slows to its no-finger
+        // pace. It rests where nothing takes it, so the plane stays put and taps with other fingers pass.
+        if (!finger) finger.emplace(engine::Vector2{270, 640});
         return LevelManger::InstanceRaw();
     }
     /// A hit from an enemy that leaves the main plane with nothing.

@@ -2,19 +2,9 @@
 the menu buttons that open them, each a template of its own under content/Variants/prefabs/ui/, and
 includes them in the HUD template in place of the boxes there. Run from the repository root:
 python3 tools/content/meta_boxes.py"""
-import json,sys
+import sys
 sys.path.insert(0, __import__("os").path.dirname(__file__))
 from ui_kit import *
-UI="content/Variants/prefabs/ui/"
-def box_shell(name, eid, comps, children, title, w, h, closeY):
-    # The element first: the middle layer and the close button reach the box through it.
-    return {"$template":obj(name,[{"$type":"engine::UIPanel","depth":45},
-        {"$type":"VexaEngine::Space::UIElement","$id":eid,"cateGory":"Fade"},
-        {"$type":"VexaEngine::Space::OnBackBox","level":1}]+comps,
-        [dim(),obj("Frame",[sprite("Atlases/Interface","DialogFrame",w,h,1)]),
-         obj("Title",[label(title,60,"#FFFFFF",3,True)],pos=(0,h//2-90))]+children+
-        [button("Close",(0,closeY),"CLOSE",[call(eid,"close")],w=320,h=110)],active=False)}
-
 def daily_row():
     return obj("Day",[{"$type":"VexaEngine::Space::ItemDailyGift","$id":"dayRow",
         "frameIndex":["Atlases/Interface#Panel","Atlases/Interface#PanelLight"],
@@ -117,9 +107,8 @@ def menu_buttons():
                obj("TimerLabel",[label("",30,"#FFFFFF",14,True,"onlineTimer")],pos=(0,-80),active=False)])
     online["components"].append({"$type":"VexaEngine::Space::GiftOnlineIcon","labelTimer":{"$ref":"onlineTimer"},
                                  "boxTimer":{"$ref":"onlineTimerBox"},"dot":{"$ref":"onlineDot"}})
-    return {"$template":obj("MetaButtons",[],[missions,daily,online])}
+    return obj("MetaButtons",[],[missions,daily,online])
 
-def include(path): return {"$template":path}
 def patch_hud():
     p=UI+"HUD.json"; d=load(p); t=d["$template"]
     mid=find(t,"MidLayer")
@@ -133,8 +122,8 @@ def patch_hud():
     save(p,d,1)
 
 if __name__=="__main__":
-    save(UI+"BoxDailyGift.json",daily_box(),1)
-    save(UI+"BoxGiftOnline.json",online_box(),1)
-    save(UI+"BoxMission.json",mission_box(),1)
-    save(UI+"MetaButtons.json",menu_buttons(),1)
+    template("BoxDailyGift",daily_box())
+    template("BoxGiftOnline",online_box())
+    template("BoxMission",mission_box())
+    template("MetaButtons",menu_buttons())
     patch_hud()

@@ -5,15 +5,9 @@ import json, sys, os
 sys.path.insert(0, os.path.dirname(__file__))
 from ui_kit import *
 
-UI = "content/Variants/prefabs/ui/"
 META = "Atlases/Meta"
-
-def template(name, root):
-    save(UI + name + ".json", {"$template": root}, 1)
-
-def box_frame(title, eid, depth, w=960, h=1700):
-    return [dim(depth), obj("Frame", [sprite("Atlases/Interface", "DialogFrame", w, h, depth + 1)]),
-            obj("Title", [label(title, 64, "#FFFFFF", depth + 3, True)], pos=(0, h / 2 - 90))]
+# Both boxes stand full height over the menu; their title height stays the float they were first written with.
+TALL_BOX = dict(w=960, h=1700, closeY=-760, depth=45, titleSize=64, titleY=760.0, closeW=360)
 
 def wheel_box():
     D = 45
@@ -72,7 +66,7 @@ def wheel_box():
                "cacheTextFreeCountDown": {"$ref": "wheelFreeTime"}}
     fill = sprite("Atlases/Interface", "ProgressFillGold", 384, 36, D + 4, cid="wheelExpFill")
     fill.update({"type": "Filled", "fillDirection": "Horizontal"})
-    children = box_frame("LUCKY WHEEL", "midLucky", D) + [
+    children = [
         obj("LevelCaption", [label("WHEEL LV", 34, "#9FB4D8", D + 3, True)], pos=(-270, 690)),
         obj("Level", [label("1", 44, "#FFD75A", D + 3, True, "wheelLevel")], pos=(-160, 690)),
         obj("ExpFrame", [sprite("Atlases/Interface", "ProgressFrame", 400, 48, D + 3)], pos=(130, 690)),
@@ -83,11 +77,8 @@ def wheel_box():
         obj("Pointer", [sprite(META, "WheelPointer", 110, 130, D + 9)], pos=(0, 630), oid="wheelPointer"),
         obj("LimitCaption", [label("GOLD SPINS TODAY", 32, "#9FB4D8", D + 3, True)], pos=(-90, -300)),
         obj("Limit", [label("0/10", 36, "#FFFFFF", D + 3, True, "wheelLimit")], pos=(150, -300)),
-        roll, free, watch, pack,
-        button("Close", (0, -760), "CLOSE", [call("midLucky", "close")], w=360, h=110, depth=D + 11)]
-    return obj("BoxLucky", [{"$type": "engine::UIPanel", "depth": D},
-                            {"$type": "VexaEngine::Space::UIElement", "$id": "midLucky", "cateGory": "Fade"},
-                            {"$type": "VexaEngine::Space::OnBackBox", "level": 1}, manager], children, active=False)
+        roll, free, watch, pack]
+    return box_shell("BoxLucky", "midLucky", [manager], children, "LUCKY WHEEL", **TALL_BOX)
 
 def rank_row(name, oid, pos=None, active=False, depth=47, tint="#FFFFFF"):
     return obj(name, [{"$type": "VexaEngine::Space::ItemRank", "$id": oid, "labelTop": {"$ref": oid + "Top"},
@@ -112,16 +103,13 @@ def rank_box():
                depth=D + 6, textColor="#2A1A05")], oid="rankLogin", active=False)
     rows = obj("Rows", [{"$type": "engine::UIGrid", "arrangement": "Vertical", "cellWidth": 720, "cellHeight": 62,
                          "maxPerLine": 0}], pos=(0, 550), oid="rankRows")
-    children = box_frame("RANK", "rankElement", D) + [
+    children = [
         rank_row("Self", "rankSelf", pos=(0, 640), depth=D + 2, tint="#FFD75A"),
-        rows, rank_row("Row", "rankRow", depth=D + 2), login,
-        button("Close", (0, -760), "CLOSE", [call("rankElement", "close")], w=360, h=110, depth=D + 11)]
-    return obj("BoxRank", [{"$type": "engine::UIPanel", "depth": D},
-                           {"$type": "VexaEngine::Space::UIElement", "$id": "rankElement", "cateGory": "Fade"},
-                           {"$type": "VexaEngine::Space::OnBackBox", "level": 1},
-                           {"$type": "VexaEngine::Space::BoxRank", "$id": "rankBox", "attachMent": {"$ref": "rankRows"},
-                            "templateItem": {"$ref": "rankRow"}, "layerLogin": {"$ref": "rankLogin"},
-                            "itemSelf": {"$ref": "rankSelf"}}], children, active=False)
+        rows, rank_row("Row", "rankRow", depth=D + 2), login]
+    return box_shell("BoxRank", "rankElement",
+                     [{"$type": "VexaEngine::Space::BoxRank", "$id": "rankBox", "attachMent": {"$ref": "rankRows"},
+                       "templateItem": {"$ref": "rankRow"}, "layerLogin": {"$ref": "rankLogin"},
+                       "itemSelf": {"$ref": "rankSelf"}}], children, "RANK", **TALL_BOX)
 
 def notice_dot(oid, items, timers, pos):
     # The dot shows its lit frame on a notice and an unlit socket otherwise.
@@ -151,18 +139,6 @@ def cloud_controls():
         button("LogOut", (-345, 620), "LOG OUT", [call("menuSettings", "logout")], look="ButtonGold", w=170, h=76,
                depth=D, bid="cloudLogOut", textColor="#2A1A05", size=26)])
 
-def include(name, path, active=True):
-    o = {"name": name, "$template": path}
-    if not active: o["active"] = False
-    return o
-
-def replace_child(parent, name, new):
-    for i, c in enumerate(parent["children"]):
-        if c.get("name") == name:
-            parent["children"][i] = new
-            return
-    parent["children"].append(new)
-
 template("BoxLucky", wheel_box())
 template("BoxRank", rank_box())
 template("MenuMetaButtons", menu_buttons())
@@ -178,25 +154,19 @@ mid = find(root, "MidLayer")
 for c in mid["components"]:
     if c.get("$type") == "VexaEngine::Space::MidLayer":
         c["BoxRank"] = {"$ref": "rankElement"}
-replace_child(mid, "BoxLucky", include("BoxLucky", "Variants/prefabs/ui/BoxLucky", False))
-replace_child(mid, "BoxRank", include("BoxRank", "Variants/prefabs/ui/BoxRank", False))
+replace_child(mid, "BoxLucky", include("Variants/prefabs/ui/BoxLucky", "BoxLucky", False))
+replace_child(mid, "BoxRank", include("Variants/prefabs/ui/BoxRank", "BoxRank", False))
 items = find(root, "HudItemLayer")
-replace_child(items, "WheelRankButtons", include("WheelRankButtons", "Variants/prefabs/ui/MenuMetaButtons"))
+replace_child(items, "WheelRankButtons", include("Variants/prefabs/ui/MenuMetaButtons", "WheelRankButtons"))
 save(UI + "HUD.json", hud, 1)
 
 menu = load("content/Kestrova/Scene/variant/Main.json")
-def walk(o):
-    if o.get("name") == "BoxSetting":
-        return o
-    for c in o.get("children", []):
-        r = walk(c)
-        if r: return r
 box = None
 for top in menu["$scene"]:
-    box = box or walk(top)
+    box = box or find(top, "BoxSetting")
 for c in box["components"]:
     if c.get("$type") == "VexaEngine::Space::BoxSetting":
         c.update({"statussave": {"$ref": "cloudStatus"}, "btnSave": {"$ref": "cloudSave"},
                   "btnLoad": {"$ref": "cloudLoad"}, "btnLogOut": {"$ref": "cloudLogOut"}})
-replace_child(box, "Cloud", include("Cloud", "Variants/prefabs/ui/CloudControls"))
+replace_child(box, "Cloud", include("Variants/prefabs/ui/CloudControls", "Cloud"))
 open("content/Kestrova/Scene/variant/Main.json", "w").write(json.dumps(menu, indent=1, ensure_ascii=False))

@@ -108,6 +108,18 @@ public:
 
     /// Components currently in the per-frame loop.
     std::size_t updateCount() const { return updates_.size(); }
+    /// The component `ahead` places after `c` in the `update` loop when its most derived type is `c`'s own;
+    /// else null (past the end, a hole, another type, or `c` not in the loop). For a component that asks the
+    /// memory early for what the next ones of its kind will read: the loop's order is the order they run in.
+    template <class T>
+    const T* updateAhead(const T& c, std::size_t ahead) const {
+        const Component& self = c;
+        if (self.updateSlot_ < 0) return nullptr;
+        const std::size_t k = static_cast<std::size_t>(self.updateSlot_) + ahead;
+        if (k >= updates_.size()) return nullptr;
+        const Component* n = updates_[k];
+        return n && n->typeIndex_ == self.typeIndex_ ? static_cast<const T*>(n) : nullptr;
+    }
 
     /// The module of type T, made with `T(Runtime&)` on first use. Modules end after the scenes, newest
     /// first.

@@ -151,16 +151,6 @@ bool RootMotionController::isEnabled() const {
 // ---- Stepping -------------------------------------------------------------------------------------------
 
 namespace {
-// A step reads its runner's list, then its action's leading fields, then its value fields further in, then
-// writes the object's transform: with thousands of runners, one miss after another. The runners a few
-// places further on in the frame's walk have theirs asked for early, so that the misses overlap; the list
-// follows the order runners were enabled, which is the order the frame loop takes them in, and a runner
-// out of that order only costs a wasted request.
-std::vector<RootMotionController*> lookaheadList;
-std::size_t lookaheadHoles = 0;
-std::vector<RootMotionController*>& lookahead() {
-    return lookaheadList;
-}
 // How far ahead a runner's list, and then its action and transform, are asked for.
 constexpr std::size_t ListAhead = 16, ActionAhead = 8;
 
@@ -174,57 +164,24 @@ void prefetchAction(const VexaAction* a) {
 }
 }  // namespace
 
-RootMotionController::~RootMotionController() {
-    leaveLookahead();
-}
-
-void RootMotionController::joinLookahead() {
-    if (lookaheadSlot_ >= 0) return;
-    auto& list = lookahead();
-    if (lookaheadHoles > 64 && lookaheadHoles * 2 > list.size()) {
-        std::size_t w = 0;
-        for (RootMotionController* r : list)
-            if (r) {
-                r->lookaheadSlot_ = static_cast<int>(w);
-                list[w++] = r;
-            }
-        list.resize(w);
-        lookaheadHoles = 0;
-    }
-    lookaheadSlot_ = static_cast<int>(list.size());
-    list.push_back(this);
-}
-
-void RootMotionController::leaveLookahead() {
-    if (lookaheadSlot_ < 0) return;
-    auto& list = lookahead();
-    list[static_cast<std::size_t>(lookaheadSlot_)] = nullptr;
-    lookaheadSlot_ = -1;
-    ++lookaheadHoles;
-    // Trailing holes go at once, so that a list whose runners all left is empty again.
-    while (!list.empty() && !list.back()) {
-        list.pop_back();
-        --lookaheadHoles;
-    }
-}
-
+// A step reads its runner's list, then its action's leading fields, then its value fields further in, then
+// writes the object's transform: with thousands of runners, one miss after another. The runners a few
+// places further on in the runtime's update loop have theirs asked for early, so that the misses overlap;
+// a neighbour of another type is passed by.
 void RootMotionController::prefetchAhead() const {
-    if (lookaheadSlot_ < 0) return;
-    const auto& list = lookahead();
-    const std::size_t k = static_cast<std::size_t>(lookaheadSlot_);
-    if (k + ListAhead < list.size())
-        if (const RootMotionController* r = list[k + ListAhead]) {
-            const char* p = reinterpret_cast<const char*>(&r->enableRootMotion);
-            __builtin_prefetch(p);
-            __builtin_prefetch(p + 64);
-        }
-    if (k + ActionAhead < list.size())
-        if (const RootMotionController* r = list[k + ActionAhead]; r && !r->_listCustom.empty()) {
-            prefetchAction(r->_listCustom[r->_listCustom.size() - 1]._action.get());
-            const char* t = reinterpret_cast<const char*>(&r->transform());
-            __builtin_prefetch(t, 1);
-            __builtin_prefetch(t + 64, 1);
-        }
+    const engine::Runtime* rt = engine::Runtime::instance();
+    if (!rt) return;
+    if (const RootMotionController* r = rt->updateAhead(*this, ListAhead)) {
+        const char* p = reinterpret_cast<const char*>(&r->enableRootMotion);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+    if (const RootMotionController* r = rt->updateAhead(*this, ActionAhead); r && !r->_listCustom.empty()) {
+        prefetchAction(r->_listCustom[r->_listCustom.size() - 1]._action.get());
+        const char* t = reinterpret_cast<const char*>(&r->transform());
+        __builtin_prefetch(t, 1);
+        __builtin_prefetch(t + 64, 1);
+    }
 }
 
 void RootMotionController::stepActions(float scaled, float real, bool ownClocks) {
@@ -313,12 +270,7 @@ void RootMotionController::start() {
     for (auto& name : defaults) runActionExist(name, false);
 }
 
-void RootMotionController::onEnable() {
-    joinLookahead();
-}
-
 void RootMotionController::onDisable() {
-    leaveLookahead();
     // Outside play a disabled runner takes its preview copy away with it.
     if (!engine::Application::isPlaying()) resetData();
 }

@@ -111,8 +111,6 @@ public:
 private:
     bool stepping_ = false;
     bool removedAny_ = false;
-    /// Place in the look-ahead list of enabled runners; -1 while out of it.
-    int lookaheadSlot_ = -1;
 
 public:
     /// The running list (run time only).
@@ -143,7 +141,6 @@ public:
     RootMotionController() = default;
     /// A copy keeps the editor data; its running list starts empty.
     RootMotionController(const RootMotionController& other);
-    ~RootMotionController() override;
 
     /// Runs the actions on the object's runner, adding one when it has none; nothing for a missing object.
     static void runAction(engine::SceneObject* pObject, std::vector<VexaCustomAction::VexaActionPtr> pAction);
@@ -198,7 +195,6 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onEnable() override;
     void onDisable() override;
     void update() override;
 
@@ -207,8 +203,6 @@ private:
     void stepActions(float scaled, float real, bool ownClocks);
     /// Asks the memory for what the runners a few places further on will step next.
     void prefetchAhead() const;
-    void joinLookahead();
-    void leaveLookahead();
     bool listed(const CustomMoveTarget& e) const { return !e._removed; }
     engine::Animator* animator();
 
