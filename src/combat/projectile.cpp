@@ -24,19 +24,13 @@ void face(engine::Transform& t, engine::Vector2 direction) {
     TranformExtension::RotationDirect2D(t, direction, TranformExtension::FacingDirection::DOWN);
 }
 
-bool identity(const engine::Transform& t) {
-    const engine::Quaternion q = t.rotation();
-    const engine::Vector3 s = t.lossyScale();
-    return q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 && s.y == 1 && s.z == 1;
-}
-
 /// Puts the object at a world position; under a parent at the origin's pose (a pool's parking object), the
 /// world position is the local one offset.
 void place(engine::Transform& t, engine::Vector3 world) {
     engine::Transform* parent = t.parent();
     if (!parent) {
         t.setLocalPosition(world);
-    } else if (identity(*parent)) {
+    } else if (parent->isPlain()) {
         t.setLocalPosition(world - parent->position());
     } else {
         t.setPosition(world);
@@ -55,7 +49,7 @@ void faceAlong(engine::Transform& t, engine::Vector2 direction, engine::Vector2&
     faced = direction.normalized();
     const engine::Quaternion q = t.localRotation();
     engine::Transform* parent = t.parent();
-    if (q.x == 0 && q.y == 0 && (!parent || identity(*parent))) {
+    if (q.x == 0 && q.y == 0 && (!parent || parent->isPlain())) {
         // A flat turn about the view axis taking up to `faced`: its half angle from the cosine (faced.y) and
         // the sine (-faced.x), without trigonometry.
         const float c = std::clamp(faced.y, -1.0f, 1.0f);

@@ -13,12 +13,6 @@ namespace engine {
 
 // ---- Transform -------------------------------------------------------------------------------------------
 
-namespace {
-bool isIdentity(const Quaternion& q) {
-    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
-}
-}  // namespace
-
 void Transform::markChanged() {
     hasChanged_ = true;
     poseDirty_ = true;
@@ -32,7 +26,7 @@ void Transform::refreshPose() const {
     if (parent_) {
         const Transform& p = *parent_;
         if (p.poseDirty_) p.refreshPose();
-        if (isIdentity(p.worldRotation_) && p.worldScale_ == Vector3::one()) {
+        if (p.isPlain()) {
             // Under a plain holder (a pool, a group), the commonest parent: the same sums without the
             // products, which would give the same values.
             worldPosition_ = p.worldPosition_ + localPosition_;
@@ -80,9 +74,8 @@ Vector3 Transform::transformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
-    const Quaternion q = rotation();
-    if (isIdentity(q) && lossyScale() == Vector3::one()) return world - position();
-    Vector3 d = q.inverse() * (world - position());
+    if (isPlain()) return world - position();
+    Vector3 d = rotation().inverse() * (world - position());
     Vector3 s = lossyScale();
     auto safe = [](float v) { return v == 0 ? 0.0f : 1.0f / v; };
     return {d.x * safe(s.x), d.y * safe(s.y), d.z * safe(s.z)};

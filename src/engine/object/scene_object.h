@@ -69,6 +69,12 @@ public:
         if (poseDirty_) refreshPose();
         return worldRotation_;
     }
+    /// Neither turned nor scaled in the world: points under it convert to and from the world by sums alone.
+    bool isPlain() const {
+        if (poseDirty_) refreshPose();
+        const Quaternion& q = worldRotation_;
+        return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && worldScale_ == Vector3::one();
+    }
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg)); }

@@ -637,8 +637,7 @@ void Physics::World::syncIn() {
         BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
         const Transform& t = *b.xform;
-        b.touched = t.changeCount() != b.seenChange;
-        if (!b.touched) continue;
+        if (t.changeCount() == b.seenChange) continue;
         b.seenChange = t.changeCount();
         // The angle (an arc tangent) only for a rotation other than the last one seen; with the same
         // rotation the outline is mirrored as it was.

@@ -160,7 +160,6 @@ struct Physics::World {
         bool plain = false;
         bool kinematic = false;
         bool dynamic = false;            // counted in `dynamicBodies`
-        bool touched = false;            // its transform was set from outside since the last step
         std::uint32_t seenChange = ~0u;  // the transform's change count when last looked at
         b2Transform xf;
         float angle = 0;
