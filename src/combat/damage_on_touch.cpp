@@ -99,6 +99,15 @@ int IgnoreTimeList::findGone() const {
     return -1;
 }
 
+std::size_t IgnoreTimeList::dropDeparted() {
+    auto departed = [](const engine::SceneObject* o) { return !o || !o->activeInHierarchy(); };
+    // Most lists keep every record: they are looked at in place, and rebuilt only when one goes.
+    std::size_t i = 0;
+    while (i < size_ && !departed(i < Inline ? held_[i].object.get() : more_[i - Inline].pObject.get())) ++i;
+    if (i == size_) return 0;
+    return eraseIf([&](const SceneObjectIgnoreTime& r) { return departed(r.pObject.get()); });
+}
+
 Health* IgnoreTimeList::health(std::size_t i) const {
     return i < Inline ? held_[i].health.get() : more_[i - Inline].health.get();
 }
@@ -152,10 +161,7 @@ void DamageOnTouch::update() {
     // list as short as the objects in reach. Nothing departed anywhere since the last look: nothing to drop.
     if (const std::uint64_t departures = engine::SceneObject::departures(); prunedAt_ != departures) {
         prunedAt_ = departures;
-        nextDamageSameObject.eraseIf([](const SceneObjectIgnoreTime& r) {
-            const engine::SceneObject* o = r.pObject.get();
-            return !o || !o->activeInHierarchy();
-        });
+        nextDamageSameObject.dropDeparted();
     }
     // The frame time is read once, and only when a record still cools down.
     const bool ended = nextDamageSameObject.tick([this] { return time()->deltaTime(); });

@@ -125,6 +125,8 @@ public:
         for (SceneObjectIgnoreTime& r : more_) one(r.duration);
         return ended;
     }
+    /// Removes the records of objects gone or switched off, keeping the others in order; the number removed.
+    std::size_t dropDeparted();
     /// Removes the records `drop` holds true of, keeping the others in order; the number removed.
     template <class Pred>
     std::size_t eraseIf(Pred drop) {

@@ -196,7 +196,7 @@ void Health::Damage(int damage, engine::SceneObject* instigator, float, float, b
             currentDurationResetDamaged = 0.1f;
             wakeLateUpdate();
         }
-        effectAt(DamagedEffect.get(), positionOf(*this), 1);
+        if (engine::SceneObject* effect = DamagedEffect.get()) effectAt(effect, positionOf(*this), 1);
         onTakenDamage.invoke(damage);
         if (own) {
             static const std::string hurt = "Hurt";  // built once, not per hit

@@ -72,11 +72,6 @@ void LevelManger::Players(std::vector<engine::Ref<Character>> value) {
         collection->players = engine::Array<engine::Ref<Character>>(players);
 }
 
-Character* LevelManger::CurrentPlayer() const {
-    if (currentPlayerIndex < 0 || currentPlayerIndex >= static_cast<int>(players.size())) return nullptr;
-    return players[static_cast<std::size_t>(currentPlayerIndex)].get();
-}
-
 void LevelManger::IsMatching(bool value) {
     isMatching = value;
     // The top layer covers the level while no match runs (paused, won or lost).
@@ -131,8 +126,7 @@ void LevelManger::removeIgnoreObject(engine::SceneObject* pObject) {
                   [pObject](const ConnectLayerTrigger& r) { return r.ignoreObject.get() == pObject; });
 }
 
-ConnectLayerTrigger* LevelManger::checkAssignedObject(const engine::SceneObject* pObject) {
-    if (ignoreObjects.empty() || !pObject) return nullptr;
+ConnectLayerTrigger* LevelManger::findAssignedObject(const engine::SceneObject* pObject) {
     for (auto it = ignoreObjects.rbegin(); it != ignoreObjects.rend(); ++it)
         if (it->ignoreObject.get() == pObject) return &*it;
     return nullptr;

@@ -96,14 +96,20 @@ public:
     /// Replaces the planes, in the collection too so that every reader of it sees them.
     void Players(std::vector<engine::Ref<Character>> value);
     /// Entry `currentPlayerIndex` of the planes, or null past their end.
-    Character* CurrentPlayer() const;
+    Character* CurrentPlayer() const {
+        if (currentPlayerIndex < 0 || currentPlayerIndex >= static_cast<int>(players.size())) return nullptr;
+        return players[static_cast<std::size_t>(currentPlayerIndex)].get();
+    }
 
     /// Adds bit 1 << (`layer` mod 32) to the object's record, made on first use; a negative layer adds
     /// nothing.
     void addIgnoreObjectWithLayer(engine::SceneObject* pObject, int layer);
     void removeIgnoreObject(engine::SceneObject* pObject);
     /// The newest record of the object, or null.
-    ConnectLayerTrigger* checkAssignedObject(const engine::SceneObject* pObject);
+    ConnectLayerTrigger* checkAssignedObject(const engine::SceneObject* pObject) {
+        // Every hit asks, and most levels hold no record.
+        return ignoreObjects.empty() || !pObject ? nullptr : findAssignedObject(pObject);
+    }
 
     bool IsMatching() const { return isMatching; }
     /// Stores the flag, shows the top layer exactly while it is off and keeps the sound manager's condition
@@ -160,6 +166,7 @@ protected:
     void onDestroy() override;
 
 private:
+    ConnectLayerTrigger* findAssignedObject(const engine::SceneObject* pObject);
     /// Set-up failed in a way the level cannot be played: logged, the blocker released, the level left.
     void abandonSetUp(const std::string& why);
     void buildCompanion(Character& companion, Character& main);

@@ -40,6 +40,15 @@ TEST(FillColor, EachFlashEndsOnItsOwnAndDeactivationStopsThem) {
     EXPECT_EQ(fill.flashesRunning(), 0u);
     EXPECT_FALSE(mesh.sharedMaterial()->hasProperty("_FillPhase"));
 
+    // Hit twice in one frame: one timer; a colour changed in between is taken.
+    fill.flash(0.1f);
+    fill.colorFill = engine::Color::blue();
+    fill.flash(0.1f);
+    EXPECT_EQ(fill.flashesRunning(), 1u);
+    EXPECT_EQ(mesh.propertyBlock()->getColor("_FillColor"), engine::Color::blue());
+    world.step(Frame, 6);
+    EXPECT_FLOAT_EQ(phaseOf(mesh), 0);
+
     fill.flash(1);
     o.setActive(false);
     o.setActive(true);  // a pooled ship comes back untinted

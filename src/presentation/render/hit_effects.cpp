@@ -43,7 +43,7 @@ void FillColor::onDisable() {
     ends_.clear();
 }
 
-void FillColor::flash(float pDuration) {
+void FillColor::startFlash(float pDuration) {
     if (!isActiveAndEnabled()) return;
     applyPhase(0.5f, true);
     const double end = clock_ + pDuration;

@@ -28,7 +28,11 @@ public:
     /// The mesh renderer on the object, looked up once.
     engine::MeshRenderer* MeshRenderer();
     /// Tints for `pDuration` seconds of scaled time; each flash ends on its own.
-    void flash(float pDuration);
+    void flash(float pDuration) {
+        // A ship hit again in the frame of its last flash, already tinted in this colour: nothing changes.
+        if (!ends_.empty() && ends_.back() == clock_ + pDuration && tinted_ && colorFill == tintedWith_) return;
+        startFlash(pDuration);
+    }
     /// Flashes started and not yet ended.
     std::size_t flashesRunning() const { return ends_.size(); }
 
@@ -39,6 +43,7 @@ protected:
     void update() override;
 
 private:
+    void startFlash(float pDuration);
     void applyPhase(float phase, bool withColor);
     // End times on the component's own clock: a flash is a timer, not a routine, so hits cost no allocation.
     std::vector<double> ends_;
