@@ -140,6 +140,11 @@ Physics::World::World() : world(b2Vec2(0, -9.81f)) {
     world.SetContactFilter(&filter);
     world.SetAllowSleeping(false);
     std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
+    // A collider taken out of a crowd lists its partners here: room for a crowd from the start.
+    scratch.reserve(64);
+    // And the first list of each kind a removal leases, so that the first one allocates nothing either.
+    exitLists.lists.emplace_back().reserve(16);
+    admitLists.lists.emplace_back().reserve(16);
 }
 
 Physics::World::~World() {
@@ -191,6 +196,8 @@ void Physics::World::addCollider(Collider& c) {
     } else {
         slot = static_cast<std::uint32_t>(colliders.size());
         colliders.emplace_back();
+        // Never more free slots than records: taking colliders out then allocates nothing.
+        freeColliders.reserve(colliders.capacity());
     }
     ColliderRecord& r = colliders[slot];
     clearRecord(r);
@@ -274,6 +281,7 @@ void Physics::World::addBody(Rigidbody2D& rb) {
     } else {
         slot = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
+        freeBodies.reserve(bodies.capacity());
     }
     Pose2 p = pose2(rb.transform());
     b2BodyDef def;

@@ -88,7 +88,8 @@ struct ScratchLease {
 
 private:
     static std::vector<T>& take(ScratchLists<T>& s) {
-        if (s.depth == s.lists.size()) s.lists.emplace_back();
+        // Room for a crowd's contacts from the start: a list that grows does so once more at each new high.
+        if (s.depth == s.lists.size()) s.lists.emplace_back().reserve(16);
         return s.lists[s.depth++];
     }
 };
