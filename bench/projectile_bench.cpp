@@ -127,8 +127,12 @@ struct Wave {
                               : each < 30 ? 3
                               : each < 35 ? 4
                                           : 5;
+        if (engine::SceneObject* o = launchFrom(t)) inFlight.push_back(o);
+    }
+
+    engine::SceneObject* launchFrom(std::size_t t) {
         engine::SceneObject* o = pools[t]->GetPooledSceneObject();
-        if (!o) return;
+        if (!o) return nullptr;
         auto* p = o->getComponent<Projectile>();
         p->Speed = 6;
         p->setOwner(shooter);
@@ -139,7 +143,20 @@ struct Wave {
         const float a = engine::Random::range(0.0f, 360.0f);
         p->setDirection(VectorExtension::Rotate({0, 1}, a));
         o->setActive(true);
-        inFlight.push_back(o);
+        return o;
+    }
+
+    /// Launches every instance of every pool once and takes them back: each has woken and started, as the
+    /// instances of a pool that has served a level have.
+    void flyEveryInstance() {
+        std::vector<engine::SceneObject*> flown;
+        for (std::size_t t = 0; t < pools.size(); ++t) {
+            pools[t]->PoolCanExpand = false;  // the free ones, and no new ones
+            while (engine::SceneObject* o = launchFrom(t)) flown.push_back(o);
+            pools[t]->PoolCanExpand = true;
+        }
+        runtime.step(Frame);
+        for (engine::SceneObject* o : flown) o->setActive(false);
     }
 
     /// Back to 5,000: the ones that hit or ran out of life are launched again. Returns the hits.
@@ -211,7 +228,8 @@ BENCHMARK(BM_FlightOnly)->ArgName("straightPercent")->Arg(60)->Arg(100)->Unit(be
 // A frame's launches as the weapons make them (about the hits plus the expired ones).
 void BM_Relaunch(benchmark::State& state) {
     Wave wave;
-    for (int i = 0; i < 400; ++i) {  // every pool instance has flown once
+    wave.flyEveryInstance();
+    for (int i = 0; i < 400; ++i) {  // every list has grown
         wave.runtime.step(Frame);
         wave.relaunch();
     }
