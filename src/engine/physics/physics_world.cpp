@@ -142,9 +142,6 @@ Physics::World::World() : world(b2Vec2(0, -9.81f)) {
     std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
     // A collider taken out of a crowd lists its partners here: room for a crowd from the start.
     scratch.reserve(64);
-    // And the first list of each kind a removal leases, so that the first one allocates nothing either.
-    exitLists.lists.emplace_back().reserve(16);
-    admitLists.lists.emplace_back().reserve(16);
 }
 
 Physics::World::~World() {

@@ -69,6 +69,13 @@ private:
 /// list in use is never moved or reused by a nested call (a deque keeps its elements in place).
 template <class T>
 struct ScratchLists {
+    /// Each list's room from the start, enough for a crowd's contacts: a list that grows does so once more
+    /// at each new high.
+    static constexpr std::size_t Room = 16;
+    /// The first list is there before the first call, so that it allocates nothing either.
+    ScratchLists() { grow(); }
+    void grow() { lists.emplace_back().reserve(Room); }
+
     std::deque<std::vector<T>> lists;
     std::size_t depth = 0;
 };
@@ -88,8 +95,7 @@ struct ScratchLease {
 
 private:
     static std::vector<T>& take(ScratchLists<T>& s) {
-        // Room for a crowd's contacts from the start: a list that grows does so once more at each new high.
-        if (s.depth == s.lists.size()) s.lists.emplace_back().reserve(16);
+        if (s.depth == s.lists.size()) s.grow();
         return s.lists[s.depth++];
     }
 };
