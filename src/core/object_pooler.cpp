@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <typeinfo>
 #include <utility>
 
 #include "app/game_manager.h"
@@ -22,22 +21,11 @@ namespace {
 
 const engine::Vector3 ParkingPosition{9000, 9000, 9000};
 
-/// Whether a component is a trail renderer. The hand-out asks it of every component of every instance it
-/// gives, so the answer of the cast is kept per type: a failed cast costs more than the rest of the hand-out.
-engine::TrailRenderer* asTrail(engine::Component& c) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(c);
-    for (auto& [t, isTrail] : known)
-        if (t == type) return isTrail ? static_cast<engine::TrailRenderer*>(&c) : nullptr;
-    auto* trail = dynamic_cast<engine::TrailRenderer*>(&c);
-    known.emplace_back(type, trail != nullptr);
-    return trail;
-}
-
 /// A handed-out instance starts without the trail it left last time.
 void clearTrails(SceneObject& o) {
     for (auto& c : o.components())
-        if (engine::TrailRenderer* trail = asTrail(*c); trail && trail->alive()) trail->clear();
+        if (auto* trail = engine::componentAs<engine::TrailRenderer>(c.get()); trail && trail->alive())
+            trail->clear();
     for (auto& child : o.children()) clearTrails(*child);
 }
 

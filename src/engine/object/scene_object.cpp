@@ -43,17 +43,37 @@ void Transform::refreshPose() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    notePlain();
     poseDirty_ = false;
 }
 
+bool Transform::poseFollowsAlone() const {
+    // Clean, at the root or under a clean plain parent: the world pose is the local one, offset in position
+    // by the parent's, the sums `refreshPose` would do.
+    return !poseDirty_ && (!parent_ || (!parent_->poseDirty_ && parent_->isPlain()));
+}
+
 void Transform::setLocalPosition(Vector3 p) {
+    // A move of a clean transform whose world pose needs no products (a bullet under its pool) keeps the
+    // pose current instead of leaving it for the next reader to work out.
+    const bool follows = poseFollowsAlone();
     localPosition_ = p;
     markChanged();
+    if (follows) {
+        worldPosition_ = parent_ ? parent_->worldPosition_ + p : p;
+        poseDirty_ = false;
+    }
 }
 
 void Transform::setLocalRotation(Quaternion q) {
+    const bool follows = poseFollowsAlone();
     localRotation_ = q.normalized();
     markChanged();
+    if (follows) {
+        worldRotation_ = localRotation_;
+        notePlain();
+        poseDirty_ = false;
+    }
 }
 
 void Transform::setLocalScale(Vector3 s) {

@@ -72,8 +72,7 @@ public:
     /// Neither turned nor scaled in the world: points under it convert to and from the world by sums alone.
     bool isPlain() const {
         if (poseDirty_) refreshPose();
-        const Quaternion& q = worldRotation_;
-        return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && worldScale_ == Vector3::one();
+        return plain_;
     }
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -110,6 +109,11 @@ private:
     friend SceneObject& instantiate(const SceneObject&, Transform*, bool);
     void markChanged();
     void refreshPose() const;
+    bool poseFollowsAlone() const;
+    void notePlain() const {
+        const Quaternion& q = worldRotation_;
+        plain_ = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && worldScale_ == Vector3::one();
+    }
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
@@ -124,6 +128,7 @@ private:
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
+    mutable bool plain_ = true;  // the world rotation is none and the world scale one
 };
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
@@ -445,6 +450,12 @@ struct ComponentKind {
     }
 };
 }  // namespace detail
+
+/// The component as a `T`, or null when it is not one; the cast is answered once per component type.
+template <class T>
+T* componentAs(Component* c) {
+    return detail::ComponentKind<T>::as(c);
+}
 
 template <class T>
 T* SceneObject::getComponent() const {

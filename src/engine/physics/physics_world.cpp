@@ -432,6 +432,7 @@ void Physics::World::plan(BodyRecord& b) {
         } else {
             b.xf = b.body->GetTransform();
             b.angle = b.body->GetAngle();
+            b.outOwed = true;
             b.body->SetEnabled(false);
         }
         b.plain = !solve;
@@ -711,6 +712,10 @@ void Physics::World::syncOut(float dt) {
         float angle;
         if (b.plain) {
             if (!b.kinematic) continue;
+            // At rest (a bullet its owner moves through its transform), it is where transform and body last
+            // agreed.
+            if (b.velocity.x == 0 && b.velocity.y == 0 && b.spin == 0 && !b.outOwed) continue;
+            b.outOwed = false;
             // Moved here, in the pass that writes it out: Box2D's step in between never sees these bodies.
             if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
             if (b.spin != 0) {

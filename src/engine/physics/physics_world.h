@@ -166,7 +166,9 @@ struct Physics::World {
         // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
         bool plain = false;
         bool kinematic = false;
-        bool dynamic = false;            // counted in `dynamicBodies`
+        bool dynamic = false;  // counted in `dynamicBodies`
+        // `xf` was taken from Box2D when the body became plain: written out even at rest.
+        bool outOwed = false;
         std::uint32_t seenChange = ~0u;  // the transform's change count when last looked at
         b2Transform xf;
         float angle = 0;
