@@ -160,6 +160,41 @@ TEST(Objects, TheKeptWorldPoseFollowsParentsMovesAndReparenting) {
     EXPECT_TRUE(leaf.transform().hasChanged());
 }
 
+// Moves of a clean transform under a plain parent keep its world pose current without working it out
+// again; every later read must still see what a fresh product would give.
+TEST(Objects, MovesOfAKeptPoseUnderAPlainParentStayExact) {
+    engine::testing::World world;
+    auto near = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 1e-5f; };
+    auto& pool = SceneObject::create("pool");
+    auto& bullet = SceneObject::create("bullet", pool.transform());
+    auto& spark = SceneObject::create("spark", bullet.transform());
+    pool.transform().setPosition({3, 0, 0});
+    spark.transform().setLocalPosition({0, 1, 0});
+    EXPECT_TRUE(near(spark.transform().position(), {3, 1, 0}));
+    for (int i = 1; i <= 3; ++i) {
+        bullet.transform().setLocalPosition({0, static_cast<float>(i), 0});
+        EXPECT_TRUE(near(bullet.transform().position(), {3, static_cast<float>(i), 0})) << i;
+        EXPECT_TRUE(near(spark.transform().position(), {3, static_cast<float>(i) + 1, 0})) << i;
+    }
+    // A turn of the moved transform itself: no longer plain, its child turns with it.
+    bullet.transform().setLocalRotation(Quaternion::euler(0, 0, 90));
+    EXPECT_FALSE(bullet.transform().isPlain());
+    EXPECT_TRUE(near(spark.transform().position(), {2, 3, 0}));
+    bullet.transform().setLocalRotation(Quaternion::identity());
+    EXPECT_TRUE(bullet.transform().isPlain());
+    EXPECT_TRUE(near(spark.transform().position(), {3, 4, 0}));
+    // The parent turned or scaled: moves under it take the product again.
+    pool.transform().setLocalRotation(Quaternion::euler(0, 0, 90));
+    bullet.transform().setLocalPosition({0, 2, 0});
+    EXPECT_TRUE(near(bullet.transform().position(), {1, 0, 0}));
+    pool.transform().setLocalRotation(Quaternion::identity());
+    pool.transform().setLocalScale({2, 2, 2});
+    bullet.transform().setLocalPosition({0, 1, 0});
+    EXPECT_TRUE(near(bullet.transform().position(), {3, 2, 0}));
+    EXPECT_FALSE(bullet.transform().isPlain());
+    EXPECT_TRUE(near(spark.transform().position(), {3, 4, 0}));
+}
+
 TEST(Objects, SurvivorsOfASceneLoadLiveInThePersistentScene) {
     engine::testing::World world;
     auto& scenes = world.runtime().scenes();
