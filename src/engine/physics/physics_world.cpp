@@ -432,7 +432,6 @@ void Physics::World::plan(BodyRecord& b) {
         } else {
             b.xf = b.body->GetTransform();
             b.angle = b.body->GetAngle();
-            b.outOwed = true;
             b.body->SetEnabled(false);
         }
         b.plain = !solve;
@@ -702,9 +701,7 @@ void Physics::World::syncOut(float dt) {
         // The transforms of bodies that will be written are asked for ahead; a plain body at rest (a bullet
         // its owner moves through its transform) is passed by without one.
         if (i + Ahead < count)
-            if (const BodyRecord& next = bodies[i + Ahead];
-                next.rigidbody &&
-                (!next.plain || next.velocity.x != 0 || next.velocity.y != 0 || next.spin != 0))
+            if (const BodyRecord& next = bodies[i + Ahead]; next.rigidbody && !(next.plain && next.atRest()))
                 next.xform->prefetchChange();
         BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
@@ -714,8 +711,7 @@ void Physics::World::syncOut(float dt) {
             if (!b.kinematic) continue;
             // At rest (a bullet its owner moves through its transform), it is where transform and body last
             // agreed.
-            if (b.velocity.x == 0 && b.velocity.y == 0 && b.spin == 0 && !b.outOwed) continue;
-            b.outOwed = false;
+            if (b.atRest()) continue;
             // Moved here, in the pass that writes it out: Box2D's step in between never sees these bodies.
             if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
             if (b.spin != 0) {

@@ -166,14 +166,13 @@ struct Physics::World {
         // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
         bool plain = false;
         bool kinematic = false;
-        bool dynamic = false;  // counted in `dynamicBodies`
-        // `xf` was taken from Box2D when the body became plain: written out even at rest.
-        bool outOwed = false;
+        bool dynamic = false;            // counted in `dynamicBodies`
         std::uint32_t seenChange = ~0u;  // the transform's change count when last looked at
         b2Transform xf;
         float angle = 0;
         float spin = 0;  // radians per second
         b2Vec2 velocity{0, 0};
+        bool atRest() const { return velocity.x == 0 && velocity.y == 0 && spin == 0; }
         Pose2 last;  // the pose transform and body last agreed on
         // The transform's rotation when its angle was last worked out: a moved bullet seldom turns.
         Quaternion seenRotation{0, 0, 0, 0};
