@@ -747,15 +747,19 @@ TEST(PhysicsBroadPhase, TheLayerMatrixDecidesBeforeAnyPairAcrossACrowd) {
 
 TEST(PhysicsBroadPhase, CrowdsCloseTogetherFarApartOrWithAWideMemberMeetAlike) {
     // The cells are a dense table for a close crowd and hashed for one spread far apart; a member far wider
-    // than the rest is met by every query. Each layout: a static crowd, a mover resting on every fifth box
-    // and one left of the crowd that only the wide box reaches.
+    // than the rest is met by every query, and strays far from every query are left out of the cells. Each
+    // layout: a static crowd, a mover resting on every fifth box and one left of the crowd that only the wide
+    // box, or a stray beside it, reaches.
     struct Layout {
         const char* name;
         float gap;
         bool wide;
+        bool strays = false;
     };
-    for (const Layout& layout : {Layout{"close", 0.5f, false}, Layout{"far apart", 5000, false},
-                                 Layout{"with a wide member", 0.5f, true}}) {
+    for (const Layout& layout :
+         {Layout{"close", 0.5f, false}, Layout{"far apart", 5000, false},
+          Layout{"with a wide member", 0.5f, true},
+          Layout{"with strays far off and one beside the lone mover", 0.5f, false, true}}) {
         SCOPED_TRACE(layout.name);
         engine::testing::World world;
         std::vector<SceneObject*> movers;
@@ -771,15 +775,24 @@ TEST(PhysicsBroadPhase, CrowdsCloseTogetherFarApartOrWithAWideMemberMeetAlike) {
             }
         }
         if (layout.wide) makeBox("wide", {-20, 0}, true, std::nullopt, {30, 0.2f}).setLayer(8);
+        if (layout.strays) {
+            for (int i = 0; i < 40; ++i)
+                makeBox("s" + std::to_string(i), {1e5f + 0.5f * static_cast<float>(i), -7e4f}, true,
+                        std::nullopt, {0.2f, 0.2f})
+                    .setLayer(8);
+            // Its lower corner lies below and left of every mover's.
+            makeBox("beside", {-30.12f, -0.05f}, true, std::nullopt, {0.2f, 0.2f}).setLayer(8);
+        }
         SceneObject& lone = makeBox("lone", {-30, 0}, true, RigidbodyType2D::Kinematic, {0.1f, 0.1f});
         lone.setLayer(9);
         world.step(Step, 2);
-        EXPECT_EQ(Physics::get().touchingCount(), 8u + (layout.wide ? 1u : 0u));
+        const bool reached = layout.wide || layout.strays;
+        EXPECT_EQ(Physics::get().touchingCount(), 8u + (reached ? 1u : 0u));
         for (std::size_t k = 0; k < movers.size(); ++k) {
             EXPECT_EQ(contactsOf(*movers[k]).log,
                       (std::vector<std::string>{"enter c" + std::to_string(5 * k) + "@1"}));
         }
-        EXPECT_EQ(contactsOf(lone).enters, layout.wide ? 1 : 0);
+        EXPECT_EQ(contactsOf(lone).enters, reached ? 1 : 0);
         // Each mover steps onto the next box: one exit and one enter each, nothing else.
         for (SceneObject* m : movers) m->transform().translate({layout.gap, 0});
         world.step(Step);

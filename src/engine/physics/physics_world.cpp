@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -442,6 +443,7 @@ void Physics::World::refreshMotion(BodyRecord& b) {
     b.kinematic = b.body->GetType() == b2_kinematicBody;
     b.velocity = b.body->GetLinearVelocity();
     b.spin = b.body->GetAngularVelocity();
+    b.resting = !b.kinematic || (b.velocity.x == 0 && b.velocity.y == 0 && b.spin == 0);
 }
 
 void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
@@ -648,8 +650,9 @@ void Physics::World::syncIn() {
         // rotation the outline is mirrored as it was.
         Pose2 p;
         const Quaternion q = t.rotation();
-        if (q.x == b.seenRotation.x && q.y == b.seenRotation.y && q.z == b.seenRotation.z &&
-            q.w == b.seenRotation.w) {
+        // Compared bit for bit: one test, and a rotation that only reads alike (a signed zero) is worked
+        // out again to the same angle.
+        if (std::memcmp(&q, &b.seenRotation, sizeof q) == 0) {
             const Vector3 at = t.position();
             const Vector3 scale = t.lossyScale();
             p.position = {at.x, at.y};
@@ -701,17 +704,16 @@ void Physics::World::syncOut(float dt) {
         // The transforms of bodies that will be written are asked for ahead; a plain body at rest (a bullet
         // its owner moves through its transform) is passed by without one.
         if (i + Ahead < count)
-            if (const BodyRecord& next = bodies[i + Ahead]; next.rigidbody && !(next.plain && next.atRest()))
+            if (const BodyRecord& next = bodies[i + Ahead]; next.rigidbody && !(next.plain && next.resting))
                 next.xform->prefetchChange();
         BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
         b2Vec2 p;
         float angle;
         if (b.plain) {
-            if (!b.kinematic) continue;
             // At rest (a bullet its owner moves through its transform), it is where transform and body last
             // agreed.
-            if (b.atRest()) continue;
+            if (b.resting) continue;
             // Moved here, in the pass that writes it out: Box2D's step in between never sees these bodies.
             if (b.velocity.x != 0 || b.velocity.y != 0) b.xf.p += dt * b.velocity;
             if (b.spin != 0) {
@@ -916,7 +918,7 @@ std::uint64_t cellKey(int x, int y) {
 }  // namespace
 
 void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n, float extent, b2Vec2 low,
-                               b2Vec2 high) {
+                               b2Vec2 high, const b2AABB& region) {
     grid.builtStep = stepCount;
     // Cells about twice the members' mean size (`extent` sums their sizes); each member goes in the cell of
     // its lower corner, and a query reaches back by the widest member. Far wider ones are met by every
@@ -924,6 +926,10 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
     grid.cell = std::max(2 * extent / static_cast<float>(n), 1e-3f);
     const float wideAbove = 2 * grid.cell;
     const float inv = 1 / grid.cell;
+    // Members filed lie partly in the region and are no wider than `wideAbove`, so their lower corners lie
+    // no further out than that: the table need not reach past it (far strays make no hashed table).
+    low = b2Max(low, region.lowerBound - b2Vec2(wideAbove, wideAbove));
+    high = b2Max(low, b2Min(high, region.upperBound));
     // A dense table where the members lie close together (its cells no more than about twice the members);
     // the corners' bounds can only overstate the spread, which at worst chooses the hashed table.
     const float lowX = low.x * inv, lowY = low.y * inv, highX = high.x * inv, highY = high.y * inv;
@@ -950,19 +956,28 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
     grid.reach = 0;
     grid.start.assign(buckets + 1, 0);
     std::uint32_t* count = grid.start.data() + 1;
+    std::size_t filed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const b2AABB& b = members[i].box;
-        const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
         Mark& mark = grid.marks[i];
+        mark.bucket = ~0u;
+        if (!boxesOverlap(b, region)) continue;  // no query of the step can meet it
+        const float size = std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
         const float fx = b.lowerBound.x * inv, fy = b.lowerBound.y * inv;
         if (!(size <= wideAbove) || !(std::fabs(fx) < CellLimit && std::fabs(fy) < CellLimit)) {
             grid.wide.push_back(static_cast<std::uint32_t>(i));
-            mark.bucket = ~0u;
             continue;
         }
+        ++filed;
         grid.reach = std::max(grid.reach, size);
         mark.x = floorInt(fx);
         mark.y = floorInt(fy);
+        if (grid.dense) {
+            // A corner just outside the table (its bounds were rounded) is filed in the edge cell, which
+            // every query that can meet it reads.
+            mark.x = std::clamp(mark.x, grid.x0, grid.x0 + grid.width - 1);
+            mark.y = std::clamp(mark.y, grid.y0, grid.y0 + grid.height - 1);
+        }
         mark.bucket = grid.dense
                           ? static_cast<std::uint32_t>((mark.y - grid.y0) * grid.width + (mark.x - grid.x0))
                           : bucketOf(mark.x, mark.y, grid.mask);
@@ -975,7 +990,6 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
         count[i] = sum;
         sum += c;
     }
-    const std::size_t filed = n - grid.wide.size();
     grid.items.resize(filed);
     grid.cells.resize(grid.dense ? 0 : filed);
     Member* items = grid.items.data();
@@ -1061,6 +1075,9 @@ void Physics::World::updatePairs() {
         layerExtent[l] = 0;
         layerLow[l].Set(b2_maxFloat, b2_maxFloat);
         layerHigh[l].Set(-b2_maxFloat, -b2_maxFloat);
+        layerUpper[l].Set(-b2_maxFloat, -b2_maxFloat);
+        gridRegion[l].lowerBound.Set(b2_maxFloat, b2_maxFloat);
+        gridRegion[l].upperBound.Set(-b2_maxFloat, -b2_maxFloat);
     }
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
@@ -1096,14 +1113,32 @@ void Physics::World::updatePairs() {
         m.moved = moved;
         m.centre = centre;
         m.radius = r.loneRadius;
-        layerLow[l] = b2Min(layerLow[l], r.box.lowerBound);
-        layerHigh[l] = b2Max(layerHigh[l], r.box.lowerBound);
-        layerExtent[l] +=
-            std::max(r.box.upperBound.x - r.box.lowerBound.x, r.box.upperBound.y - r.box.lowerBound.y);
-        layerTriggers[l] += r.trigger;
-        layerMovers[l] += r.moving;
     }
-    // The matrix first: only layer pairs that collide, with a trigger and a mover among them, are searched.
+    // Each layer's bounds and counts, from its own list in one run.
+    for (int l = 0; l < 32; ++l) {
+        b2Vec2 low = layerLow[l], high = layerHigh[l], upper = layerUpper[l];
+        float extent = 0;
+        std::uint32_t triggers = 0, movers = 0;
+        for (const Member *m = byLayer[l].data(), *end = m + layerCount[l]; m != end; ++m) {
+            low = b2Min(low, m->box.lowerBound);
+            high = b2Max(high, m->box.lowerBound);
+            upper = b2Max(upper, m->box.upperBound);
+            extent += std::max(m->box.upperBound.x - m->box.lowerBound.x,
+                               m->box.upperBound.y - m->box.lowerBound.y);
+            triggers += m->trigger;
+            movers += m->moving;
+        }
+        layerLow[l] = low;
+        layerHigh[l] = high;
+        layerUpper[l] = upper;
+        layerExtent[l] = extent;
+        layerTriggers[l] = triggers;
+        layerMovers[l] = movers;
+    }
+    // The matrix first: only layer pairs that collide, with a trigger and a mover among them, are searched,
+    // the fewer members of the two asking a grid of the more. Each grid is built once, for every query on it.
+    std::uint8_t searches[32 * 33 / 2][2];
+    int searchCount = 0;
     for (int la = 0; la < 32; ++la) {
         if (!layerCount[la]) continue;
         for (int lb = la; lb < 32; ++lb) {
@@ -1111,14 +1146,21 @@ void Physics::World::updatePairs() {
             if (!layerTriggers[la] && !layerTriggers[lb]) continue;
             if (!layerMovers[la] && !layerMovers[lb]) continue;
             const int many = layerCount[la] >= layerCount[lb] ? la : lb, few = many == la ? lb : la;
-            Grid& grid = grids[many];
-            if (grid.builtStep != stepCount)
-                buildGrid(grid, byLayer[many].data(), layerCount[many], layerExtent[many], layerLow[many],
-                          layerHigh[many]);
-            const Member* query = byLayer[few].data();
-            for (std::uint32_t i = 0; i < layerCount[few]; ++i)
-                queryGrid(grid, byLayer[many].data(), query[i], la == lb);
+            searches[searchCount][0] = static_cast<std::uint8_t>(many);
+            searches[searchCount++][1] = static_cast<std::uint8_t>(few);
+            gridRegion[many].lowerBound = b2Min(gridRegion[many].lowerBound, layerLow[few]);
+            gridRegion[many].upperBound = b2Max(gridRegion[many].upperBound, layerUpper[few]);
         }
+    }
+    for (int k = 0; k < searchCount; ++k) {
+        const int many = searches[k][0], few = searches[k][1];
+        Grid& grid = grids[many];
+        if (grid.builtStep != stepCount)
+            buildGrid(grid, byLayer[many].data(), layerCount[many], layerExtent[many], layerLow[many],
+                      layerHigh[many], gridRegion[many]);
+        const Member* query = byLayer[few].data();
+        for (std::uint32_t i = 0; i < layerCount[few]; ++i)
+            queryGrid(grid, byLayer[many].data(), query[i], many == few);
     }
     events.reserve(pairs.size() + pairs.size() / 4);
     // Only colliders in a pair need to know who hears them, each once a step.

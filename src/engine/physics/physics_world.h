@@ -172,7 +172,9 @@ struct Physics::World {
         float angle = 0;
         float spin = 0;  // radians per second
         b2Vec2 velocity{0, 0};
-        bool atRest() const { return velocity.x == 0 && velocity.y == 0 && spin == 0; }
+        // Nothing for the plain motion to write out: not kinematic, or kinematic at rest (a bullet its owner
+        // moves through its transform). Kept with the type and motion.
+        bool resting = true;
         Pose2 last;  // the pose transform and body last agreed on
         // The transform's rotation when its angle was last worked out: a moved bullet seldom turns.
         Quaternion seenRotation{0, 0, 0, 0};
@@ -284,9 +286,10 @@ struct Physics::World {
         std::vector<Mark> marks;          // in members' order, while building
         std::vector<std::uint32_t> wide;  // too big for cells: met by every query
     };
-    /// `low` and `high` bound the members' lower corners.
+    /// `low` and `high` bound the members' lower corners; only members meeting `region`, where every query
+    /// of the step lies, are filed.
     void buildGrid(Grid& grid, const Member* members, std::size_t count, float extent, b2Vec2 low,
-                   b2Vec2 high);
+                   b2Vec2 high, const b2AABB& region);
     /// Tests `a` against the grid's colliders (`members`, those it was built from); with `after`, only those
     /// of a higher slot.
     void queryGrid(const Grid& grid, const Member* members, const Member& a, bool after);
@@ -351,6 +354,8 @@ struct Physics::World {
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};
     float layerExtent[32] = {};
     b2Vec2 layerLow[32], layerHigh[32];  // around the lower corners of the layer's members
+    b2Vec2 layerUpper[32];               // the furthest upper corner of its members
+    b2AABB gridRegion[32];               // around every query of the step on that layer's grid
     Grid grids[32];
     std::vector<ColliderRecord> colliders;
     std::vector<std::uint32_t> freeColliders;
