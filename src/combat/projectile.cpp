@@ -426,7 +426,8 @@ void ProjectileSystem::step() {
     }
 }
 
-bool ProjectileSystem::stepOne(std::size_t i, float engineDt, std::int64_t frame) {
+__attribute__((always_inline)) inline bool ProjectileSystem::stepOne(std::size_t i, float engineDt,
+                                                                     std::int64_t frame) {
     ProjectileFlight* f = &flights_[i];
     Projectile* p = f->projectile;
     const float dt = f->clock >= 0 ? clockTime(f->clock, frame) : p->time()->deltaTime();
@@ -491,7 +492,8 @@ bool ProjectileSystem::stepOne(std::size_t i, float engineDt, std::int64_t frame
     return i < flights_.size() && flights_[i].projectile == p;
 }
 
-void ProjectileSystem::fly(Projectile& bullet, ProjectileFlight& flight, float dt) {
+__attribute__((always_inline)) inline void ProjectileSystem::fly(Projectile& bullet, ProjectileFlight& flight,
+                                                                 float dt) {
     Projectile* p = &bullet;
     ProjectileFlight* f = &flight;
     auto still = [p]() -> ProjectileFlight* { return p->slot_ < 0 ? nullptr : p->live_; };

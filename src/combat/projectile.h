@@ -301,10 +301,11 @@ private:
     int clockOf(Projectile& p);
     float clockTime(int clock, std::int64_t frame);
     void reseat();
-    /// One bullet's frame; true when the record at `i` is still that bullet's.
-    bool stepOne(std::size_t i, float engineDt, std::int64_t frame);
+    /// One bullet's frame; true when the record at `i` is still that bullet's. Both are written out in the
+    /// loop that calls them (their own source file): a call each per bullet costs a twentieth of the frame.
+    inline bool stepOne(std::size_t i, float engineDt, std::int64_t frame);
     /// The movement step of a flying bullet by `dt` seconds.
-    void fly(Projectile& p, ProjectileFlight& f, float dt);
+    inline void fly(Projectile& p, ProjectileFlight& f, float dt);
 
     std::vector<ProjectileFlight> flights_;
     std::vector<Clock> clocks_;
