@@ -992,12 +992,12 @@ void Physics::World::buildGrid(Grid& grid, const Member* members, std::size_t n,
     }
     grid.items.resize(filed);
     grid.cells.resize(grid.dense ? 0 : filed);
-    Member* items = grid.items.data();
+    std::uint32_t* items = grid.items.data();
     for (std::size_t i = 0; i < n; ++i) {
         const Mark& mark = grid.marks[i];
         if (mark.bucket == ~0u) continue;
         const std::uint32_t at = count[mark.bucket]++;
-        items[at] = members[i];
+        items[at] = static_cast<std::uint32_t>(i);
         if (!grid.dense) grid.cells[at] = cellKey(mark.x, mark.y);
     }
     // Each bucket's count has moved on to its end, which is the next one's start.
@@ -1034,7 +1034,7 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
     int x0 = inRange ? floorInt(fx0) : 0, x1 = inRange ? floorInt(fx1) : 0;
     int y0 = inRange ? floorInt(fy0) : 0, y1 = inRange ? floorInt(fy1) : 0;
     const std::uint32_t* start = grid.start.data();
-    const Member* items = grid.items.data();
+    const std::uint32_t* items = grid.items.data();
     if (grid.dense) {
         // The table's cells under the query, clamped to the table; each row's run is read straight through.
         if (!inRange) {
@@ -1049,11 +1049,11 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
             for (int y = y0; y <= y1; ++y) {
                 const std::uint32_t row = static_cast<std::uint32_t>(y * grid.width);
                 for (std::uint32_t i = start[row + x0], end = start[row + x1 + 1]; i < end; ++i)
-                    test(items[i]);
+                    test(members[items[i]]);
             }
     } else if (!inRange ||
                !(static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(grid.mask + 1))) {
-        for (const Member& m : grid.items) test(m);  // wider than the whole table: every member once
+        for (std::uint32_t m : grid.items) test(members[m]);  // wider than the whole table: every member once
     } else {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
@@ -1061,7 +1061,7 @@ void Physics::World::queryGrid(const Grid& grid, const Member* members, const Me
                 // A bucket also holds other cells that hash alike: each member is met in its own cell only.
                 const std::uint64_t key = cellKey(x, y);
                 for (std::uint32_t i = start[bucket], end = start[bucket + 1]; i < end; ++i)
-                    if (grid.cells[i] == key) test(items[i]);
+                    if (grid.cells[i] == key) test(members[items[i]]);
             }
     }
     for (std::uint32_t m : grid.wide) test(members[m]);

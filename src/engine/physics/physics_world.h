@@ -279,9 +279,9 @@ struct Physics::World {
         int x0 = 0, y0 = 0, width = 0, height = 0;  // a dense table's first cell and size
         std::uint32_t mask = 0;                     // a hashed table's bucket mask
         std::vector<std::uint32_t> start;           // per cell (dense) or bucket, into `items`
-        // The members copied in cell or bucket order, so that a query reads a cell's members in a row; a
+        // The members' places in cell or bucket order (a query meets few, the build files them all); a
         // hashed table's buckets hold every cell that hashes alike, and `cells` says which each one is in.
-        std::vector<Member> items;
+        std::vector<std::uint32_t> items;
         std::vector<std::uint64_t> cells;
         std::vector<Mark> marks;          // in members' order, while building
         std::vector<std::uint32_t> wide;  // too big for cells: met by every query
