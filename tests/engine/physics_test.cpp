@@ -804,6 +804,27 @@ TEST(PhysicsBroadPhase, CrowdsCloseTogetherFarApartOrWithAWideMemberMeetAlike) {
     }
 }
 
+TEST(PhysicsBroadPhase, AMoverAtNoNumberMeetsNothingAndHidesNoOtherFromTheCrowd) {
+    // The mover between two others in the list is at NaN, and so is a box amid the crowd: they meet nothing,
+    // and the search still reaches the crowd on either side.
+    engine::testing::World world;
+    auto row = crowd(10, 8);
+    std::vector<SceneObject*> movers;
+    for (float x : {0.0f, 2.0f, 4.5f}) {
+        SceneObject& m = makeBox("m" + std::to_string(movers.size()), {x, 0.05f}, true,
+                                 RigidbodyType2D::Kinematic, {0.1f, 0.1f});
+        m.setLayer(9);
+        movers.push_back(&m);
+    }
+    movers[1]->transform().setPosition({std::numeric_limits<float>::quiet_NaN(), 0.05f, 0});
+    row[5]->transform().setPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    world.step(Step, 2);
+    EXPECT_EQ(contactsOf(*movers[0]).log, (std::vector<std::string>{"enter b0@1"}));
+    EXPECT_TRUE(contactsOf(*movers[1]).log.empty());
+    EXPECT_EQ(contactsOf(*movers[2]).log, (std::vector<std::string>{"enter b9@1"}));
+    EXPECT_EQ(Physics::get().touchingCount(), 2u);
+}
+
 TEST(PhysicsBroadPhase, ACircleMeetsABoxByTheNearestPointOfItsOutlineUprightOrTurned) {
     // A unit box at the origin and a circle of radius 0.5 placed about it: beside an edge, off a corner
     // just out of reach and just within it; the box upright, then turned a quarter turn (the same outline)

@@ -1120,13 +1120,16 @@ void Physics::World::updatePairs() {
         float extent = 0;
         std::uint32_t triggers = 0, movers = 0;
         for (const Member *m = byLayer[l].data(), *end = m + layerCount[l]; m != end; ++m) {
+            triggers += m->trigger;
+            movers += m->moving;
+            // A box with no order (a NaN somewhere) meets nothing, and would make the bounds forget the rest.
+            if (!(m->box.lowerBound.x <= m->box.upperBound.x && m->box.lowerBound.y <= m->box.upperBound.y))
+                continue;
             low = b2Min(low, m->box.lowerBound);
             high = b2Max(high, m->box.lowerBound);
             upper = b2Max(upper, m->box.upperBound);
             extent += std::max(m->box.upperBound.x - m->box.lowerBound.x,
                                m->box.upperBound.y - m->box.lowerBound.y);
-            triggers += m->trigger;
-            movers += m->moving;
         }
         layerLow[l] = low;
         layerHigh[l] = high;
