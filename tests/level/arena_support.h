@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/util/random.h"
 #include "level/level_manger.h"
 #include "level/level_support.h"
 #include "support/world.h"
@@ -48,6 +49,8 @@ struct Arena {
     Character* plane = nullptr;
 
     Arena() {
+        // Reloads, target picks and group bursts draw lots: every match draws the same ones.
+        engine::Random::setSeed(5);
         level_test::timeGroups();
         camera = &world.add<engine::Camera>("Play Camera");
         camera->orthographicSize = 9.6f;
