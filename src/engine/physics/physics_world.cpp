@@ -1071,11 +1071,7 @@ void Physics::World::updatePairs() {
     // Where every collider in the world is at the end of the step, by layer. The lists keep their size and
     // `layerCount` says how much of each is this step's: members are written in place.
     for (int l = 0; l < 32; ++l) {
-        layerCount[l] = layerTriggers[l] = layerMovers[l] = 0;
-        layerExtent[l] = 0;
-        layerLow[l].Set(b2_maxFloat, b2_maxFloat);
-        layerHigh[l].Set(-b2_maxFloat, -b2_maxFloat);
-        layerUpper[l].Set(-b2_maxFloat, -b2_maxFloat);
+        layerCount[l] = 0;
         gridRegion[l].lowerBound.Set(b2_maxFloat, b2_maxFloat);
         gridRegion[l].upperBound.Set(-b2_maxFloat, -b2_maxFloat);
     }
@@ -1116,7 +1112,7 @@ void Physics::World::updatePairs() {
     }
     // Each layer's bounds and counts, from its own list in one run.
     for (int l = 0; l < 32; ++l) {
-        b2Vec2 low = layerLow[l], high = layerHigh[l], upper = layerUpper[l];
+        b2Vec2 low(b2_maxFloat, b2_maxFloat), high(-b2_maxFloat, -b2_maxFloat), upper = high;
         float extent = 0;
         std::uint32_t triggers = 0, movers = 0;
         for (const Member *m = byLayer[l].data(), *end = m + layerCount[l]; m != end; ++m) {
