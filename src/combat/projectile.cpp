@@ -422,6 +422,7 @@ void ProjectileSystem::step() {
             __builtin_prefetch(ahead + 128);
             if (IMovementProjectile* m = flights_[i + 8].modules[0]) __builtin_prefetch(m);
         }
+        if (i + 4 < flights_.size()) flights_[i + 4].transform->prefetchMove();
         if (stepOne(i, engineDt, frame)) ++i;
     }
 }

@@ -336,6 +336,59 @@ TEST(PhysicsBodies, TransformAndBodyFollowEachOther) {
     EXPECT_EQ(rb.velocity(), Vector2(0, -50));
 }
 
+TEST(PhysicsBodies, ABodyIsWhereItsTransformIsHoweverTheTransformWasMoved) {
+    engine::testing::World world;
+    SceneObject& holder = SceneObject::create("holder");  // a pool's holder: the bullets' parent
+    SceneObject& o = makeBox("o", {0, 0}, true, RigidbodyType2D::Kinematic);
+    o.transform().setParent(&holder.transform());
+    world.step(Step);
+    auto at = [](Vector2 p) { return overlapPoint(p) != nullptr; };
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        Vector2 reach{0, 0};  // a point of the outline, from the object's new position
+    };
+    // Each move, then the next step: the collider is found only where the object now is.
+    const std::vector<Move> moves = {
+        {"its own position", [&] { o.transform().setLocalPosition({3, 0, 0}); }},
+        {"its parent's position", [&] { holder.transform().setPosition({0, 4, 0}); }},
+        {"its parent's turn", [&] { holder.transform().setEulerAngles({0, 0, 90}); }},
+        {"its own position under a turned parent", [&] { o.transform().setLocalPosition({0, 2, 0}); }},
+        {"its parent's scale", [&] { holder.transform().setLocalScale({2, 2, 1}); }, {0, 0.9f}},
+        {"a new parent", [&] { o.transform().setParent(nullptr, false); }},
+        // Turned by 45 degrees, its corner reaches further out than an upright box's side.
+        {"its own turn and position",
+         [&] {
+             o.transform().setEulerAngles({0, 0, 45});
+             o.transform().setPosition({5, 0, 0});
+         },
+         {0.65f, 0}},
+        {"moved twice before a step",
+         [&] {
+             o.transform().setPosition({7, 7, 0});
+             o.transform().setPosition({-6, 1, 0});
+         }},
+        {"moved while out of the world",
+         [&] {
+             o.setActive(false);
+             o.transform().setPosition({2, -5, 0});
+             o.setActive(true);
+         }},
+    };
+    for (const Move& m : moves) {
+        const Vector3 before = o.transform().position();
+        m.move();
+        world.step(Step);
+        const Vector3 now = o.transform().position();
+        EXPECT_TRUE(at({now.x, now.y})) << m.what;
+        EXPECT_TRUE(at(Vector2{now.x, now.y} + m.reach)) << m.what;
+        EXPECT_FALSE(at({before.x, before.y})) << m.what;
+    }
+    // A step with no move leaves it where it was.
+    world.step(Step);
+    EXPECT_TRUE(at({2, -5})) << "unmoved";
+}
+
 TEST(PhysicsBodies, ABodyAddedOrRemovedLaterTakesOrGivesBackItsColliders) {
     engine::testing::World world;
     SceneObject& a = makeBox("a", {0, 0}, true, std::nullopt);

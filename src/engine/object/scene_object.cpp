@@ -13,13 +13,8 @@ namespace engine {
 
 // ---- Transform -------------------------------------------------------------------------------------------
 
-void Transform::markChanged() {
-    hasChanged_ = true;
-    poseDirty_ = true;
-    ++changeCount_;
-    // A leaf that never had a child does not read its object's child list (another cache line a move).
-    if (hadChildren_)
-        for (auto& ch : owner_.children_) ch->transform_.markChanged();
+void Transform::markChildrenChanged() {
+    for (auto& ch : owner_.children_) ch->transform_.markChanged();
 }
 
 void Transform::refreshPose() const {
@@ -62,6 +57,7 @@ void Transform::setLocalPosition(Vector3 p) {
     if (follows) {
         worldPosition_ = parent_ ? parent_->worldPosition_ + p : p;
         poseDirty_ = false;
+        if (poseCopy_) keepCopy();
     }
 }
 
@@ -73,6 +69,7 @@ void Transform::setLocalRotation(Quaternion q) {
         worldRotation_ = localRotation_;
         notePlain();
         poseDirty_ = false;
+        if (poseCopy_) keepCopy();
     }
 }
 

@@ -27,6 +27,21 @@ template <class T>
 struct ComponentKind;
 }
 
+/// A transform's world pose, copied where a watcher (the physics world) reads many of them in one walk
+/// without visiting the transforms. The transform keeps its copy with every change of itself or a parent.
+struct PoseCopy {
+    enum class State : std::uint8_t {
+        Taken,    // unchanged since the watcher last took it
+        Copied,   // changed since, and the pose below is the new one
+        Changed,  // changed since, and only the transform knows the new pose
+    };
+    State state = State::Changed;
+    std::uint32_t changeCount = 0;  // the transform's, with the pose below
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
 /// Position, rotation and scale relative to the parent; the parent/child tree of scene objects.
 class Transform {
 public:
@@ -100,6 +115,17 @@ public:
         __builtin_prefetch(&changeCount_);
         __builtin_prefetch(&localPosition_);
     }
+    /// Keeps `copy` (null: none) with every change from now on. One watcher per transform.
+    void setPoseCopy(PoseCopy* copy) {
+        poseCopy_ = copy;
+        if (copy) copy->state = PoseCopy::State::Changed;
+    }
+    PoseCopy* poseCopy() const { return poseCopy_; }
+    /// Asks for the memory a move writes besides the transform (the copy of its pose), once the transform
+    /// itself is at hand.
+    void prefetchMove() const {
+        if (poseCopy_) __builtin_prefetch(poseCopy_, 1);
+    }
     /// Set whenever this transform or a parent moves; cleared by whoever reads it.
     bool hasChanged() const { return hasChanged_; }
     void setHasChanged(bool v) { hasChanged_ = v; }
@@ -107,9 +133,20 @@ public:
 private:
     friend class SceneObject;
     friend SceneObject& instantiate(const SceneObject&, Transform*, bool);
-    void markChanged();
+    void markChanged() {
+        hasChanged_ = true;
+        poseDirty_ = true;
+        ++changeCount_;
+        if (poseCopy_) poseCopy_->state = PoseCopy::State::Changed;
+        // A leaf that never had a child does not read its object's child list (another cache line a move).
+        if (hadChildren_) markChildrenChanged();
+    }
+    void markChildrenChanged();
     void refreshPose() const;
     bool poseFollowsAlone() const;
+    void keepCopy() const {
+        *poseCopy_ = {PoseCopy::State::Copied, changeCount_, worldPosition_, worldRotation_, worldScale_};
+    }
     void notePlain() const {
         const Quaternion& q = worldRotation_;
         plain_ = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && worldScale_ == Vector3::one();
@@ -129,6 +166,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool plain_ = true;  // the world rotation is none and the world scale one
+    PoseCopy* poseCopy_ = nullptr;
 };
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };

@@ -111,11 +111,12 @@ void PairTable::erase(std::uint64_t key) {
 }
 
 Pose2 pose2(const Transform& t) {
+    return pose2(t.position(), t.rotation(), t.lossyScale());
+}
+
+Pose2 pose2(Vector3 pos, Quaternion q, Vector3 s) {
     Pose2 p;
-    Vector3 pos = t.position();
     p.position = {pos.x, pos.y};
-    Quaternion q = t.rotation();
-    Vector3 s = t.lossyScale();
     if (q.x == 0 && q.y == 0) {
         p.angle = q.z == 0 ? 0.0f : 2 * std::atan2(q.z, q.w);
         p.scale = {s.x, s.y};
@@ -148,8 +149,11 @@ Physics::World::World() : world(b2Vec2(0, -9.81f)) {
 Physics::World::~World() {
     for (auto& r : colliders)
         if (r.collider) Physics::slotOf(*r.collider) = -1;
-    for (auto& b : bodies)
-        if (b.rigidbody) Physics::slotOf(*b.rigidbody) = -1;
+    for (auto& b : bodies) {
+        if (!b.rigidbody) continue;
+        Physics::slotOf(*b.rigidbody) = -1;
+        if (b.copied) b.xform->setPoseCopy(nullptr);
+    }
 }
 
 // ---- Membership ----------------------------------------------------------------------------------------
@@ -280,6 +284,8 @@ void Physics::World::addBody(Rigidbody2D& rb) {
         slot = static_cast<std::uint32_t>(bodies.size());
         bodies.emplace_back();
         freeBodies.reserve(bodies.capacity());
+        if (bodies.size() > poseCopies.size() * PoseCopyBlock)
+            poseCopies.push_back(std::make_unique<PoseCopy[]>(PoseCopyBlock));
     }
     Pose2 p = pose2(rb.transform());
     b2BodyDef def;
@@ -299,6 +305,10 @@ void Physics::World::addBody(Rigidbody2D& rb) {
     b.xform = &rb.transform();
     b.body = world.CreateBody(&def);
     b.last = p;
+    if (!b.xform->poseCopy()) {
+        b.xform->setPoseCopy(&poseCopyOf(slot));
+        b.copied = true;
+    }
     Physics::slotOf(rb) = static_cast<int>(slot);
     ++bodyCount;
     applyMass(b);
@@ -320,6 +330,7 @@ void Physics::World::removeBody(Rigidbody2D& rb, bool deliverExits) {
     }
     world.DestroyBody(bodies[slot].body);
     bodies[slot].body = nullptr;
+    if (bodies[slot].copied) bodies[slot].xform->setPoseCopy(nullptr);
     countDynamic(bodies[slot]);
     clearRecord(bodies[slot]);
     solveKnown = -1;
@@ -636,33 +647,42 @@ void Physics::World::checkCollider(std::uint32_t slot) {
 }
 
 void Physics::World::syncIn() {
-    // A transform that has not moved since it was last looked at is passed by.
+    // A transform that has not moved since it was last looked at is passed by. Most bodies' transforms keep
+    // a copy of their pose here: those are not visited at all, unless a move left the copy behind.
     const std::size_t count = bodies.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // The transforms lie all over the heap: each is asked for a few bodies ahead of its turn.
-        if (i + Ahead < count && bodies[i + Ahead].rigidbody) bodies[i + Ahead].xform->prefetchChange();
+        // The other transforms lie all over the heap: each is asked for a few bodies ahead of its turn.
+        if (i + Ahead < count)
+            if (const BodyRecord& next = bodies[i + Ahead]; next.rigidbody && !next.copied)
+                next.xform->prefetchChange();
         BodyRecord& b = bodies[i];
         if (!b.rigidbody) continue;
-        const Transform& t = *b.xform;
-        if (t.changeCount() == b.seenChange) continue;
-        b.seenChange = t.changeCount();
+        // Without a copy of its own, the body's transform is read into one kept for that.
+        PoseCopy* pose = b.copied ? &poseCopyOf(i) : &uncopiedPose;
+        if (!b.copied || pose->state == PoseCopy::State::Changed) {
+            const Transform& t = *b.xform;
+            pose->state = PoseCopy::State::Taken;
+            if (t.changeCount() == b.seenChange) continue;
+            *pose = {PoseCopy::State::Taken, t.changeCount(), t.position(), t.rotation(), t.lossyScale()};
+        } else if (pose->state == PoseCopy::State::Taken) {
+            continue;
+        }
+        b.seenChange = pose->changeCount;
+        pose->state = PoseCopy::State::Taken;
         // The angle (an arc tangent) only for a rotation other than the last one seen; with the same
         // rotation the outline is mirrored as it was.
         Pose2 p;
-        const Quaternion q = t.rotation();
         // Compared bit for bit: one test, and a rotation that only reads alike (a signed zero) is worked
         // out again to the same angle.
-        if (std::memcmp(&q, &b.seenRotation, sizeof q) == 0) {
-            const Vector3 at = t.position();
-            const Vector3 scale = t.lossyScale();
-            p.position = {at.x, at.y};
+        if (std::memcmp(&pose->rotation, &b.seenRotation, sizeof b.seenRotation) == 0) {
+            p.position = {pose->position.x, pose->position.y};
             p.angle = b.seenAngle;
-            p.scale = {scale.x, b.seenMirrored ? -scale.y : scale.y};
+            p.scale = {pose->scale.x, b.seenMirrored ? -pose->scale.y : pose->scale.y};
         } else {
-            p = pose2(t);
-            b.seenRotation = q;
+            p = pose2(pose->position, pose->rotation, pose->scale);
+            b.seenRotation = pose->rotation;
             b.seenAngle = p.angle;
-            b.seenMirrored = p.scale.y != t.lossyScale().y;
+            b.seenMirrored = p.scale.y != pose->scale.y;
         }
         if (!samePlace(b.last, p.position, p.angle)) {
             if (b.plain) {
@@ -740,6 +760,7 @@ void Physics::World::syncOut(float dt) {
         b.last.position = {p.x, p.y};
         b.last.angle = angle;
         b.seenChange = t.changeCount();
+        if (b.copied) poseCopyOf(i).state = PoseCopy::State::Taken;
     }
 }
 

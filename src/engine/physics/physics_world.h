@@ -166,7 +166,10 @@ struct Physics::World {
         // Box2D body's pose is then stale and `xf`/`angle` hold where it is.
         bool plain = false;
         bool kinematic = false;
-        bool dynamic = false;            // counted in `dynamicBodies`
+        bool dynamic = false;  // counted in `dynamicBodies`
+        // Its transform keeps the body's copy of its pose (`poseCopyOf`); not when another body on the same
+        // object has it.
+        bool copied = false;
         std::uint32_t seenChange = ~0u;  // the transform's change count when last looked at
         b2Transform xf;
         float angle = 0;
@@ -361,6 +364,12 @@ struct Physics::World {
     std::vector<std::uint32_t> freeColliders;
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
+    // The copies of the bodies' transform poses, by body slot, in blocks that stay where they are as the
+    // bodies grow: the transforms hold their addresses. The step reads them in one walk.
+    static constexpr std::size_t PoseCopyBlock = 256;
+    std::vector<std::unique_ptr<PoseCopy[]>> poseCopies;
+    PoseCopy& poseCopyOf(std::size_t slot) { return poseCopies[slot / PoseCopyBlock][slot % PoseCopyBlock]; }
+    PoseCopy uncopiedPose;  // the pose of a body without a copy, while the step reads it
     std::vector<Pair> pairs;
     // The step that last found each pair overlapping, beside the pairs: the search marks them in any order,
     // and a small list of their own stays in the cache.
@@ -391,5 +400,7 @@ struct Physics::World {
 
 /// The 2D placement of a transform in the world.
 Pose2 pose2(const Transform& t);
+/// The same, from its world position, rotation and scale.
+Pose2 pose2(Vector3 position, Quaternion rotation, Vector3 scale);
 
 }  // namespace engine
