@@ -661,14 +661,16 @@ void Physics::World::syncIn() {
         PoseCopy* pose = b.copied ? &poseCopyOf(i) : &uncopiedPose;
         if (!b.copied || pose->state == PoseCopy::State::Changed) {
             const Transform& t = *b.xform;
-            pose->state = PoseCopy::State::Taken;
-            if (t.changeCount() == b.seenChange) continue;
+            if (t.changeCount() == b.seenChange) {
+                pose->state = PoseCopy::State::Taken;
+                continue;
+            }
             *pose = {PoseCopy::State::Taken, t.changeCount(), t.position(), t.rotation(), t.lossyScale()};
         } else if (pose->state == PoseCopy::State::Taken) {
             continue;
         }
         b.seenChange = pose->changeCount;
-        pose->state = PoseCopy::State::Taken;
+        pose->state = PoseCopy::State::Taken;  // a copy the move wrote
         // The angle (an arc tangent) only for a rotation other than the last one seen; with the same
         // rotation the outline is mirrored as it was.
         Pose2 p;
