@@ -15,9 +15,11 @@ struct EnabledList {
     std::size_t holes = 0;
     std::uint64_t version = 1;
 };
+// Filled in before any code runs, so it outlives every object of static life built at run time (no renderer
+// finds it gone), and a lookup costs no first-use check.
+constinit EnabledList gEnabledRenderers;
 EnabledList& enabledRenderers() {
-    static EnabledList l;
-    return l;
+    return gEnabledRenderers;
 }
 std::uint64_t gNextSequence = 1;
 }  // namespace
