@@ -83,7 +83,8 @@ TEST(WheelManager, GoldSpinsCostTheDaysPriceUpToTenThenTicketsTakeOver) {
     EXPECT_TRUE(w.shown(w.wheel->layerTicket));
     EXPECT_EQ(w.wheel->limit->text(), "10/10");
 
-    // No ticket: the not-enough dialog, nothing spent.
+    // No ticket (the tenth spin may have won one): the not-enough dialog, nothing spent.
+    w.hold("TicketSpin", 0);
     w.hold("Coin", 1000000);
     w.wheel->askForWheel();
     EXPECT_FALSE(w.wheel->isRolling);
