@@ -18,9 +18,6 @@ struct EnabledList {
 // Filled in before any code runs, so it outlives every object of static life built at run time (no renderer
 // finds it gone), and a lookup costs no first-use check.
 constinit EnabledList gEnabledRenderers;
-EnabledList& enabledRenderers() {
-    return gEnabledRenderers;
-}
 std::uint64_t gNextSequence = 1;
 }  // namespace
 
@@ -48,7 +45,7 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     if (listSlot_ >= 0) {
-        auto& e = enabledRenderers();
+        auto& e = gEnabledRenderers;
         e.list[listSlot_] = nullptr;
         ++e.holes;
         ++e.version;
@@ -56,7 +53,7 @@ Renderer::~Renderer() {
 }
 
 std::uint64_t Renderer::listVersion() {
-    return enabledRenderers().version;
+    return gEnabledRenderers.version;
 }
 
 Renderer::Renderer(const Renderer& other)
@@ -107,7 +104,7 @@ void Renderer::getPropertyBlock(MaterialPropertyBlock& out) const {
 }
 
 const std::vector<Renderer*>& Renderer::enabledList() {
-    auto& e = enabledRenderers();
+    auto& e = gEnabledRenderers;
     if (e.holes) {
         std::size_t w = 0;
         for (Renderer* r : e.list)
@@ -127,7 +124,7 @@ std::vector<Renderer*> Renderer::all() {
 
 void Renderer::onEnable() {
     sequence_ = gNextSequence++;
-    auto& e = enabledRenderers();
+    auto& e = gEnabledRenderers;
     if (listSlot_ >= 0) return;
     if (e.holes > 64 && e.holes * 2 > e.list.size()) enabledList();
     listSlot_ = static_cast<int>(e.list.size());
@@ -137,7 +134,7 @@ void Renderer::onEnable() {
 
 void Renderer::onDisable() {
     if (listSlot_ < 0) return;
-    auto& e = enabledRenderers();
+    auto& e = gEnabledRenderers;
     e.list[listSlot_] = nullptr;
     ++e.holes;
     ++e.version;
