@@ -666,11 +666,11 @@ void Physics::World::syncIn() {
                 continue;
             }
             *pose = {PoseCopy::State::Taken, t.changeCount(), t.position(), t.rotation(), t.lossyScale()};
-        } else if (pose->state == PoseCopy::State::Taken) {
-            continue;
+        } else {
+            if (pose->state == PoseCopy::State::Taken) continue;
+            pose->state = PoseCopy::State::Taken;  // a copy the move wrote
         }
         b.seenChange = pose->changeCount;
-        pose->state = PoseCopy::State::Taken;  // a copy the move wrote
         // The angle (an arc tangent) only for a rotation other than the last one seen; with the same
         // rotation the outline is mirrored as it was.
         Pose2 p;
