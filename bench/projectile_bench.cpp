@@ -1,10 +1,12 @@
 // The bullets of a heavy wave: 5,000 kept in flight from the weapons' pools (straight, ramped, spiral, fan
 // front, weave and speed-profile bullets), hitting 200 moving targets that have `Health` (about 100 hits a
 // frame, counted), in real 1/60 s frames with one physics step each. Goal: flight and contacts under 0.5 ms
-// a frame on one core, and no heap allocation per frame once warm ("allocs"). Launches, as the weapons do
-// them (pool hand-out, set-up, activation), are timed apart ("BM_Relaunch").
+// a frame on one core, and no heap allocation per frame once warm ("allocs"); the same with a laser firing
+// through the wave ("laser"). Launches, as the weapons do them (pool hand-out, set-up, activation), are timed
+// apart ("BM_Relaunch").
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -181,10 +183,18 @@ struct Wave {
     }
 };
 
+/// `range(0)`: a laser fires through the wave, one ray a frame at the targets, as the laser weapon casts.
 void BM_HeavyWaveFrame(benchmark::State& state) {
     Wave wave;
+    std::array<engine::RayHit, 16> rayHits{};
+    auto fire = [&, laser = state.range(0) != 0] {
+        if (laser)
+            benchmark::DoNotOptimize(engine::Physics::get().rayCastAllInto(
+                {0, -Half}, {0, 1}, 2 * Half, engine::LayerMask::of(TargetLayer), rayHits));
+    };
     for (int i = 0; i < 120; ++i) {  // warm: every list has grown, every pool instance has flown
         wave.runtime.step(Frame);
+        fire();
         wave.relaunch();
     }
     const long long hitsBefore = wave.hits;
@@ -192,6 +202,7 @@ void BM_HeavyWaveFrame(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = gAllocations.load(std::memory_order_relaxed);
         wave.runtime.step(Frame);
+        fire();
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
         ++frames;
         state.PauseTiming();
@@ -203,7 +214,7 @@ void BM_HeavyWaveFrame(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["flying"] = static_cast<double>(ProjectileSystem::InstanceRaw()->flyingCount());
 }
-BENCHMARK(BM_HeavyWaveFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyWaveFrame)->ArgName("laser")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The flight loop alone: the same bullets, physics switched off.
 void BM_FlightOnly(benchmark::State& state) {

@@ -114,4 +114,19 @@ TEST(RayCastAllInto, AMaskOfFewCollidersAmongManyFollowsEveryChangeOfTheWorld) {
     same({0, -1}, {0, 1}, "d came");
     d.setLayer(12);
     same({0, -1}, {0, 1}, "d left the layer");
+
+    // Bullets spent and fired again on their own layer, between casts; then a collider of the mask, its
+    // layer set long before, takes a spent bullet's place in the world.
+    SceneObject& e = box("e", {0, 10}, 9);
+    e.setActive(false);
+    SceneObject* bullet = SceneObject::find("bullet");
+    bullet->setActive(false);
+    same({0, -1}, {0, 1}, "a bullet spent");
+    bullet->setActive(true);
+    same({0, -1}, {0, 1}, "the bullet fired again");
+    bullet->setActive(false);
+    e.setActive(true);
+    same({0, -1}, {0, 1}, "e came where the bullet was");
+    ASSERT_EQ(rayCastAllInto({0, -1}, {0, 1}, 20, LayerMask::of(9), buffer), 1u);
+    EXPECT_EQ(buffer[0].collider->sceneObject().name(), "e");
 }

@@ -214,6 +214,7 @@ void Physics::World::addCollider(Collider& c) {
     if (body >= 0) bodies[body].colliders.push_back(slot);
     Physics::slotOf(c) = static_cast<int>(slot);
     ++colliderCount;
+    ++layerComings[static_cast<std::size_t>(r.layer)];
     fileLoose(slot);
     buildPieces(slot);
     if (body >= 0) applyMass(bodies[body]);
@@ -237,6 +238,7 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
         }
     }
     ColliderRecord& r = colliders[slot];
+    ++layerComings[static_cast<std::size_t>(r.layer)];
     destroyPieces(r);
     if (r.body >= 0) {
         auto& list = bodies[r.body].colliders;

@@ -8,6 +8,7 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -390,6 +391,9 @@ struct Physics::World {
     std::uint32_t layerMasks[32];
     std::uint64_t stepCount = 1;
     std::uint64_t leaves = 0;  // colliders taken out of the world so far
+    /// Colliders that came into the world or left it so far, by the layer of their record: what a list of
+    /// some layers' colliders must follow, and bullets spent and fired on a layer of their own do not touch.
+    std::array<std::uint64_t, 32> layerComings{};
     // Colliders that are not on their body's own object (or have none), kept as they come, go or move to
     // another body: bullets spent and fired again every frame leave the rest of the world unlisted.
     std::vector<std::uint32_t> looseColliders;

@@ -5,6 +5,7 @@
 // entries re-reads its box when its collider moved or changed outline.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/physics.h"
@@ -78,7 +79,7 @@ struct LayerIndex {
     };
     std::uint64_t world = 0;  // the world's serial
     std::uint32_t mask = 0;
-    std::uint64_t adds = ~0ull, leaves = ~0ull, layerChanges = ~0ull;
+    std::uint64_t comings = ~0ull, layerChanges = ~0ull;  // as they stood when the list was made
     std::uint64_t lastUse = 0;
     std::vector<Entry> entries;
 };
@@ -110,8 +111,11 @@ bool sameXf(const b2Transform& a, const b2Transform& b) {
 /// The index of `mask`, up to date; null when the mask's colliders are too large a share of the world for a
 /// scan of them to beat the tree.
 LayerIndex* indexFor(std::uint64_t serial, Physics::World& w, std::uint32_t mask) {
-    const std::uint64_t leaves = w.leaves, adds = w.colliderCount + w.leaves,
-                        layers = SceneObject::layerChanges();
+    // Only colliders of the mask's own layers coming or going make the list again.
+    std::uint64_t comings = 0;
+    for (std::uint32_t rest = mask; rest; rest &= rest - 1)
+        comings += w.layerComings[static_cast<std::size_t>(std::countr_zero(rest))];
+    const std::uint64_t layers = SceneObject::layerChanges();
     LayerIndex* index = nullptr;
     for (LayerIndex& i : indexes)
         if (i.world == serial && i.mask == mask) index = &i;
@@ -121,12 +125,11 @@ LayerIndex* indexFor(std::uint64_t serial, Physics::World& w, std::uint32_t mask
             if (i.lastUse < index->lastUse) index = &i;
         index->world = serial;
         index->mask = mask;
-        index->adds = ~0ull;
+        index->comings = ~0ull;
     }
     index->lastUse = ++useClock;
-    if (index->adds != adds || index->leaves != leaves || index->layerChanges != layers) {
-        index->adds = adds;
-        index->leaves = leaves;
+    if (index->comings != comings || index->layerChanges != layers) {
+        index->comings = comings;
         index->layerChanges = layers;
         index->entries.clear();
         const bool fresh = layers == w.seenLayerChanges;
