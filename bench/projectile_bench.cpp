@@ -1,9 +1,9 @@
 // The bullets of a heavy wave: 5,000 kept in flight from the weapons' pools (straight, ramped, spiral, fan
 // front, weave and speed-profile bullets), hitting 200 moving targets that have `Health` (about 100 hits a
 // frame, counted), in real 1/60 s frames with one physics step each. Goal: flight and contacts under 0.5 ms
-// a frame on one core, and no heap allocation per frame once warm ("allocs"); the same with a laser firing
-// through the wave ("laser"). Launches, as the weapons do them (pool hand-out, set-up, activation), are timed
-// apart ("BM_Relaunch").
+// a frame on one core, and no heap allocation per frame once warm ("allocs"); the same with a ray cast a
+// frame at the targets through the wave ("ray"). Launches, as the weapons do them (pool hand-out, set-up,
+// activation), are timed apart ("BM_Relaunch").
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -183,14 +183,18 @@ struct Wave {
     }
 };
 
-/// `range(0)`: a laser fires through the wave, one ray a frame at the targets, as the laser weapon casts.
+/// `range(0)`: one ray a frame at the targets through the wave: 1 as the laser weapon casts (into a buffer),
+/// 2 as a hit effect or a lightning bolt does (a plain ray cast).
 void BM_HeavyWaveFrame(benchmark::State& state) {
     Wave wave;
     std::array<engine::RayHit, 16> rayHits{};
-    auto fire = [&, laser = state.range(0) != 0] {
-        if (laser)
-            benchmark::DoNotOptimize(engine::Physics::get().rayCastAllInto(
-                {0, -Half}, {0, 1}, 2 * Half, engine::LayerMask::of(TargetLayer), rayHits));
+    auto fire = [&, ray = state.range(0)] {
+        const engine::LayerMask targets = engine::LayerMask::of(TargetLayer);
+        if (ray == 1)
+            benchmark::DoNotOptimize(
+                engine::Physics::get().rayCastAllInto({0, -Half}, {0, 1}, 2 * Half, targets, rayHits));
+        else if (ray == 2)
+            benchmark::DoNotOptimize(engine::Physics::get().rayCast({0, -Half}, {0, 1}, 2 * Half, targets));
     };
     for (int i = 0; i < 120; ++i) {  // warm: every list has grown, every pool instance has flown
         wave.runtime.step(Frame);
@@ -214,7 +218,7 @@ void BM_HeavyWaveFrame(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["flying"] = static_cast<double>(ProjectileSystem::InstanceRaw()->flyingCount());
 }
-BENCHMARK(BM_HeavyWaveFrame)->ArgName("laser")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyWaveFrame)->ArgName("ray")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The flight loop alone: the same bullets, physics switched off.
 void BM_FlightOnly(benchmark::State& state) {

@@ -306,11 +306,18 @@ void Health::Revive(bool pActiveObject) {
         bar->setFillAmount(static_cast<float>(currentHealth) / static_cast<float>(MaxiumHealth));
         if (engine::SceneObject* c = containerHealthBar.get()) c->setActive(false);
     }
-    // The parts there when the revive began, by index over the object's own list: a revive builds no list,
-    // and a part a respawn hook adds is not called.
-    const auto& parts = sceneObject().components();
-    for (std::size_t i = 0, n = parts.size(); i < n && i < parts.size(); ++i)
-        if (auto* r = dynamic_cast<IRespawn*>(parts[i].get()); r && parts[i]->alive()) r->onRespawn();
+    // The hooks of the parts there when the revive began: a part a respawn hook adds is not called, one it
+    // destroys is passed by. A pooled object revived at every launch looks for them once.
+    const engine::SceneObject& self = sceneObject();
+    if (!hooksKnown_ || hooksJoins_ != self.componentJoins()) {
+        hooksKnown_ = true;
+        hooksJoins_ = self.componentJoins();
+        respawnHooks_.clear();
+        for (const auto& part : self.components())
+            if (auto* r = dynamic_cast<IRespawn*>(part.get())) respawnHooks_.emplace_back(part.get(), r);
+    }
+    for (std::size_t i = 0, n = respawnHooks_.size(); i < n && i < respawnHooks_.size(); ++i)
+        if (respawnHooks_[i].first.alive()) respawnHooks_[i].second->onRespawn();
     revieing = false;
     if (subHealth)
         for (auto& ref : childHealth)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/animator_relays.h"
@@ -159,6 +160,10 @@ private:
     void recordHit(int damage, engine::SceneObject* instigator);
     void dieByChildren();
     std::uint64_t hitHook_ = 0;
+    /// The object's respawn hooks in the order of its parts, looked for again once a part has joined it.
+    std::vector<std::pair<engine::Ref<engine::Component>, IRespawn*>> respawnHooks_;
+    std::uint32_t hooksJoins_ = 0;
+    bool hooksKnown_ = false;
 };
 
 }  // namespace VexaEngine::Space

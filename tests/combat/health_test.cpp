@@ -104,6 +104,38 @@ TEST(Health, AKillingHitReportsItsEventBeforeTheDeathAndTheShipDies) {
     EXPECT_EQ(h.currentHealth, 50);
 }
 
+TEST(Health, EachReviveCallsTheRespawnHooksOfThePartsThenOnTheObject) {
+    struct Hook : engine::Component, IRespawn {
+        std::vector<std::string>* calls = nullptr;
+        std::string name;
+        void onRespawn() override { calls->push_back(name); }
+    };
+    Field field;
+    Health& h = ship("Ship", 50);
+    field.world.step(Frame);
+    std::vector<std::string> calls;
+    auto hook = [&](const char* name) -> Hook& {
+        auto& k = h.sceneObject().addComponent<Hook>();
+        k.calls = &calls;
+        k.name = name;
+        return k;
+    };
+    hook("a");
+    Hook& b = hook("b");
+    h.Revive();
+    h.Revive();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "a", "b"}));
+    calls.clear();
+    engine::Object::destroyImmediate(&b);  // gone: not called
+    hook("c");                             // joined since: called, after the older ones
+    h.Revive();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+    calls.clear();
+    engine::Object::destroyImmediate(h.sceneObject().getComponents<Hook>().front());
+    h.Revive();
+    EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
+}
+
 TEST(Health, HealsOverTimeTowardOneTargetWithoutUndoingHits) {
     Field field;
     Health& h = ship("Ship", 300);

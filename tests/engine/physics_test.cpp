@@ -550,6 +550,62 @@ TEST(PhysicsQueries, RayCastHonoursTheLayerMask) {
     EXPECT_TRUE(rayCast({0, 0}, {1, 0}));         // endless by default
 }
 
+TEST(PhysicsQueries, ALayerNoQueryAskedForIsFoundWhereItIsNowOnceAQueryAsks) {
+    engine::testing::World world;
+    // A kinematic trigger moved as data, a concave outline (more than one piece) and a static box on layer
+    // 8; a target on layer 9. Only layer 9 is asked for until the end.
+    SceneObject& bullet = makeBox("bullet", {0, 0}, true, RigidbodyType2D::Kinematic, {0.2f, 0.2f});
+    bullet.getComponent<Rigidbody2D>()->setVelocity({0, 5});
+    SceneObject& bent = SceneObject::create("bent");
+    bent.transform().setPosition({4, 0});
+    auto& outline = bent.addComponent<PolygonCollider2D>();
+    const std::vector<Vector2> ell{{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.4f, 0.4f},
+                                   {0, 0.4f},      {0, 0},         {-0.4f, 0}};
+    outline.setPoints(ell);
+    SceneObject& wall = makeBox("wall", {8, 0}, false, std::nullopt);
+    SceneObject& target = makeBox("target", {-4, 0}, false, std::nullopt);
+    for (SceneObject* o : {&bullet, &bent, &wall}) o->setLayer(8);
+    target.setLayer(9);
+    auto names = [](Vector2 from, Vector2 way, LayerMask mask) {
+        std::vector<std::string> out;
+        for (auto& h : rayCastAll(from, way, 100, mask)) out.push_back(h.collider->sceneObject().name());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    for (int i = 0; i < 10; ++i) {
+        world.step(Step);
+        EXPECT_EQ(names({-10, 0}, {1, 0}, LayerMask::of(9)), Names{"target"});
+    }
+    // The outline goes to one piece and back while no query asks for it.
+    outline.setPoints({{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.4f, 0.4f}});
+    world.step(Step);
+    outline.setPoints(ell);
+    world.step(Step);
+    const float y = bullet.transform().position().y;
+    ASSERT_NEAR(y, 12 * Step * 5, 1e-3f);
+    EXPECT_EQ(names({-10, y}, {1, 0}, LayerMask::of(8)), Names{"bullet"});
+    EXPECT_EQ(names({-10, 0}, {1, 0}, LayerMask::of(8)), (Names{"bent", "wall"}));
+    EXPECT_EQ(overlapPoint({4.3f, -0.3f}, LayerMask::of(8)), &outline);
+    EXPECT_EQ(overlapPoint({4.2f, 0.3f}, LayerMask::of(8)), &outline);
+    EXPECT_EQ(overlapPoint({3.8f, 0.2f}, LayerMask::of(8)), nullptr);  // in the notch
+
+    // A layer set since the step: the bullet, moved on since layer 8 was asked for, is found where it is on
+    // its new layer at once; the target, asked for on layer 9, moves with its new layer.
+    world.step(Step, 10);
+    const float later = bullet.transform().position().y;
+    bullet.setLayer(9);
+    target.setLayer(8);
+    target.transform().setPosition({-4, 3});
+    EXPECT_EQ(names({-10, later}, {1, 0}, LayerMask::of(9)), Names{"bullet"});
+    world.step(Step);
+    EXPECT_EQ(names({-10, 3}, {1, 0}, LayerMask::of(8)), Names{"target"});
+    EXPECT_EQ(names({-10, 0}, {1, 0}, LayerMask::everything()), (Names{"bent", "wall"}));
+    // Taken out of the world before any query asked for it.
+    SceneObject& gone = makeBox("gone", {2, 0}, false, std::nullopt);
+    gone.setActive(false);
+    EXPECT_EQ(names({-10, 0}, {1, 0}, LayerMask::everything()), (Names{"bent", "wall"}));
+}
+
 TEST(PhysicsQueries, ParallelRaysAnswerAsEachRayCastAlone) {
     engine::testing::World world;
     // Turned boxes, circles and a concave outline on two layers, met, missed, grazed and started inside.

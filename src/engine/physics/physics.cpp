@@ -181,7 +181,7 @@ bool castInto(Caster& c, Physics::World& world, Vector2 origin, Vector2 directio
     b2AABB box;
     box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
     box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
-    world.syncTree();
+    world.syncTree(static_cast<std::uint32_t>(c.mask.value));
     world.tree.Query(&c, box);
     if (c.firstOnly && (c.nearest.collider || !c.hits.empty())) return true;
     b2RayCastInput input;
@@ -236,7 +236,7 @@ void Physics::rayCastParallel(std::span<const Vector2> origins, Vector2 directio
         any = true;
     }
     if (!any) return;
-    w.syncTree();
+    w.syncTree(static_cast<std::uint32_t>(mask.value));
     w.rayCandidates.clear();
     struct Gather {
         World& world;
@@ -296,7 +296,7 @@ Collider* Physics::overlapPoint(Vector2 point, LayerMask mask) {
     b2AABB box;
     box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
     box.upperBound = c.point + b2Vec2(1e-6f, 1e-6f);
-    world_->syncTree();
+    world_->syncTree(static_cast<std::uint32_t>(mask.value));
     world_->tree.Query(&c, box);
     return c.hits.empty() ? nullptr : c.hits.front().collider;
 }

@@ -198,6 +198,7 @@ void Physics::World::addCollider(Collider& c) {
     } else {
         slot = static_cast<std::uint32_t>(colliders.size());
         colliders.emplace_back();
+        treeLag.push_back(0);
         // Never more free slots than records: taking colliders out then allocates nothing.
         freeColliders.reserve(colliders.capacity());
     }
@@ -240,6 +241,7 @@ void Physics::World::removeCollider(Collider& c, bool deliverExits) {
     ColliderRecord& r = colliders[slot];
     ++layerComings[static_cast<std::size_t>(r.layer)];
     destroyPieces(r);
+    treeLag[slot] = 0;
     if (r.body >= 0) {
         auto& list = bodies[r.body].colliders;
         list.erase(std::remove(list.begin(), list.end(), slot), list.end());
@@ -546,14 +548,8 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
     }
     for (std::size_t i = 0; i < r.pieces.size(); ++i) {
         Piece& piece = r.pieces[i];
-        b2AABB box;
-        piece.shape().ComputeAABB(&box, r.proxyXf, 0);
-        if (reuse && i < reuse->size()) {
-            piece.proxy = (*reuse)[i];
-            tree.MoveProxy(piece.proxy, box, b2Vec2_zero);
-        } else {
-            piece.proxy = tree.CreateProxy(box, proxyData(slot, i));
-        }
+        // Tree entries kept from the old outline move with the next query that asks for the collider.
+        if (reuse && i < reuse->size()) piece.proxy = (*reuse)[i];
         if (host) {
             b2FixtureDef fd;
             b2PolygonShape skinned;
@@ -572,8 +568,9 @@ void Physics::World::buildPieces(std::uint32_t slot, std::vector<int>* reuse) {
         }
     }
     if (reuse)
-        for (std::size_t i = r.pieces.size(); i < reuse->size(); ++i) tree.DestroyProxy((*reuse)[i]);
-    r.treeBehind = false;
+        for (std::size_t i = r.pieces.size(); i < reuse->size(); ++i)
+            if ((*reuse)[i] != b2_nullNode) tree.DestroyProxy((*reuse)[i]);
+    lagInTree(slot);
     r.movedStep = stepCount;
 }
 
@@ -710,12 +707,7 @@ void Physics::World::syncIn() {
             if (!sameScale(p.scale, r.relative.scale)) rebuildCollider(*r.collider);
         }
     }
-    // After some object's layer was set, every collider takes its object's layer again.
-    if (SceneObject::layerChanges() != seenLayerChanges) {
-        seenLayerChanges = SceneObject::layerChanges();
-        for (ColliderRecord& r : colliders)
-            if (r.collider) r.layer = r.object->layer();
-    }
+    if (SceneObject::layerChanges() != seenLayerChanges) refreshLayers();
     // The rest: colliders without a body or on another object than their body's. On a body's own object a
     // collider's outline does not change with the moves the body writes out, only when something else sets
     // its transform, and those were looked at above.
@@ -768,32 +760,50 @@ void Physics::World::syncOut(float dt) {
     }
 }
 
-void Physics::World::moveProxy(ColliderRecord& r) {
+void Physics::World::moveProxy(std::uint32_t slot) {
+    ColliderRecord& r = colliders[slot];
     if (r.body >= 0) r.hostXf = hostXf(bodies[r.body]);
     if (sameXf(r.hostXf, r.proxyXf)) return;
     r.proxyXf = r.hostXf;
-    r.treeBehind = true;
-    treeStale = true;
+    lagInTree(slot);
     r.movedStep = stepCount;
 }
 
 void Physics::World::moveProxies() {
-    for (auto& r : colliders)
-        if (r.collider) moveProxy(r);
+    for (std::uint32_t slot = 0; slot < colliders.size(); ++slot)
+        if (colliders[slot].collider) moveProxy(slot);
 }
 
-void Physics::World::syncTree() {
-    if (!treeStale) return;
-    for (auto& r : colliders) {
-        if (!r.collider || !r.treeBehind) continue;
-        for (auto& p : r.pieces) {
+void Physics::World::refreshLayers() {
+    seenLayerChanges = SceneObject::layerChanges();
+    for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
+        ColliderRecord& r = colliders[slot];
+        if (!r.collider) continue;
+        r.layer = r.object->layer();
+        if (treeLag[slot]) lagInTree(slot);  // lags under its new layer
+    }
+}
+
+void Physics::World::syncTree(std::uint32_t layers) {
+    // A query reads the layers objects have now: the records take them first.
+    if (SceneObject::layerChanges() != seenLayerChanges) refreshLayers();
+    if (!(staleLayers & layers)) return;
+    for (std::uint32_t slot = 0; slot < treeLag.size(); ++slot) {
+        const unsigned lag = treeLag[slot];
+        if (!lag || !((layers >> (lag - 1)) & 1u)) continue;
+        treeLag[slot] = 0;
+        ColliderRecord& r = colliders[slot];
+        for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+            Piece& p = r.pieces[i];
             b2AABB box;
             p.shape().ComputeAABB(&box, r.proxyXf, 0);
-            tree.MoveProxy(p.proxy, box, b2Vec2_zero);
+            if (p.proxy == b2_nullNode)
+                p.proxy = tree.CreateProxy(box, proxyData(slot, i));
+            else
+                tree.MoveProxy(p.proxy, box, b2Vec2_zero);
         }
-        r.treeBehind = false;
     }
-    treeStale = false;
+    staleLayers &= ~layers;
 }
 
 bool Physics::World::canTouch(const ColliderRecord& a, const ColliderRecord& b) const {
@@ -1103,7 +1113,7 @@ void Physics::World::updatePairs() {
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
-        moveProxy(r);
+        moveProxy(slot);
         if (!r.hasPieces) continue;
         const bool moved = r.movedStep == stepCount;  // moved, rebuilt or its body changed type
         b2Vec2 centre{0, 0};

@@ -1,5 +1,5 @@
 // Inside of the physics module (not for game code): the Box2D world that simulates the bodies and their
-// solid contacts, our own broad phase for trigger contacts and a tree of every collider piece for queries.
+// solid contacts, our own broad phase for trigger contacts and a tree of the collider pieces queries ask for.
 // Box2D creates contacts only when a dynamic body takes part; triggers here also work between kinematic
 // bodies and with static colliders, so their pairs are tracked by us. Each step the pairs are found anew
 // per pair of layers that collide in the matrix: the smaller layer's colliders are tested against a grid of
@@ -131,12 +131,11 @@ struct Physics::World {
         int layer = 0;
         float loneRadius = 0;
         bool trigger = false;
-        bool moving = false;      // on a dynamic or kinematic body
-        bool treeBehind = false;  // its query-tree entries are not where `proxyXf` is yet
-        bool hasPieces = false;   // `pieces` is not empty
-        b2Transform hostXf;       // where its host (body or own object) is now
-        b2Transform proxyXf;      // where the proxies were last put
-        b2AABB box;               // around all its pieces at `proxyXf`, this step
+        bool moving = false;     // on a dynamic or kinematic body
+        bool hasPieces = false;  // `pieces` is not empty
+        b2Transform hostXf;      // where its host (body or own object) is now
+        b2Transform proxyXf;     // where its pieces are this step (its query-tree entries may lag)
+        b2AABB box;              // around all its pieces at `proxyXf`, this step
         // Its outline when that is one circle (`loneRadius` above 0), in its host's frame: read without the
         // pieces.
         b2Vec2 loneCentre{0, 0};
@@ -254,9 +253,19 @@ struct Physics::World {
     /// Moves the bodies Box2D does not solve by `dt`, then writes every moving body to its transform.
     void syncOut(float dt);
     void moveProxies();
-    void moveProxy(ColliderRecord& r);
-    /// Brings the query tree to where the colliders are (queries only; the pair search needs no tree).
-    void syncTree();
+    void moveProxy(std::uint32_t slot);
+    /// Marks the collider's query-tree entries as behind where its pieces are (or missing).
+    void lagInTree(std::uint32_t slot) {
+        const int layer = colliders[slot].layer;
+        treeLag[slot] = static_cast<std::uint8_t>(layer + 1);
+        staleLayers |= 1u << layer;
+    }
+    /// Brings the query tree to where the colliders of `layers` are (queries only; the pair search needs no
+    /// tree). A collider enters the tree at the first query that can meet it: bullets that no query asks
+    /// for are never filed there.
+    void syncTree(std::uint32_t layers);
+    /// Every collider takes its object's layer again, after some object's layer was set.
+    void refreshLayers();
     void updatePairs();
     /// What the pair search needs of a collider, packed: where it is this step and who it can touch.
     struct Member {
@@ -344,15 +353,16 @@ struct Physics::World {
     b2World world;
     Filter filter{*this};
     b2DynamicTree tree;
-    bool treeStale = false;
+    // By collider slot: 0 when its tree entries are where its pieces are, else 1 + its layer.
+    std::vector<std::uint8_t> treeLag;
+    std::uint32_t staleLayers = 0;  // the layers of the colliders whose tree entries lag
     bool boxMoves = false;
     int solveKnown = -1;  // whether some body needs Box2D's solver: 1 yes, 0 no, -1 to be looked up
     // Box2D makes contacts only where a dynamic body takes part: without one, solid outlines on kinematic or
     // static hosts have nothing to meet, and their hosts move as plain data and static bodies stay put.
     std::size_t dynamicBodies = 0;
     bool replanAll = false;
-    std::uint64_t seenLayerChanges = ~0ull;  // layer settings anywhere, as of the last step            //
-                                             // Box2D proxies made or moved since its last step
+    std::uint64_t seenLayerChanges = ~0ull;  // layer settings anywhere, as the records' layers last took them
     std::vector<Member> byLayer[32];         // this step's first `layerCount` entries
     std::uint32_t layerCount[32] = {};
     std::uint32_t layerTriggers[32] = {}, layerMovers[32] = {};

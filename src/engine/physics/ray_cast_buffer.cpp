@@ -221,7 +221,7 @@ std::size_t Physics::rayCastAllInto(Vector2 origin, Vector2 direction, float dis
     if (LayerIndex* index = indexFor(serial_, w, c.mask)) {
         castIndex(c, *index, input);
     } else {
-        w.syncTree();
+        w.syncTree(c.mask);
         // A ray that starts inside a collider hits it where it starts.
         b2AABB box;
         box.lowerBound = c.point - b2Vec2(1e-6f, 1e-6f);
