@@ -584,6 +584,18 @@ TEST(PhysicsQueries, ALayerNoQueryAskedForIsFoundWhereItIsNowOnceAQueryAsks) {
     const float y = bullet.transform().position().y;
     ASSERT_NEAR(y, 12 * Step * 5, 1e-3f);
     EXPECT_EQ(names({-10, y}, {1, 0}, LayerMask::of(8)), Names{"bullet"});
+    for (int i = 1; i <= 3; ++i) {  // asked for every step from now on
+        world.step(Step);
+        const float now = bullet.transform().position().y;
+        ASSERT_NEAR(now, y + static_cast<float>(i) * Step * 5, 1e-3f);
+        EXPECT_EQ(names({-10, now}, {1, 0}, LayerMask::of(8)), Names{"bullet"});
+    }
+    // The wall moves once, two steps before its layer is asked for again.
+    wall.transform().setPosition({8, 3});
+    world.step(Step, 2);
+    EXPECT_EQ(names({-10, 3}, {1, 0}, LayerMask::of(8)), Names{"wall"});
+    wall.transform().setPosition({8, 0});
+    world.step(Step);
     EXPECT_EQ(names({-10, 0}, {1, 0}, LayerMask::of(8)), (Names{"bent", "wall"}));
     EXPECT_EQ(overlapPoint({4.3f, -0.3f}, LayerMask::of(8)), &outline);
     EXPECT_EQ(overlapPoint({4.2f, 0.3f}, LayerMask::of(8)), &outline);

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -760,18 +761,17 @@ void Physics::World::syncOut(float dt) {
     }
 }
 
-void Physics::World::moveProxy(std::uint32_t slot) {
-    ColliderRecord& r = colliders[slot];
+bool Physics::World::moveProxy(ColliderRecord& r) {
     if (r.body >= 0) r.hostXf = hostXf(bodies[r.body]);
-    if (sameXf(r.hostXf, r.proxyXf)) return;
+    if (sameXf(r.hostXf, r.proxyXf)) return false;
     r.proxyXf = r.hostXf;
-    lagInTree(slot);
     r.movedStep = stepCount;
+    return true;
 }
 
 void Physics::World::moveProxies() {
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot)
-        if (colliders[slot].collider) moveProxy(slot);
+        if (colliders[slot].collider && moveProxy(colliders[slot])) lagInTree(slot);
 }
 
 void Physics::World::refreshLayers() {
@@ -779,29 +779,47 @@ void Physics::World::refreshLayers() {
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
-        r.layer = r.object->layer();
-        if (treeLag[slot]) lagInTree(slot);  // lags under its new layer
+        const int layer = r.object->layer();
+        if (layer == r.layer) continue;
+        r.layer = layer;
+        lagInTree(slot);  // the steps' moves of its old layer are not followed for the new one
+    }
+}
+
+void Physics::World::fileInTree(std::uint32_t slot) {
+    treeLag[slot] = 0;
+    ColliderRecord& r = colliders[slot];
+    if (!r.collider) return;
+    for (std::size_t i = 0; i < r.pieces.size(); ++i) {
+        Piece& p = r.pieces[i];
+        b2AABB box;
+        p.shape().ComputeAABB(&box, r.proxyXf, 0);
+        if (p.proxy == b2_nullNode)
+            p.proxy = tree.CreateProxy(box, proxyData(slot, i));
+        else
+            tree.MoveProxy(p.proxy, box, b2Vec2_zero);
     }
 }
 
 void Physics::World::syncTree(std::uint32_t layers) {
     // A query reads the layers objects have now: the records take them first.
     if (SceneObject::layerChanges() != seenLayerChanges) refreshLayers();
+    // The steps' moves, from each layer's members of the last step: those that moved in it when the layer
+    // was brought up to date after the step before, all of them when it was longer ago.
+    for (std::uint32_t rest = layers; rest; rest &= rest - 1) {
+        const int l = std::countr_zero(rest);
+        if (layerTreeStep[l] == stepCount) continue;
+        const bool movedOnly = layerTreeStep[l] + 1 == stepCount;
+        layerTreeStep[l] = stepCount;
+        const Member* m = byLayer[l].data();
+        for (std::uint32_t i = 0, n = layerCount[l]; i < n; ++i)
+            if (!movedOnly || m[i].moved) fileInTree(m[i].slot);
+    }
+    // Changes between steps, each marked as it came: a new or rebuilt outline, a layer set, a pose synced.
     if (!(staleLayers & layers)) return;
     for (std::uint32_t slot = 0; slot < treeLag.size(); ++slot) {
         const unsigned lag = treeLag[slot];
-        if (!lag || !((layers >> (lag - 1)) & 1u)) continue;
-        treeLag[slot] = 0;
-        ColliderRecord& r = colliders[slot];
-        for (std::size_t i = 0; i < r.pieces.size(); ++i) {
-            Piece& p = r.pieces[i];
-            b2AABB box;
-            p.shape().ComputeAABB(&box, r.proxyXf, 0);
-            if (p.proxy == b2_nullNode)
-                p.proxy = tree.CreateProxy(box, proxyData(slot, i));
-            else
-                tree.MoveProxy(p.proxy, box, b2Vec2_zero);
-        }
+        if (lag && ((layers >> (lag - 1)) & 1u)) fileInTree(slot);
     }
     staleLayers &= ~layers;
 }
@@ -1113,9 +1131,10 @@ void Physics::World::updatePairs() {
     for (std::uint32_t slot = 0; slot < colliders.size(); ++slot) {
         ColliderRecord& r = colliders[slot];
         if (!r.collider) continue;
-        moveProxy(slot);
+        moveProxy(r);
         if (!r.hasPieces) continue;
         const bool moved = r.movedStep == stepCount;  // moved, rebuilt or its body changed type
+        const int l = r.layer;
         b2Vec2 centre{0, 0};
         if (r.loneRadius > 0) {
             centre = b2Mul(r.proxyXf, r.loneCentre);
@@ -1131,7 +1150,6 @@ void Physics::World::updatePairs() {
                 r.box.Combine(more);
             }
         }
-        const int l = r.layer;
         std::vector<Member>& list = byLayer[l];
         if (layerCount[l] == list.size()) list.resize(std::max<std::size_t>(64, list.size() * 2));
         // Field by field into place: a member built aside and copied whole stalls on its own small stores.

@@ -253,8 +253,10 @@ struct Physics::World {
     /// Moves the bodies Box2D does not solve by `dt`, then writes every moving body to its transform.
     void syncOut(float dt);
     void moveProxies();
-    void moveProxy(std::uint32_t slot);
-    /// Marks the collider's query-tree entries as behind where its pieces are (or missing).
+    /// Takes the collider's host's pose for its pieces; true when that moved them.
+    bool moveProxy(ColliderRecord& r);
+    /// Marks the collider's query-tree entries as behind where its pieces are (or missing), for a change
+    /// between steps; the steps' own moves are found from the layers' members.
     void lagInTree(std::uint32_t slot) {
         const int layer = colliders[slot].layer;
         treeLag[slot] = static_cast<std::uint8_t>(layer + 1);
@@ -264,6 +266,8 @@ struct Physics::World {
     /// tree). A collider enters the tree at the first query that can meet it: bullets that no query asks
     /// for are never filed there.
     void syncTree(std::uint32_t layers);
+    /// Puts the collider's pieces in the tree where they are.
+    void fileInTree(std::uint32_t slot);
     /// Every collider takes its object's layer again, after some object's layer was set.
     void refreshLayers();
     void updatePairs();
@@ -356,6 +360,7 @@ struct Physics::World {
     // By collider slot: 0 when its tree entries are where its pieces are, else 1 + its layer.
     std::vector<std::uint8_t> treeLag;
     std::uint32_t staleLayers = 0;  // the layers of the colliders whose tree entries lag
+    std::uint64_t layerTreeStep[32] = {};  // `stepCount` when each layer's tree entries were last brought up
     bool boxMoves = false;
     int solveKnown = -1;  // whether some body needs Box2D's solver: 1 yes, 0 no, -1 to be looked up
     // Box2D makes contacts only where a dynamic body takes part: without one, solid outlines on kinematic or
