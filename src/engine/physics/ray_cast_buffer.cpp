@@ -1,8 +1,8 @@
 // The all-hits ray cast into a caller's buffer: beams cast several rays a frame through fields full of
 // bullets, so it allocates nothing once warm, and a mask whose layers hold a small share of the world's
 // colliders is cast against an index of just those colliders, so the rest (the level's bullets) cost the ray
-// nothing. The index is rebuilt when a collider joins or leaves the world or a layer is set, and each of its
-// entries re-reads its box when its collider moved or changed outline.
+// nothing. The index is rebuilt when a collider of its layers joins or leaves the world or a layer is set,
+// and each of its entries re-reads its box when its collider moved or changed outline.
 #include <algorithm>
 #include <array>
 #include <bit>
