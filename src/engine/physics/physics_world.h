@@ -359,7 +359,7 @@ struct Physics::World {
     b2DynamicTree tree;
     // By collider slot: 0 when its tree entries are where its pieces are, else 1 + its layer.
     std::vector<std::uint8_t> treeLag;
-    std::uint32_t staleLayers = 0;  // the layers of the colliders whose tree entries lag
+    std::uint32_t staleLayers = 0;         // the layers of the colliders whose tree entries lag
     std::uint64_t layerTreeStep[32] = {};  // `stepCount` when each layer's tree entries were last brought up
     bool boxMoves = false;
     int solveKnown = -1;  // whether some body needs Box2D's solver: 1 yes, 0 no, -1 to be looked up
